@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file reading and writing with the tool's error messages.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+// Largest file the tool reads whole.
+constexpr std::uintmax_t kMaxFileBytes = 512ull * 1024 * 1024;
+
+// Throws EFOpenError when the file cannot be opened or read.
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
+
+// Writes a temporary file beside the target and renames it over the target,
+// so that the target is either the old file or the complete new one.
+// Throws EFCreateError.
+void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// True when the path names a file (a folder does not count).
+bool FileExists(const std::filesystem::path& path);

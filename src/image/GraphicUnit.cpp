@@ -1,0 +1,107 @@
+#include "image/GraphicUnit.h"
+
+#include <algorithm>
+#include <string>
+
+#include "image/BmpCodec.h"
+#include "image/FileIO.h"
+
+namespace {
+
+std::shared_ptr<const TDecodedImage> Decode(const std::filesystem::path& path, TDecodeAs as, TImageCache* cache)
+{
+    return cache ? cache->Get(path, as) : DecodeImageFile(path, as);
+}
+
+} // namespace
+
+TImageKind ImageKindOf(const std::filesystem::path& path)
+{
+    // Only ASCII letters are lowered: the extension is compared with ASCII
+    // texts, and multi-byte names stay intact.
+    // The extension runs from the last "." of the file name, so a file named
+    // just ".png" is a PNG too.
+    const std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); });
+    if (ext == ".png") return TImageKind::Png;
+    if (ext == ".bmp") return TImageKind::Bmp;
+    return TImageKind::None;
+}
+
+void SetBitmapSize(TBitmap& bitmap, int width, int height)
+{
+    bitmap.SetWidth(width);
+    bitmap.SetHeight(height);
+}
+
+bool LoadPngFile(const std::filesystem::path& fileName, TBitmap& bitmap, TImageCache* cache)
+{
+    auto image = Decode(fileName, TDecodeAs::Png, cache);
+    bitmap = image->Color;
+    return image->HasAlpha;
+}
+
+bool LoadPngFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBitmap, TBitmap& alphaBitmap,
+                      TImageCache* cache)
+{
+    auto image = Decode(fileName, TDecodeAs::Png, cache);
+    if (image->HasAlpha) alphaBitmap = image->AlphaMask;
+    colorBitmap = image->Color;
+    return image->HasAlpha;
+}
+
+bool LoadImageFile(const std::filesystem::path& fileName, TBitmap& bitmap, TImageCache* cache)
+{
+    TBitmap temporary;
+    bool result = false;
+    switch (ImageKindOf(fileName)) {
+    case TImageKind::Png: result = LoadPngFile(fileName, temporary, cache); break;
+    case TImageKind::Bmp: temporary = Decode(fileName, TDecodeAs::Bmp, cache)->Color; break;
+    case TImageKind::None: break;
+    }
+    bitmap = std::move(temporary);
+    return result;
+}
+
+bool LoadImageFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBitmap, TBitmap& alphaBitmap,
+                        TImageCache* cache)
+{
+    colorBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    switch (ImageKindOf(fileName)) {
+    case TImageKind::Png: return LoadPngFileAlpha(fileName, colorBitmap, alphaBitmap, cache);
+    case TImageKind::Bmp: colorBitmap = Decode(fileName, TDecodeAs::Bmp, cache)->Color; return false;
+    case TImageKind::None: break;
+    }
+    return false;
+}
+
+bool HasAlphaChannel(const std::filesystem::path& fileName, TImageCache* cache)
+{
+    if (ImageKindOf(fileName) != TImageKind::Png) return false;
+    return Decode(fileName, TDecodeAs::Png, cache)->HasAlpha;
+}
+
+bool HasTransparentColor(const std::filesystem::path& fileName, TImageCache* cache)
+{
+    if (ImageKindOf(fileName) != TImageKind::Png || !FileExists(fileName)) return false;
+    auto image = Decode(fileName, TDecodeAs::Png, cache);
+    return !image->HasAlpha && image->TransparentColor != clNone;
+}
+
+TColor GetTransparentColor(const std::filesystem::path& fileName, TImageCache* cache)
+{
+    if (!FileExists(fileName)) return clWhite;
+    return Decode(fileName, TDecodeAs::Png, cache)->TransparentColor;
+}
+
+bool SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, bool asPng)
+{
+    std::filesystem::path fileName = baseName;
+    fileName += asPng ? ".png" : ".bmp";
+    const std::vector<std::uint8_t> bytes = asPng ? EncodePng(bitmap) : EncodeBmp(bitmap);
+    WriteFileAtomic(fileName, bytes);
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The only door to image files: the kind of a file by its extension, loading
+// the colour image and the alpha mask, the PNG transparency questions, and
+// writing bitmaps as PNG or BMP. Paths are native, already resolved.
+// A cache, when given, saves decoding a file again; results are the same.
+
+#include <filesystem>
+
+#include "image/ImageCache.h"
+#include "image/TBitmap.h"
+
+enum class TImageKind { None, Png, Bmp };
+
+// ".png" or ".bmp" in any letter case; anything else is no image.
+TImageKind ImageKindOf(const std::filesystem::path& path);
+
+// Sets the width, then the height; a bitmap without a layout takes the display's.
+void SetBitmapSize(TBitmap& bitmap, int width, int height);
+
+// Decodes the file as a PNG, whatever its extension; Bitmap becomes the colour
+// image. Returns the has-alpha flag.
+bool LoadPngFile(const std::filesystem::path& fileName, TBitmap& bitmap, TImageCache* cache = nullptr);
+
+// As LoadPngFile; with the flag set AlphaBitmap becomes the alpha mask,
+// otherwise it is left as it was.
+bool LoadPngFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBitmap, TBitmap& alphaBitmap,
+                      TImageCache* cache = nullptr);
+
+// The colour image of a PNG or BMP by kind; a file of no kind reads nothing
+// and leaves Bitmap empty. Returns the has-alpha flag of a PNG, else false.
+bool LoadImageFile(const std::filesystem::path& fileName, TBitmap& bitmap, TImageCache* cache = nullptr);
+
+// Converts ColorBitmap to 24 bits, then loads colour and alpha by kind.
+bool LoadImageFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBitmap, TBitmap& alphaBitmap,
+                        TImageCache* cache = nullptr);
+
+// For a PNG the decoded has-alpha flag; false for other kinds without
+// touching the file.
+bool HasAlphaChannel(const std::filesystem::path& fileName, TImageCache* cache = nullptr);
+
+// True for an existing PNG without alpha that declares a transparent colour.
+bool HasTransparentColor(const std::filesystem::path& fileName, TImageCache* cache = nullptr);
+
+// The transparent colour of an existing file decoded as PNG (clNone when
+// none); white for a missing file.
+TColor GetTransparentColor(const std::filesystem::path& fileName, TImageCache* cache = nullptr);
+
+// Writes baseName + ".png" or ".bmp". Returns true; failures throw.
+bool SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, bool asPng);

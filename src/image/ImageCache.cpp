@@ -1,0 +1,82 @@
+#include "image/ImageCache.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "image/BmpCodec.h"
+#include "image/FileIO.h"
+#include "skin/Errors.h"
+
+namespace {
+
+std::size_t Footprint(const TDecodedImage& image)
+{
+    return image.Color.Stride() * image.Color.Height() + image.AlphaMask.Stride() * image.AlphaMask.Height() + 256;
+}
+
+std::shared_ptr<const TDecodedImage> DecodeBytes(const std::vector<std::uint8_t>& bytes, TDecodeAs as)
+{
+    auto image = std::make_shared<TDecodedImage>();
+    if (as == TDecodeAs::Png)
+        *image = DecodePng(bytes);
+    else
+        image->Color = DecodeBmp(bytes);
+    return image;
+}
+
+} // namespace
+
+std::shared_ptr<const TDecodedImage> DecodeImageFile(const std::filesystem::path& path, TDecodeAs as)
+{
+    return DecodeBytes(ReadFileBytes(path), as);
+}
+
+std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::path& path, TDecodeAs as)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw EFOpenError(path, errno);
+    const std::string key = std::string(as == TDecodeAs::Png ? "png:" : "bmp:") + path.string();
+    const std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->Key != key) continue;
+            if (it->Size == static_cast<std::uintmax_t>(st.st_size) && it->MTimeNs == mtime) {
+                entries_.splice(entries_.begin(), entries_, it);
+                ++hits_;
+                return it->Image;
+            }
+            bytes_ -= it->Bytes;
+            entries_.erase(it);
+            break;
+        }
+        ++misses_;
+    }
+    // Decode outside the lock; the stat taken before the read keys the entry,
+    // so a file changed while it is read is read again next time.
+    auto image = DecodeImageFile(path, as);
+    const std::size_t bytes = Footprint(*image);
+    std::lock_guard lock(mutex_);
+    if (bytes <= maxBytes_) {
+        std::erase_if(entries_, [&](const TEntry& e) {
+            if (e.Key != key) return false;
+            bytes_ -= e.Bytes;
+            return true;
+        });
+        entries_.push_front({key, static_cast<std::uintmax_t>(st.st_size), mtime, bytes, image});
+        bytes_ += bytes;
+        while (bytes_ > maxBytes_ && !entries_.empty()) {
+            bytes_ -= entries_.back().Bytes;
+            entries_.pop_back();
+        }
+    }
+    return image;
+}
+
+void TImageCache::Clear()
+{
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+    bytes_ = 0;
+}

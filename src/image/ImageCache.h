@@ -1,0 +1,49 @@
+#pragma once
+// Decoded image files, keyed by the file's path, size and modification time,
+// so that recomposing a preview decodes nothing twice while a file changed on
+// disk is read again. Failures are not kept: a damaged file fails every time.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "image/PngCodec.h"
+
+// What one file decodes to. A BMP fills Color only.
+using TDecodedImage = TPngImage;
+
+enum class TDecodeAs { Png, Bmp };
+
+class TImageCache {
+public:
+    explicit TImageCache(std::size_t maxBytes = 256u * 1024 * 1024) : maxBytes_(maxBytes) {}
+
+    // The decoded file: from the cache when path, size and time still match,
+    // otherwise from decode(), which is called with the file's bytes.
+    std::shared_ptr<const TDecodedImage> Get(const std::filesystem::path& path, TDecodeAs as);
+
+    void Clear();
+    std::size_t Hits() const { return hits_; }
+    std::size_t Misses() const { return misses_; }
+
+private:
+    struct TEntry {
+        std::string Key;
+        std::uintmax_t Size;
+        std::int64_t MTimeNs;
+        std::size_t Bytes;
+        std::shared_ptr<const TDecodedImage> Image;
+    };
+    std::mutex mutex_;
+    std::list<TEntry> entries_; // most recently used first
+    std::size_t maxBytes_;
+    std::size_t bytes_ = 0;
+    std::size_t hits_ = 0, misses_ = 0;
+};
+
+// Decodes a file without a cache.
+std::shared_ptr<const TDecodedImage> DecodeImageFile(const std::filesystem::path& path, TDecodeAs as);

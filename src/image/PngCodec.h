@@ -1,0 +1,24 @@
+#pragma once
+// The PNG codec: decodes into the colour image, the has-alpha flag, the
+// inverted alpha mask and the transparent colour; encodes without alpha.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "image/TBitmap.h"
+
+struct TPngImage {
+    TBitmap Color;                  // layout by colour type and depth
+    bool HasAlpha = false;          // per-pixel transparency
+    TBitmap AlphaMask;              // 8-bit grey, 255 minus alpha; only with HasAlpha
+    TColor TransparentColor = clNone;
+};
+
+// Throws EPngError with the codec's texts, ELimitError beyond the limits.
+TPngImage DecodePng(std::span<const std::uint8_t> bytes);
+
+// A palette bitmap becomes a palette PNG of its depth with its palette,
+// anything deeper an 8-bit truecolour PNG (the fourth byte dropped). No
+// alpha, no tRNS, not interlaced, zlib at its default level.
+std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap);

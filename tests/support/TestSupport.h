@@ -1,0 +1,38 @@
+#pragma once
+// Shared helpers of the core tests: temporary folders, fixture files and
+// small file writers.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder below the system's temporary folder, removed at the end.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::filesystem::path SourceDir();       // the project's root
+std::filesystem::path ConformanceDir();  // the shared conformance suites
+std::filesystem::path DataDir();         // the project's data/ folder
+
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+std::string ReadText(const std::filesystem::path& path);
+
+// Copies the side files of data/ into folder.
+void CopySideFiles(const std::filesystem::path& folder);
+
+} // namespace testsupport
