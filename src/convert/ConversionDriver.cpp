@@ -1,0 +1,3 @@
+#include "skin/SkinSession.h"
+
+void TSkinSession::WriteTargetSkin(const std::filesystem::path&) {}

@@ -1,0 +1,224 @@
+// Opening a skin: the element table from the skin file, the command map and
+// the images' sizes and key colours.
+
+#include "skin/SkinSession.h"
+
+#include <string>
+
+#include "image/FileIO.h"
+#include "image/GraphicUnit.h"
+#include "skin/Errors.h"
+#include "skin/IniFile.h"
+#include "skin/LineFile.h"
+#include "skin/NativePath.h"
+#include "skin/PathText.h"
+#include "skin/TextHelpers.h"
+#include "skin/ValueHelpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNextFaceKeys[] = {"NextFace", "NextFace2", "NextFace3", "NextFace4", "NextFace5"};
+
+AnsiString WidenCommas(const AnsiString& option)
+{
+    AnsiString out;
+    for (char c : option) {
+        out += c;
+        if (c == ',') out += ' ';
+    }
+    return out;
+}
+
+// The path with the extension of its file name removed.
+fs::path WithoutExtension(const fs::path& path)
+{
+    const std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? path : path.parent_path() / name.substr(0, dot);
+}
+
+std::int32_t PixelsToPoints(std::int32_t pixels)
+{
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(pixels) * 72 / TSkinSession::kScreenPixelsPerInch);
+}
+
+} // namespace
+
+namespace {
+
+class TElementReader {
+public:
+    TElementReader(TSkinSession& session, const TIniFile& ini, const TStringList& commandMap)
+        : s_(session), ini_(ini), commandMap_(commandMap)
+    {
+    }
+
+    void Read(const AnsiString& section, TBtn& btn)
+    {
+        s_.Rows.push_back(section);
+        btn.Name = LowerCase(section);
+        ReadKeys(section, btn);
+        ApplyCommandMap(btn);
+        if (btn.Name == "preference") ReadPreference(section);
+        if (LowerCase(btn.Category) == "playlist") ReadPlaylist(section);
+        if (s_.SkinFileExists(btn.ImagePath)) ReadImage(section, btn);
+        if (HasOption(btn.Options, "CAPTION")) btn.ShowCaption = true;
+        for (std::size_t i = 1; i < s_.NotShowCaptions.size(); ++i)
+            if (LowerCase(s_.NotShowCaptions[i]) == btn.Name) btn.ShowCaption = false;
+        if (btn.Name != "analyzer") btn.ShowImage = true;
+    }
+
+private:
+    void ReadKeys(const AnsiString& section, TBtn& btn)
+    {
+        btn.CommandID = ini_.ReadInteger(section, "CommandID", 0);
+        btn.ImagePath = s_.SkinDir + ini_.ReadString(section, "Image", "");
+        btn.TipHint = ini_.ReadString(section, "TipHint", "");
+        btn.PosX = ini_.ReadInteger(section, "PosX", 0);
+        btn.PosY = ini_.ReadInteger(section, "PosY", 0);
+        btn.Width = ini_.ReadInteger(section, "Width", 0);
+        btn.Height = ini_.ReadInteger(section, "Height", 0);
+        btn.FontSize = PixelsToPoints(ini_.ReadInteger(section, "FontSize", 0));
+        btn.FontFace = ini_.ReadString(section, "FontFace", "");
+        btn.Caption = ini_.ReadString(section, "Caption", "");
+        btn.FontColor = ini_.ReadString(section, "FontColor", "");
+        btn.FontShadow = ini_.ReadString(section, "FontShadow", "");
+        btn.Options = WidenCommas(ini_.ReadString(section, "Option", ""));
+        btn.Category = ini_.ReadString(section, "Category", "");
+    }
+
+    void ApplyCommandMap(TBtn& btn)
+    {
+        const std::string id = std::to_string(btn.CommandID);
+        TStringList items;
+        for (const AnsiString& line : commandMap_) {
+            if (SplitDelimited(line, ',', items) == 0) continue;
+            if (items[0] != id) continue;
+            if (items.size() < 3) throw EListError(2);
+            if (!items[2].empty()) btn.Name = LowerCase(items[2]);
+        }
+    }
+
+    void ReadPreference(const AnsiString& section)
+    {
+        for (std::size_t i = 0; i < s_.NextFaces.size(); ++i)
+            s_.NextFaces[i] = s_.SkinDir + ini_.ReadString(section, kNextFaceKeys[i], "");
+        s_.FaceName = ini_.ReadString(section, "FACENAME", "");
+    }
+
+    void ReadPlaylist(const AnsiString& section)
+    {
+        TListFont& font = s_.PlaylistFont;
+        font.TextColor = ColorFromText(ini_.ReadString(section, "TextColor", "0x00000000"));
+        font.BackColor1 = ColorFromText(ini_.ReadString(section, "BackColor1", "0x00000000"));
+        font.BackColor2 = ColorFromText(ini_.ReadString(section, "BackColor2", "0x00800000"));
+        font.TextColorPlaying = ColorFromText(ini_.ReadString(section, "TextColorPlaying", "0x00CCCCCC"));
+        font.BackColorPlaying = ColorFromText(ini_.ReadString(section, "BackColorPlaying", "0x000000FF"));
+        font.FontFace = ini_.ReadString(section, "FontFace", "MS UI Gothic");
+        font.FontSize = PixelsToPoints(ini_.ReadInteger(section, "FontSize", 11));
+    }
+
+    void ReadImage(const AnsiString& section, TBtn& btn)
+    {
+        const fs::path file = s_.NativePath(btn.ImagePath);
+        const AnsiString ext = LowerCase(ExtractFileExt(btn.ImagePath));
+        if (ext == ".bmp") btn.ImageType = 0;
+        if (ext == ".png") btn.ImageType = 1;
+
+        TBitmap scratch;
+        LoadImageFile(file, scratch, &s_.Images());
+        btn.UseColorKey = false;
+        if (HasOption(btn.Options, "COLORKEY")) {
+            btn.UseColorKey = true;
+            const AnsiString key = ini_.ReadString(section, "Colorkey", "");
+            btn.ColorKey = key.empty() ? scratch.Pixel(0, 0) : ColorFromText(key);
+        }
+        if (HasOption(btn.Options, "TRANSPARENT")) {
+            btn.UseColorKey = true;
+            if (HasAlphaChannel(file, &s_.Images()))
+                btn.ColorKey = scratch.Pixel(0, 0);
+            else if (HasTransparentColor(file, &s_.Images()))
+                btn.ColorKey = GetTransparentColor(file, &s_.Images());
+            else
+                btn.ColorKey = scratch.Pixel(0, 0);
+        }
+        btn.ImageWidth = scratch.Width();
+        btn.PushButton = false;
+        const int imageHeight = scratch.Height();
+        if (imageHeight / 2 == btn.Height) btn.Options += ",PUSHBUTTON";
+        btn.StateHeight = imageHeight;
+        if (imageHeight > btn.Height && HasOption(btn.Options, "PUSHBUTTON")) {
+            btn.StateHeight = imageHeight / 2;
+            btn.PushButton = true;
+        }
+        if (btn.Width == 0) btn.Width = btn.ImageWidth;
+        if (btn.Height == 0) btn.Height = btn.StateHeight;
+    }
+
+    TSkinSession& s_;
+    const TIniFile& ini_;
+    const TStringList& commandMap_;
+};
+
+} // namespace
+
+void TSkinSession::OpenSkin(const fs::path& givenPath)
+{
+    const fs::path path = fs::absolute(givenPath);
+
+    ResetBtns();
+    Rows.clear();
+    SectionNames.clear();
+
+    TStringList commandMap;
+    LoadLines(SideFile("CommandID.dat"), commandMap);
+
+    SaveFileName = WithoutExtension(path);
+    Title = std::string(kProgramTitle) + " [" + path.filename().string() + "]";
+
+    TStringList lines;
+    LoadLines(path, lines);
+    for (const AnsiString& line : lines) {
+        const AnsiString text = CutComment(Trim(line), ';');
+        if (FirstChar(text) == "[" && LastChar(text) == "]") SectionNames.push_back(text.substr(1, text.size() - 2));
+    }
+
+    // The comment-free copy all key lookups read; it stays after the open.
+    for (AnsiString& line : lines) line = CutComment(Trim(line), ';');
+    SaveLines(lines, TmpFile());
+    const TIniFile ini(lines);
+
+    skinFolder_ = path.parent_path();
+    SkinDir = NativeToText(skinFolder_);
+    if (SkinDir.empty() || SkinDir.back() != '/') SkinDir += '/';
+
+    TElementReader reader(*this, ini, commandMap);
+    std::size_t slot = 0;
+    for (const AnsiString& section : SectionNames) {
+        if (!ini.SectionExists(section)) continue;
+        // The table holds kTableSlots elements; sections beyond it are not read.
+        if (slot >= Btns.size()) break;
+        reader.Read(section, Btns[slot]);
+        ++slot;
+    }
+
+    for (int i = 0; i < ElementCount(); ++i) {
+        const TBtn& window = Btns[i];
+        if (window.Name != "window") continue;
+        MakeWindowMask(window.ImagePath, window.UseColorKey, window.ColorKey);
+        TBitmap scratch;
+        LoadImageFile(NativePath(window.ImagePath), scratch, &Images());
+        for (TPreviewImage* image : {&Image1, &Image2, &Image3}) {
+            image->Left = 0;
+            image->Top = 0;
+            image->Width = scratch.Width();
+            image->Height = scratch.Height();
+            SetBitmapSize(image->Picture, scratch.Width(), scratch.Height());
+        }
+    }
+
+    ItemIndex = Rows.empty() ? -1 : 0;
+    ComposePreview(!CheckBox3);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The state of one converter session: the open skin's element table and
+// skin-wide values, the composed state bitmaps, the display and save options,
+// and what the window shows. The GUI is a view over it; the command line and
+// the tests drive it directly. Operations change it in place, and a failure
+// leaves what was done before it.
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "image/ImageCache.h"
+#include "image/TBitmap.h"
+#include "skin/AnsiText.h"
+#include "skin/TBtn.h"
+
+// One of the three preview pictures and its place in the scroll box.
+struct TPreviewImage {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Visible = false;
+    TBitmap Picture;
+};
+
+struct TSessionPaths {
+    std::filesystem::path DataDir; // "CommandID.dat", "Convert.dat", "NotShowCaptions.dat"
+    std::filesystem::path WorkDir; // where "tmp" is written
+};
+
+class TSkinSession {
+public:
+    static constexpr const char* kProgramTitle = "Ombrix To Tavrin Converter 0.31";
+    static constexpr int kTableSlots = 101;
+    static constexpr int kScreenPixelsPerInch = 96;
+
+    // Side files and "tmp" in the executable's folder.
+    TSkinSession();
+    explicit TSkinSession(TSessionPaths paths);
+
+    // --- the element table and skin-wide values ---
+    std::vector<TBtn> Btns;          // kTableSlots records
+    TStringList Rows;                // the element list: section names as written
+    TStringList SectionNames;
+    TStringList NotShowCaptions;     // first line is not an entry
+    AnsiString SkinDir;              // folder of the skin file as text, with its separator
+    AnsiString FaceName;
+    std::array<AnsiString, 5> NextFaces;
+    TListFont PlaylistFont;
+
+    TBitmap NormalBitmap;
+    TBitmap PressedBitmap;
+    TBitmap InactiveBitmap;
+    TBitmap WindowMask;
+
+    // --- what the window shows ---
+    std::string Title = kProgramTitle;          // UTF-8
+    std::filesystem::path SaveFileName;         // the name File > Save proposes
+    int ItemIndex = -1;                         // selected row
+    TPreviewImage Image1{0, 0, 210, 210, true, {}};  // "Normal"
+    TPreviewImage Image2{0, 0, 220, 220, false, {}}; // "Pressed"
+    TPreviewImage Image3{0, 0, 200, 200, false, {}}; // "Inactive"
+
+    // --- display and save options, with their start values ---
+    bool CheckBox3 = false;  // show the bar images
+    bool CheckBox4 = false;  // show the analyzer image
+    bool CheckBox6 = true;   // save images as PNG (BMP when clear)
+    bool CheckBox7 = true;   // the window image's alpha channel first
+    bool CheckBox10 = false; // show every caption
+
+    // --- operations ---
+    // Reads "NotShowCaptions.dat"; throws EFOpenError, keeping the list empty.
+    void LoadNotShowCaptions();
+    void OpenSkin(const std::filesystem::path& path);
+    void ComposePreview(bool hideBars);
+    void MakeWindowMask(const AnsiString& imagePath, bool transparent, TColor keyColor);
+    void WriteTargetSkin(const std::filesystem::path& path);
+
+    // Number of elements in use: the rows of the element list.
+    int ElementCount() const { return static_cast<int>(Rows.size()); }
+    // Clears every record to its reset state.
+    void ResetBtns();
+
+    // The native file a skin text names (SkinDir followed by a value),
+    // resolved as Windows would.
+    std::filesystem::path NativePath(const AnsiString& text) const;
+    // True when the text names an existing file (a folder does not count).
+    bool SkinFileExists(const AnsiString& text) const;
+
+    const TSessionPaths& Paths() const { return paths_; }
+    std::filesystem::path SideFile(const char* name) const { return paths_.DataDir / name; }
+    std::filesystem::path TmpFile() const { return paths_.WorkDir / "tmp"; }
+    TImageCache& Images() { return images_; }
+
+private:
+    TSessionPaths paths_;
+    std::filesystem::path skinFolder_; // native folder of the open skin
+    TImageCache images_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The element record and the playlist settings of an open skin.
+
+#include <cstdint>
+
+#include "image/TBitmap.h"
+#include "skin/AnsiText.h"
+
+// One element of the skin: one section of the skin file that holds a key.
+// Texts are skin bytes; names are held lower-cased.
+struct TBtn {
+    AnsiString Name;
+    std::int32_t CommandID = 0;
+    std::int32_t PosX = 0;
+    std::int32_t PosY = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::int32_t ImageWidth = 0;
+    std::int32_t StateHeight = 0; // one state of the image: half of it for a push button
+    AnsiString ImagePath;         // SkinDir followed by the "Image" value
+    AnsiString TipHint;
+    AnsiString Caption;
+    std::int32_t FontSize = 0; // points
+    AnsiString FontFace;
+    AnsiString FontColor;  // as written, e.g. "0x00FFFFFF"
+    AnsiString FontShadow; // as written
+    std::int32_t ImageType = 0; // 0 BMP (or other), 1 PNG
+    AnsiString Options;         // option words, commas widened to ", "
+    AnsiString FontCharSet;
+    bool ShowImage = false;
+    bool ShowCaption = false;
+    bool UseColorKey = false;
+    TColor ColorKey = 0;
+    bool PushButton = false;
+    AnsiString Category;
+
+    friend bool operator==(const TBtn&, const TBtn&) = default;
+};
+
+// A record as every open starts it: all empty, except the font colour.
+TBtn ResetBtn();
+
+struct TListFont {
+    TColor TextColor = 0;
+    TColor TextColorPlaying = 0;
+    TColor BackColor1 = 0;
+    TColor BackColor2 = 0;
+    TColor BackColorPlaying = 0;
+    AnsiString FontFace;
+    std::int32_t FontSize = 0; // points
+
+    friend bool operator==(const TListFont&, const TListFont&) = default;
+};
