@@ -1,17 +1,36 @@
 #include "cli/Commands.h"
 
-#include <CLI/CLI.hpp>
-
 #include <ostream>
+
+#include "cli/Subcommands.h"
 
 int RunO2t(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
-    CLI::App app{"o2t: converts Ombrix skins into Tavrin skins", "o2t"};
+    CLI::App app{"Converts skins of the Ombrix player into skins of the Tavrin player.\n"
+                 "Exit status: 0 done, 1 the operation failed (the message is printed), 2 usage error.",
+                 "o2t"};
     app.require_subcommand(1);
+    app.fallthrough();
+    TCliContext context{out, err, std::nullopt};
+    std::filesystem::path dataDir;
+    app.add_option("--data-dir", dataDir,
+                   "Folder of CommandID.dat, Convert.dat, NotShowCaptions.dat and of the temporary file \"tmp\" "
+                   "(default: the program's folder)");
+
+    TCommandAction action;
+    AddInspectCommand(app, context, action);
+    AddImageCommand(app, context, action);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e, out, err) == 0 ? 0 : 2;
     }
-    return 0;
+    if (!dataDir.empty()) context.DataDir = dataDir;
+    if (!action) return 0;
+    try {
+        return action();
+    } catch (const std::exception& e) {
+        return ReportFailure(context, e);
+    }
 }

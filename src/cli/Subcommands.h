@@ -1,0 +1,15 @@
+#pragma once
+// Each subcommand registers its options with the parser and, when chosen,
+// leaves the work to run in action.
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <memory>
+
+#include "cli/CliContext.h"
+
+using TCommandAction = std::function<int()>;
+
+void AddInspectCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
+void AddImageCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
