@@ -12,20 +12,31 @@ namespace {
 
 std::size_t Footprint(const TDecodedImage& image)
 {
-    return image.Color.Stride() * image.Color.Height() + image.AlphaMask.Stride() * image.AlphaMask.Height() + 256;
+    const std::size_t pixels = static_cast<std::size_t>(image.Color.Width()) * image.Color.Height();
+    // An image with alpha may also hold its combined 32-bit form.
+    return image.Color.Stride() * image.Color.Height() + image.AlphaMask.Stride() * image.AlphaMask.Height() +
+           (image.HasAlpha ? pixels * 4 : 0) + 256;
 }
 
 std::shared_ptr<const TDecodedImage> DecodeBytes(const std::vector<std::uint8_t>& bytes, TDecodeAs as)
 {
+    if (as == TDecodeAs::Png) return std::make_shared<TDecodedImage>(DecodePng(bytes));
     auto image = std::make_shared<TDecodedImage>();
-    if (as == TDecodeAs::Png)
-        *image = DecodePng(bytes);
-    else
-        image->Color = DecodeBmp(bytes);
+    image->Color = DecodeBmp(bytes);
     return image;
 }
 
 } // namespace
+
+const TABitmap& TDecodedImage::Combined() const
+{
+    std::call_once(combinedOnce_, [this] {
+        TBitmap color = Color;
+        TBitmap alpha = AlphaMask;
+        CombineAlpha(color, alpha, combined_);
+    });
+    return combined_;
+}
 
 std::shared_ptr<const TDecodedImage> DecodeImageFile(const std::filesystem::path& path, TDecodeAs as)
 {

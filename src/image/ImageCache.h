@@ -9,12 +9,24 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <string>
 
+#include "image/ABitmap.h"
 #include "image/PngCodec.h"
 
 // What one file decodes to. A BMP fills Color only.
-using TDecodedImage = TPngImage;
+struct TDecodedImage : TPngImage {
+    TDecodedImage() = default;
+    explicit TDecodedImage(TPngImage png) : TPngImage(std::move(png)) {}
+
+    // Colour and transparency combined for blending, built on first use.
+    const TABitmap& Combined() const;
+
+private:
+    mutable std::once_flag combinedOnce_;
+    mutable TABitmap combined_;
+};
 
 enum class TDecodeAs { Png, Bmp };
 

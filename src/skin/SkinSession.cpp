@@ -1,6 +1,7 @@
 #include "skin/SkinSession.h"
 
 #include "image/FileIO.h"
+#include "preview/FontSystem.h"
 #include "skin/LineFile.h"
 #include "skin/NativePath.h"
 
@@ -14,6 +15,14 @@ TBtn ResetBtn()
 TSkinSession::TSkinSession() : TSkinSession(TSessionPaths{ExecutableDir(), ExecutableDir()}) {}
 
 TSkinSession::TSkinSession(TSessionPaths paths) : Btns(kTableSlots), paths_(std::move(paths)) {}
+
+TSkinSession::~TSkinSession() = default;
+
+TFontSystem& TSkinSession::Fonts()
+{
+    if (!fonts_) fonts_ = std::make_unique<TFontSystem>();
+    return *fonts_;
+}
 
 void TSkinSession::ResetBtns()
 {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct TPreviewImage {
     TBitmap Picture;
 };
 
+class TFontSystem;
+
 struct TSessionPaths {
     std::filesystem::path DataDir; // "CommandID.dat", "Convert.dat", "NotShowCaptions.dat"
     std::filesystem::path WorkDir; // where "tmp" is written
@@ -39,6 +42,9 @@ public:
     // Side files and "tmp" in the executable's folder.
     TSkinSession();
     explicit TSkinSession(TSessionPaths paths);
+    ~TSkinSession();
+    TSkinSession(const TSkinSession&) = delete;
+    TSkinSession& operator=(const TSkinSession&) = delete;
 
     // --- the element table and skin-wide values ---
     std::vector<TBtn> Btns;          // kTableSlots records
@@ -93,9 +99,15 @@ public:
     std::filesystem::path SideFile(const char* name) const { return paths_.DataDir / name; }
     std::filesystem::path TmpFile() const { return paths_.WorkDir / "tmp"; }
     TImageCache& Images() { return images_; }
+    TFontSystem& Fonts();
 
 private:
+    // The window image's transparency painted over the state bitmaps.
+    void ApplyWindowMask(int width, int height);
+
     TSessionPaths paths_;
     std::filesystem::path skinFolder_; // native folder of the open skin
     TImageCache images_;
+    std::unique_ptr<TFontSystem> fonts_;
+    TBitmap scratch_; // the composer's scratch bitmap, kept to reuse its memory
 };

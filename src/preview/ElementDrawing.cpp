@@ -1,0 +1,92 @@
+#include "preview/ElementDrawing.h"
+
+#include <string_view>
+
+#include "image/ABitmap.h"
+#include "image/BitmapOps.h"
+#include "image/GraphicUnit.h"
+#include "skin/SkinSession.h"
+#include "skin/TextHelpers.h"
+
+namespace {
+
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names)
+{
+    for (std::string_view n : names)
+        if (name == n) return true;
+    return false;
+}
+
+} // namespace
+
+TStateFlags ElementStates(const TBtn& element, bool hideBars)
+{
+    TStateFlags s;
+    const AnsiString name = LowerCase(element.Name);
+    if (hideBars && IsOneOf(name, {"seek", "volumebar", "pancontrol"}))
+        s.ShowNormal = s.ShowPressed = s.ShowInactive = false;
+    if (IsOneOf(name, {"topmoston", "allrepeaton", "equalizeron", "analyzeron"})) s.ShowPressed = false;
+    if (IsOneOf(name, {"topmostoff", "allrepeatoff", "equalizeroff", "analyzeroff"}))
+        s.ShowNormal = s.ShowInactive = false;
+    if (HasOption(element.Options, "INACTIVEONLY")) s.ShowNormal = s.ShowPressed = false;
+    if (HasOption(element.Options, "ACTIVEONLY")) s.ShowInactive = false;
+    return s;
+}
+
+void DrawElement(TSkinSession& session, const TBtn& element, bool hideBars)
+{
+    TDrawSet set;
+    set.ImagePath = element.ImagePath;
+    set.PushButton = element.PushButton;
+    set.AlphaImage = HasAlphaChannel(session.NativePath(element.ImagePath), &session.Images());
+    set.UseColorKey = element.UseColorKey;
+    set.ColorKey = element.ColorKey;
+    set.X = element.PosX;
+    set.Y = element.PosY;
+    set.Width = element.ImageWidth;
+    set.Height = element.PushButton ? element.StateHeight : element.Height;
+    DrawImageSet(session, ElementStates(element, hideBars), set);
+}
+
+void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set)
+{
+    const int pressedTop = set.PushButton ? set.Height : 0;
+    struct TTarget {
+        bool Show;
+        TBitmap& Bitmap;
+        int Top;
+    };
+    const TTarget targets[] = {{states.ShowNormal, session.NormalBitmap, 0},
+                               {states.ShowPressed, session.PressedBitmap, pressedTop},
+                               {states.ShowInactive, session.InactiveBitmap, 0}};
+    const std::filesystem::path file = session.NativePath(set.ImagePath);
+
+    if (set.AlphaImage) {
+        // The combined colour and transparency are kept with the decoded
+        // file, so the blend reads them without building them each time.
+        const auto image = session.Images().Get(file, TDecodeAs::Png);
+        const TABitmap& source = image->Combined();
+        for (const TTarget& t : targets) {
+            if (!t.Show) continue;
+            t.Bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+            source.AlphaDraw(set.X, set.Y, set.Width, set.Height, 0, t.Top, t.Bitmap);
+        }
+        return;
+    }
+
+    // The decoded picture is used in place; LoadImageFile would copy it.
+    std::shared_ptr<const TDecodedImage> image;
+    switch (ImageKindOf(file)) {
+    case TImageKind::Png: image = session.Images().Get(file, TDecodeAs::Png); break;
+    case TImageKind::Bmp: image = session.Images().Get(file, TDecodeAs::Bmp); break;
+    case TImageKind::None: image = std::make_shared<TDecodedImage>(); break;
+    }
+    for (const TTarget& t : targets) {
+        if (!t.Show) continue;
+        const TRect source{0, t.Top, set.Width, t.Top + set.Height};
+        if (set.UseColorKey)
+            TransparentCopy(t.Bitmap, set.X, set.Y, image->Color, source, set.ColorKey);
+        else
+            CopyRect(t.Bitmap, set.X, set.Y, image->Color, source);
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Drawing one element into the state bitmaps: which states show it, which
+// frame of its image each state takes, and how the image is put down.
+
+#include "image/TBitmap.h"
+#include "skin/TBtn.h"
+
+class TSkinSession;
+
+// What drawing one element image needs.
+struct TDrawSet {
+    AnsiString ImagePath;
+    bool PushButton = false;
+    bool AlphaImage = false; // a PNG with an alpha channel
+    bool UseColorKey = false;
+    TColor ColorKey = 0;
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::int32_t Width = 0;  // the full image width
+    std::int32_t Height = 0; // one state for a push button, else the element's height
+};
+
+// The state bitmaps an element (or its caption) goes into.
+struct TStateFlags {
+    bool ShowNormal = true;
+    bool ShowPressed = true;
+    bool ShowInactive = true;
+};
+
+// Clears the states the element's name and options exclude. The bar rule
+// (seek, volume and pan bars hidden) applies only when hideBars is true.
+TStateFlags ElementStates(const TBtn& element, bool hideBars);
+
+// Fills a draw set from the element and draws its image into the states.
+void DrawElement(TSkinSession& session, const TBtn& element, bool hideBars);
+
+// Loads the image once and draws it into each chosen state bitmap, in the
+// order Normal, Pressed, Inactive: by alpha, by key colour, or unchanged.
+void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& drawSet);
+
+// Draws the element's caption into the state bitmaps its states choose;
+// returns the caption font's character set name (empty when not drawn).
+AnsiString DrawElementCaption(TSkinSession& session, const TBtn& element);
+
+// Draws the caption into one bitmap; throws EConvertError when the caption
+// colour is no number (also for an empty caption). Returns the character set name.
+AnsiString DrawCaption(TSkinSession& session, TBitmap& target, const TBtn& element);
