@@ -1,3 +1,205 @@
-#include "skin/SkinSession.h"
+// Saving: the open skin converted into a target skin file and its image
+// folder, with the main images composed for the occasion.
 
-void TSkinSession::WriteTargetSkin(const std::filesystem::path&) {}
+#include <sys/stat.h>
+
+#include <future>
+#include <optional>
+#include <vector>
+
+#include "convert/ElementExport.h"
+#include "convert/OutputNames.h"
+#include "convert/RelativePath.h"
+#include "convert/TargetSkinLines.h"
+#include "image/BitmapOps.h"
+#include "image/BmpCodec.h"
+#include "image/FileIO.h"
+#include "image/GraphicUnit.h"
+#include "image/PngCodec.h"
+#include "skin/Errors.h"
+#include "skin/LineFile.h"
+#include "skin/PathText.h"
+#include "skin/SkinSession.h"
+#include "skin/TextHelpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsNextFace(const AnsiString& name) { return name.compare(0, 8, "nextface") == 0; }
+
+// The three main images are encoded side by side, then written one after the
+// other in their fixed order, so that a failure leaves the same files as
+// writing them one by one would.
+void SaveMainImages(const TOutputNames& names, const TBitmap& normal, const TBitmap& pressed,
+                    const TBitmap& inactive, bool asPng)
+{
+    auto encode = [asPng](const TBitmap* bitmap) { return asPng ? EncodePng(*bitmap) : EncodeBmp(*bitmap); };
+    std::future<std::vector<std::uint8_t>> pressedBytes = std::async(std::launch::async, encode, &pressed);
+    std::future<std::vector<std::uint8_t>> inactiveBytes = std::async(std::launch::async, encode, &inactive);
+    std::optional<std::vector<std::uint8_t>> normalBytes;
+    std::exception_ptr normalError;
+    try {
+        normalBytes = encode(&normal);
+    } catch (...) {
+        normalError = std::current_exception();
+    }
+    // Both workers are waited for before anything leaves this function.
+    pressedBytes.wait();
+    inactiveBytes.wait();
+    auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        fs::path file = names.ImageBase(name);
+        file += names.ImageExtension;
+        WriteFileAtomic(file, bytes);
+    };
+    if (normalError) std::rethrow_exception(normalError);
+    write("main", *normalBytes);
+    write("main-pressed", pressedBytes.get());
+    write("main-inavtive", inactiveBytes.get());
+}
+
+class TConversion {
+public:
+    TConversion(TSkinSession& session, const fs::path& chosenPath)
+        : s_(session), names_(DeriveOutputNames(chosenPath, session.CheckBox6)), asPng_(session.CheckBox6)
+    {
+        PrepareNextFaceReferences();
+    }
+
+    void Run()
+    {
+        const int count = s_.ElementCount();
+        for (int i = 0; i < count; ++i)
+            if (s_.Btns[i].Name == "analyzer") s_.Btns[i].ShowImage = false;
+        s_.ComposePreview(true);
+
+        TStringList table;
+        LoadLines(s_.SideFile("Convert.dat"), table);
+        std::error_code ignored;
+        fs::create_directory(names_.ImageFolder, ignored);
+
+        bool hasAnalyzer = false;
+        int playlist = -1;
+        for (int i = 0; i < count; ++i) {
+            if (s_.Btns[i].Name == "analyzer") hasAnalyzer = true;
+            if (LowerCase(s_.Btns[i].Category) == "playlist") playlist = i;
+        }
+        if (playlist >= 0) CutPlaylist(s_.Btns[playlist]);
+
+        lines_.AddHeader(names_.BaseName, s_.FaceName);
+        SaveMainImages(names_, s_.NormalBitmap, s_.PressedBitmap, s_.InactiveBitmap, asPng_);
+        lines_.Add("MainBitmap " + names_.ImageReference("main"));
+        lines_.Add("MainBitmapPressed " + names_.ImageReference("main-pressed"));
+        lines_.Add("MainBitmapInactive " + names_.ImageReference("main-inavtive"));
+        if (!hasAnalyzer) lines_.Add("SpectrumField 0 0 1 1 None");
+
+        int changeSkinNumber = 0;
+        for (int i = 0; i < count; ++i) {
+            TBtn& e = s_.Btns[i];
+            if (e.Name == "window")
+                for (const AnsiString& reference : nextFaceReferences_) lines_.Add("SetTargetSSF " + reference);
+            if (IsNextFace(e.Name)) {
+                if (e.TipHint.empty()) e.TipHint = s_.Rows[i];
+                lines_.AddChangeSkinButton(e, e.TipHint, changeSkinNumber++);
+            }
+            TStringList fields;
+            for (const AnsiString& row : table) {
+                if (SplitDelimited(row, ',', fields) == 0 || LowerCase(fields[0]) != e.Name) continue;
+                AddRowBlock(e, fields);
+            }
+        }
+
+        SaveLines(lines_.Trimmed(), names_.OutputPath);
+        for (int i = 0; i < count; ++i)
+            if (s_.Btns[i].Name == "analyzer") s_.Btns[i].ShowImage = s_.CheckBox4;
+        s_.ComposePreview(!s_.CheckBox3);
+    }
+
+private:
+    // The next faces the window element will name, worked out before anything
+    // is written so that a name the target file cannot hold stops the save
+    // with nothing changed.
+    void PrepareNextFaceReferences()
+    {
+        for (const AnsiString& face : s_.NextFaces) {
+            if (!s_.SkinFileExists(face)) continue;
+            fs::path target = s_.NativePath(face);
+            const std::string name = target.filename().string();
+            const std::size_t dot = name.rfind('.');
+            target.replace_filename((dot == std::string::npos ? name : name.substr(0, dot)) + ".ssf");
+            nextFaceReferences_.push_back(RelativeNativePathText(names_.OutputFolder, target));
+        }
+    }
+
+    void CutPlaylist(const TBtn& e)
+    {
+        playlistCut_.SetPixelFormat(TPixelFormat::pf24bit);
+        SetBitmapSize(playlistCut_, e.Width, e.Height);
+        CopyRect(playlistCut_, 0, 0, s_.NormalBitmap, RectOfSize(e.PosX, e.PosY, e.Width, e.Height));
+        TBitmap patch;
+        patch.SetPixelFormat(TPixelFormat::pf24bit);
+        SetBitmapSize(patch, e.Width, e.Height);
+        FillRect(patch, {0, 0, patch.Width(), patch.Height()}, clFuchsia);
+        for (TBitmap* state : {&s_.NormalBitmap, &s_.PressedBitmap, &s_.InactiveBitmap})
+            CopyRect(*state, e.PosX, e.PosY, patch, {0, 0, patch.Width(), patch.Height()});
+    }
+
+    static const AnsiString& Field(const TStringList& fields, std::size_t index)
+    {
+        if (index >= fields.size()) throw EListError(static_cast<int>(index));
+        return fields[index];
+    }
+
+    void AddRowBlock(TBtn& e, const TStringList& fields)
+    {
+        const bool isPlaylist = LowerCase(e.Category) == "playlist";
+        if (!isPlaylist && e.ShowImage) lines_.AddField(Field(fields, 1), e);
+        if (e.Name == "analyzer") {
+            lines_.AddField(Field(fields, 1), e);
+            if (s_.SkinFileExists(e.ImagePath)) {
+                TBitmap work;
+                LoadImageFile(s_.NativePath(e.ImagePath), work, &s_.Images());
+                lines_.Add("SpectrumPatternType 1");
+                lines_.Add("SpectrumPattern " + names_.ImageReference("analyzer"));
+                SaveImageFile(names_.ImageBase("analyzer"), work, asPng_);
+            }
+        }
+        AddBar(e, "seek", "seek", "Seek", "SeekType BAR", "SeekBarDirection");
+        AddBar(e, "volumebar", "volumebar", "Volume", "VolumeControlType BAR", "VolumeControlDirection");
+        AddBar(e, "pancontrol", "panbar", "Pan", "PanType BAR", "PanBarDirection");
+        if (HasOption(e.Options, "CAPTION") && !Field(fields, 2).empty()) lines_.AddFont(fields[2], e);
+        if (isPlaylist) {
+            SaveImageFile(names_.ImageBase("pl"), playlistCut_, asPng_);
+            lines_.AddPlaylist(e, s_.PlaylistFont, names_.ImageReference("pl"));
+        }
+    }
+
+    void AddBar(const TBtn& e, const char* elementName, const std::string& base, const std::string& word,
+                const char* typeLine, const char* directionWord)
+    {
+        if (e.Name != elementName || !s_.SkinFileExists(e.ImagePath)) return;
+        const fs::path file = s_.NativePath(e.ImagePath);
+        ExportElementImage(names_.ImageBase(base.c_str()), file, e, 0, asPng_, &s_.Images());
+        lines_.Add(word + "Bitmap " + names_.ImageReference(base.c_str()));
+        if (e.PushButton) {
+            const std::string pressed = base + "-pressed";
+            ExportElementImage(names_.ImageBase(pressed.c_str()), file, e, 1, asPng_, &s_.Images());
+            lines_.Add(word + "BitmapPressed " + names_.ImageReference(pressed.c_str()));
+        } else {
+            lines_.Add(word + "BitmapPressed " + names_.ImageReference(base.c_str()));
+        }
+        lines_.Add(typeLine);
+        lines_.Add(std::string(directionWord) + (HasOption(e.Options, "VERTICAL") ? " VERTICAL" : " HORIZONTAL"));
+    }
+
+    TSkinSession& s_;
+    TOutputNames names_;
+    bool asPng_;
+    std::vector<AnsiString> nextFaceReferences_;
+    TTargetSkinLines lines_;
+    TBitmap playlistCut_;
+};
+
+} // namespace
+
+void TSkinSession::WriteTargetSkin(const fs::path& path) { TConversion(*this, path).Run(); }

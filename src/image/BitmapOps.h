@@ -5,6 +5,10 @@
 
 #include "image/TBitmap.h"
 
+// The rectangle at (left, top) of that size, its far edges held within the
+// integer range.
+TRect RectOfSize(int left, int top, int width, int height);
+
 // Every pixel of the rectangle, clipped to the bitmap, takes the colour.
 void FillRect(TBitmap& dest, TRect rect, TColor color);
 

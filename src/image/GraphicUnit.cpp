@@ -101,7 +101,15 @@ bool SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap,
 {
     std::filesystem::path fileName = baseName;
     fileName += asPng ? ".png" : ".bmp";
-    const std::vector<std::uint8_t> bytes = asPng ? EncodePng(bitmap) : EncodeBmp(bitmap);
+    // An image file cannot be empty: an empty bitmap (a save with no skin
+    // open, a playlist of no size) is written as one transparent pixel.
+    TBitmap placeholder;
+    if (bitmap.Empty()) {
+        placeholder.SetSize(1, 1);
+        placeholder.SetPixel(0, 0, clFuchsia);
+    }
+    const TBitmap& picture = bitmap.Empty() ? placeholder : bitmap;
+    const std::vector<std::uint8_t> bytes = asPng ? EncodePng(picture) : EncodeBmp(picture);
     WriteFileAtomic(fileName, bytes);
     return true;
 }

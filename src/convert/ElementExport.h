@@ -1,0 +1,14 @@
+#pragma once
+// One state of a bar image cut out onto a fuchsia ground, so that every kind
+// of transparency ends up as fuchsia, and written into the image folder.
+
+#include <filesystem>
+
+#include "skin/TBtn.h"
+
+class TImageCache;
+
+// state 0 is the normal state, 1 the pressed one (the normal one when the
+// image is no push button). Writes imageBase + ".png" or ".bmp".
+void ExportElementImage(const std::filesystem::path& imageBase, const std::filesystem::path& imageFile,
+                        const TBtn& element, int state, bool asPng, TImageCache* cache = nullptr);

@@ -1,0 +1,25 @@
+#pragma once
+// The names a save derives from the path the user chose.
+
+#include <filesystem>
+#include <string>
+
+#include "skin/AnsiText.h"
+
+struct TOutputNames {
+    std::filesystem::path OutputPath;        // ".ini" replaced by ".ssf"
+    std::filesystem::path OutputFolder;      // the folder of the output path
+    AnsiString BaseName;                     // file name without extension, as skin text
+    std::filesystem::path ImageFolder;       // OutputFolder / (BaseName + "-img")
+    AnsiString ImageFolderName;              // BaseName + "-img", as skin text
+    std::string ImageExtension;              // ".png" or ".bmp"
+
+    // The base name of an image file inside the image folder (no extension).
+    std::filesystem::path ImageBase(const char* name) const { return ImageFolder / name; }
+    // How the target file refers to an image: folder name, a backslash, the file name.
+    AnsiString ImageReference(const char* name) const { return ImageFolderName + "\\" + name + ImageExtension; }
+};
+
+// Throws EO2TError when the base name cannot be written as code page 932
+// text, which the target file needs.
+TOutputNames DeriveOutputNames(const std::filesystem::path& chosenPath, bool asPng);

@@ -1,0 +1,34 @@
+#pragma once
+// The innermost loops: one row of the 128ths blend, and one row of the
+// key-colour copy, in a portable form and in vector forms chosen at run time.
+// Every form gives exactly the bytes of the portable one.
+
+#include <cstdint>
+
+// dst[k] = (src[k] * (128 - t) + dst[k] * t) >> 7 for the four bytes of each
+// pixel, with t = (src transparency >> 1) + 1.
+void BlendRowScalar(const std::uint8_t* src, std::uint8_t* dst, int pixels);
+void BlendRowSse2(const std::uint8_t* src, std::uint8_t* dst, int pixels);
+void BlendRowAvx2(const std::uint8_t* src, std::uint8_t* dst, int pixels);
+// The fastest form this processor runs.
+void BlendRow(const std::uint8_t* src, std::uint8_t* dst, int pixels);
+
+// Copies 32-bit pixels whose blue, green and red differ from keyBgr
+// (0x00RRGGBB as read from memory: blue in the low byte).
+// Only the low 24 bits of keyBgr count; a copied pixel keeps its fourth byte.
+// In every routine here src and dst are whole pixels that do not overlap.
+void KeyCopyRow32Scalar(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
+void KeyCopyRow32Sse2(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
+void KeyCopyRow32Avx2(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
+void KeyCopyRow32(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
+
+// The same for 24-bit pixels (three bytes each). No form touches a byte
+// outside the row's own pixels.
+void KeyCopyRow24Scalar(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
+void KeyCopyRow24Avx2(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
+void KeyCopyRow24(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
+
+// Names the form BlendRow and the KeyCopyRow routines use ("avx2", "sse2",
+// "scalar"). The Sse2 and Avx2 forms may be called directly only where that
+// form is available; away from x86-64 they are the portable form.
+const char* BlendKernelName();
