@@ -20,6 +20,9 @@ int RunO2t(int argc, char** argv, std::ostream& out, std::ostream& err)
     TCommandAction action;
     AddInspectCommand(app, context, action);
     AddImageCommand(app, context, action);
+    AddComposeCommand(app, context, action);
+    AddConvertCommand(app, context, action);
+    AddBatchCommand(app, context, action);
 
     try {
         app.parse(argc, argv);

@@ -13,3 +13,6 @@ using TCommandAction = std::function<int()>;
 
 void AddInspectCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddImageCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
+void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
+void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
+void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action);

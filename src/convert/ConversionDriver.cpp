@@ -32,7 +32,7 @@ bool IsNextFace(const AnsiString& name) { return name.compare(0, 8, "nextface") 
 // other in their fixed order, so that a failure leaves the same files as
 // writing them one by one would.
 void SaveMainImages(const TOutputNames& names, const TBitmap& normal, const TBitmap& pressed,
-                    const TBitmap& inactive, bool asPng)
+                    const TBitmap& inactive, bool asPng, std::vector<fs::path>& written)
 {
     auto encode = [asPng](const TBitmap* bitmap) { return asPng ? EncodePng(*bitmap) : EncodeBmp(*bitmap); };
     std::future<std::vector<std::uint8_t>> pressedBytes = std::async(std::launch::async, encode, &pressed);
@@ -51,6 +51,7 @@ void SaveMainImages(const TOutputNames& names, const TBitmap& normal, const TBit
         fs::path file = names.ImageBase(name);
         file += names.ImageExtension;
         WriteFileAtomic(file, bytes);
+        written.push_back(file);
     };
     if (normalError) std::rethrow_exception(normalError);
     write("main", *normalBytes);
@@ -87,7 +88,7 @@ public:
         if (playlist >= 0) CutPlaylist(s_.Btns[playlist]);
 
         lines_.AddHeader(names_.BaseName, s_.FaceName);
-        SaveMainImages(names_, s_.NormalBitmap, s_.PressedBitmap, s_.InactiveBitmap, asPng_);
+        SaveMainImages(names_, s_.NormalBitmap, s_.PressedBitmap, s_.InactiveBitmap, asPng_, s_.SavedFiles);
         lines_.Add("MainBitmap " + names_.ImageReference("main"));
         lines_.Add("MainBitmapPressed " + names_.ImageReference("main-pressed"));
         lines_.Add("MainBitmapInactive " + names_.ImageReference("main-inavtive"));
@@ -110,6 +111,7 @@ public:
         }
 
         SaveLines(lines_.Trimmed(), names_.OutputPath);
+        s_.SavedFiles.push_back(names_.OutputPath);
         for (int i = 0; i < count; ++i)
             if (s_.Btns[i].Name == "analyzer") s_.Btns[i].ShowImage = s_.CheckBox4;
         s_.ComposePreview(!s_.CheckBox3);
@@ -123,10 +125,12 @@ private:
     {
         for (const AnsiString& face : s_.NextFaces) {
             if (!s_.SkinFileExists(face)) continue;
-            fs::path target = s_.NativePath(face);
+            const fs::path source = s_.NativePath(face);
+            fs::path target = source;
             const std::string name = target.filename().string();
             const std::size_t dot = name.rfind('.');
             target.replace_filename((dot == std::string::npos ? name : name.substr(0, dot)) + ".ssf");
+            if (s_.NextFaceOutput) target = s_.NextFaceOutput(source);
             nextFaceReferences_.push_back(RelativeNativePathText(names_.OutputFolder, target));
         }
     }
@@ -142,6 +146,19 @@ private:
         FillRect(patch, {0, 0, patch.Width(), patch.Height()}, clFuchsia);
         for (TBitmap* state : {&s_.NormalBitmap, &s_.PressedBitmap, &s_.InactiveBitmap})
             CopyRect(*state, e.PosX, e.PosY, patch, {0, 0, patch.Width(), patch.Height()});
+    }
+
+    void NoteWritten(const char* name)
+    {
+        fs::path file = names_.ImageBase(name);
+        file += names_.ImageExtension;
+        s_.SavedFiles.push_back(file);
+    }
+
+    void SaveImage(const char* name, const TBitmap& bitmap)
+    {
+        SaveImageFile(names_.ImageBase(name), bitmap, asPng_);
+        NoteWritten(name);
     }
 
     static const AnsiString& Field(const TStringList& fields, std::size_t index)
@@ -161,7 +178,7 @@ private:
                 LoadImageFile(s_.NativePath(e.ImagePath), work, &s_.Images());
                 lines_.Add("SpectrumPatternType 1");
                 lines_.Add("SpectrumPattern " + names_.ImageReference("analyzer"));
-                SaveImageFile(names_.ImageBase("analyzer"), work, asPng_);
+                SaveImage("analyzer", work);
             }
         }
         AddBar(e, "seek", "seek", "Seek", "SeekType BAR", "SeekBarDirection");
@@ -169,7 +186,7 @@ private:
         AddBar(e, "pancontrol", "panbar", "Pan", "PanType BAR", "PanBarDirection");
         if (HasOption(e.Options, "CAPTION") && !Field(fields, 2).empty()) lines_.AddFont(fields[2], e);
         if (isPlaylist) {
-            SaveImageFile(names_.ImageBase("pl"), playlistCut_, asPng_);
+            SaveImage("pl", playlistCut_);
             lines_.AddPlaylist(e, s_.PlaylistFont, names_.ImageReference("pl"));
         }
     }
@@ -180,10 +197,12 @@ private:
         if (e.Name != elementName || !s_.SkinFileExists(e.ImagePath)) return;
         const fs::path file = s_.NativePath(e.ImagePath);
         ExportElementImage(names_.ImageBase(base.c_str()), file, e, 0, asPng_, &s_.Images());
+        NoteWritten(base.c_str());
         lines_.Add(word + "Bitmap " + names_.ImageReference(base.c_str()));
         if (e.PushButton) {
             const std::string pressed = base + "-pressed";
             ExportElementImage(names_.ImageBase(pressed.c_str()), file, e, 1, asPng_, &s_.Images());
+            NoteWritten(pressed.c_str());
             lines_.Add(word + "BitmapPressed " + names_.ImageReference(pressed.c_str()));
         } else {
             lines_.Add(word + "BitmapPressed " + names_.ImageReference(base.c_str()));
@@ -202,4 +221,8 @@ private:
 
 } // namespace
 
-void TSkinSession::WriteTargetSkin(const fs::path& path) { TConversion(*this, path).Run(); }
+void TSkinSession::WriteTargetSkin(const fs::path& path)
+{
+    SavedFiles.clear();
+    TConversion(*this, path).Run();
+}

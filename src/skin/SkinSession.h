@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,14 @@ public:
     bool CheckBox6 = true;   // save images as PNG (BMP when clear)
     bool CheckBox7 = true;   // the window image's alpha channel first
     bool CheckBox10 = false; // show every caption
+
+    // --- what a save wrote, and where next faces are converted to ---
+    std::vector<std::filesystem::path> SavedFiles; // files the last save wrote, in order
+    // Where the converted file of a next face (given its source skin file)
+    // will lie; empty: beside its source, with the extension ".ssf", as a
+    // save under the proposed name puts it. A batch conversion into another
+    // folder maps it there, so the references point at files it writes.
+    std::function<std::filesystem::path(const std::filesystem::path&)> NextFaceOutput;
 
     // --- operations ---
     // Reads "NotShowCaptions.dat"; throws EFOpenError, keeping the list empty.
