@@ -41,6 +41,17 @@ public:
         return TStop::Done;
     }
 
+    // Code pages 1255 and 1258 hold back a character that a following
+    // combining mark might still join; this hands it out and resets the state.
+    void Flush(std::string& out)
+    {
+        char buffer[64];
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
+        out.append(buffer, dst - buffer);
+    }
+
 private:
     iconv_t cd_;
 };
@@ -81,12 +92,15 @@ std::u32string DecodeCodePage(std::string_view bytes, const char* codePage)
     };
     while (!bytes.empty()) {
         TIconv::TStop stop = cv.Convert(bytes, raw);
-        flush();
         if (stop == TIconv::TStop::Done) break;
+        cv.Flush(raw);
+        flush();
         result += U'\uFFFD';
         if (stop == TIconv::TStop::Incomplete) break;
         bytes.remove_prefix(1);
     }
+    cv.Flush(raw);
+    flush();
     return result;
 }
 
