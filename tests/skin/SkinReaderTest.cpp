@@ -30,9 +30,9 @@ TEST_F(SkinReader, ReadsKeysWithTheirDefaultsAndConversions)
                                             "FontSize=12\n"
                                             "Option=CAPTION,bold,x\n"
                                             "Caption=Go\n"
+                                            "FontColor=0x00FF0000\n"
                                             "[Other]\n"
-                                            "FontSize=13\n"
-                                            "FontColor=\n");
+                                            "FontSize=13\n");
     S().OpenSkin(path);
     ASSERT_EQ(S().Rows, (TStringList{"Play", "Other"}));
     const TBtn& play = S().Btns[0];
@@ -46,7 +46,8 @@ TEST_F(SkinReader, ReadsKeysWithTheirDefaultsAndConversions)
     EXPECT_EQ(play.Options, "CAPTION, bold, x");
     EXPECT_TRUE(play.ShowCaption);
     EXPECT_TRUE(play.ShowImage);
-    EXPECT_EQ(play.FontColor, ""); // the key's absence overwrites the reset value
+    EXPECT_EQ(play.FontColor, "0x00FF0000");
+    EXPECT_EQ(S().Btns[1].FontColor, ""); // the absent key's empty default overwrites the reset value
     EXPECT_EQ(play.ImagePath, S().SkinDir);
     EXPECT_EQ(S().Btns[1].FontSize, 9);
     EXPECT_EQ(S().SkinDir, fx.SkinDir().string() + "/");
@@ -115,7 +116,7 @@ TEST_F(SkinReader, ShortCommandMapLineStopsTheOpenAfterTheRowIsAppended)
 TEST_F(SkinReader, CaptionsHiddenByTheListFromItsSecondLine)
 {
     fx.SetNotShowCaptions("label\ntime\n");
-    const auto path = fx.WriteSkin("a.ini", "[Label]\nOption=CAPTION\n[Time]\nOption=caption\n[Analyzer]\nCommandID=203\n");
+    const auto path = fx.WriteSkin("a.ini", "[Label]\nOption=CAPTION\nFontColor=0\n[Time]\nOption=caption\n[Analyzer]\nCommandID=203\n");
     S().OpenSkin(path);
     EXPECT_TRUE(S().Btns[0].ShowCaption);
     EXPECT_FALSE(S().Btns[1].ShowCaption);
