@@ -20,6 +20,10 @@ void CopyRect(TBitmap& dest, int destX, int destY, const TBitmap& source, TRect 
 // destination unchanged.
 void TransparentCopy(TBitmap& dest, int destX, int destY, const TBitmap& source, TRect sourceRect, TColor key);
 
+// A dotted frame along the inside of the rectangle, drawn by inverting every
+// other pixel; drawing it again removes it. Clipped to the bitmap.
+void DrawFocusRect(TBitmap& bitmap, TRect rect);
+
 // The bitmap becomes a 1-bit mask (palette black, white): white where the
 // pixel's colour equals key exactly, black elsewhere.
 void MaskByColor(TBitmap& bitmap, TColor key);

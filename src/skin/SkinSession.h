@@ -15,6 +15,7 @@
 #include "image/ImageCache.h"
 #include "image/TBitmap.h"
 #include "skin/AnsiText.h"
+#include "skin/InspectorPanel.h"
 #include "skin/TBtn.h"
 
 // One of the three preview pictures and its place in the scroll box.
@@ -70,6 +71,12 @@ public:
     TPreviewImage Image2{0, 0, 220, 220, false, {}}; // "Pressed"
     TPreviewImage Image3{0, 0, 200, 200, false, {}}; // "Inactive"
 
+    // --- the field panel and its check boxes ---
+    TInspectorPanel Panel;
+    bool CheckBox1 = true;  // show the selected element's image
+    bool CheckBox2 = false; // show the selected element's caption
+    bool CheckBox8 = false; // the selected element is a push button
+
     // --- display and save options, with their start values ---
     bool CheckBox3 = false;  // show the bar images
     bool CheckBox4 = false;  // show the analyzer image
@@ -92,6 +99,23 @@ public:
     void ComposePreview(bool hideBars);
     void MakeWindowMask(const AnsiString& imagePath, bool transparent, TColor keyColor);
     void WriteTargetSkin(const std::filesystem::path& path);
+
+    // --- what the window's commands do; each changes the box, acts, and
+    // recomposes the preview as a click would ---
+    void CheckBox1Click(bool ticked);
+    void CheckBox2Click(bool ticked);
+    void CheckBox8Click(bool ticked);
+    void CheckBox3Click(bool ticked);
+    void CheckBox4Click(bool ticked);
+    void CheckBox7Click(bool ticked);
+    void CheckBox10Click(bool ticked);
+    void CheckBox6Click(bool ticked) { CheckBox6 = ticked; }
+    // Selecting a row: fills the panel, sets the element's boxes (running
+    // their actions when they change), and marks the element with a focus
+    // rectangle on the three pictures.
+    void ListBox1Click(int row);
+    // The recomposition every display option ends with.
+    void Recompose() { ComposePreview(!CheckBox3); }
 
     // Number of elements in use: the rows of the element list.
     int ElementCount() const { return static_cast<int>(Rows.size()); }
