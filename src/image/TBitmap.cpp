@@ -144,8 +144,9 @@ void TBitmap::SetSize(int width, int height)
     }
     const int bits = BitsPerPixel(format_);
     const int keepW = std::min(width, old.width_), keepH = std::min(height, old.height_);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = &bits_[stride_ * y];
+    // Rows of no bytes (width 0) have nothing to paint, and no storage.
+    for (int y = 0; stride_ > 0 && y < height; ++y) {
+        std::uint8_t* row = bits_.data() + stride_ * y;
         if (IsPaletteFormat(format_)) {
             for (int x = 0; x < width; ++x)
                 WriteIndex(row, x, bits, y < keepH && x < keepW ? ReadIndex(old.ScanLine(y), x, bits) : whiteIndex);
@@ -168,13 +169,13 @@ void TBitmap::SetPalette(std::vector<TColor> palette)
 std::uint8_t* TBitmap::ScanLine(int y)
 {
     if (y < 0 || y >= height_) throw EScanLineError();
-    return &bits_[stride_ * y];
+    return bits_.data() + stride_ * y;
 }
 
 const std::uint8_t* TBitmap::ScanLine(int y) const
 {
     if (y < 0 || y >= height_) throw EScanLineError();
-    return &bits_[stride_ * y];
+    return bits_.data() + stride_ * y;
 }
 
 int TBitmap::PixelIndex(int x, int y) const
@@ -238,7 +239,7 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
     if (!IsPaletteFormat(format_)) {
         const int bpp = bits / 8;
         for (int y = 0; y < height_; ++y) {
-            std::uint8_t* row = &bits_[stride_ * y];
+            std::uint8_t* row = bits_.data() + stride_ * y;
             if (!IsPaletteFormat(old.format_)) {
                 const int oldBpp = BitsPerPixel(old.format_) / 8;
                 const std::uint8_t* src = old.ScanLine(y);
