@@ -70,3 +70,11 @@ void TSkinSession::CheckBox10Click(bool ticked)
     CheckBox10 = ticked;
     Recompose();
 }
+
+void TSkinSession::Tab1Change(int tabIndex)
+{
+    if (tabIndex < 0 || tabIndex > 2) return;
+    Image1.Visible = tabIndex == 0;
+    Image2.Visible = tabIndex == 1;
+    Image3.Visible = tabIndex == 2;
+}

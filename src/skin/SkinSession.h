@@ -114,6 +114,10 @@ public:
     // their actions when they change), and marks the element with a focus
     // rectangle on the three pictures.
     void ListBox1Click(int row);
+    // Choosing a state tab (0 Normal, 1 Pressed, 2 Inactive) shows that
+    // state's picture only; nothing is recomposed, and any other index
+    // changes nothing.
+    void Tab1Change(int tabIndex);
     // The recomposition every display option ends with.
     void Recompose() { ComposePreview(!CheckBox3); }
 
