@@ -1,0 +1,122 @@
+#include "image/ABitmap.h"
+
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "image/BlendKernels.h"
+#include "skin/Errors.h"
+
+namespace {
+
+// Clipping sums are formed in 64 bits; a result beyond int lies outside any
+// bitmap, and saturating keeps it there.
+int Saturate(std::int64_t v)
+{
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+// One axis of the clip: a start before 0 cuts the size and moves the source
+// on; an end beyond the limit cuts the size.
+void ClipAxis(int& dest, int& size, int& src, int limit)
+{
+    std::int64_t d = dest, s = size, from = src;
+    if (d < 0) {
+        s += d;
+        from -= d;
+        d = 0;
+    }
+    if (d + s > limit) s = limit - d;
+    dest = Saturate(d);
+    size = Saturate(s);
+    src = Saturate(from);
+}
+
+} // namespace
+
+TABitmap::TABitmap() { Keep32Bit(); }
+
+TABitmap::TABitmap(const TBitmap& picture) : TBitmap(picture) { Keep32Bit(); }
+
+TABitmap& TABitmap::operator=(const TBitmap& picture)
+{
+    TBitmap::operator=(picture);
+    Keep32Bit();
+    return *this;
+}
+
+void TABitmap::Keep32Bit() { SetPixelFormat(TPixelFormat::pf32bit); }
+
+bool ClipDrawArea(TDrawArea& Area, int DestWidth, int DestHeight)
+{
+    // All four tests come before anything changes.
+    const std::int64_t right = static_cast<std::int64_t>(Area.DestX) + Area.Width;
+    const std::int64_t bottom = static_cast<std::int64_t>(Area.DestY) + Area.Height;
+    if ((Area.DestX < 0 && right <= 0) || (Area.DestY < 0 && bottom <= 0) || Area.DestX >= DestWidth ||
+        Area.DestY >= DestHeight)
+        return false;
+    ClipAxis(Area.DestX, Area.Width, Area.SrcX, DestWidth);
+    ClipAxis(Area.DestY, Area.Height, Area.SrcY, DestHeight);
+    return Area.Width > 0 && Area.Height > 0;
+}
+
+void TABitmap::AlphaDraw(int DestX, int DestY, int Width, int Height, int SrcX, int SrcY, TBitmap& Dest) const
+{
+    if (this->Width() == 0 || Dest.Width() == 0) return;
+    if (Dest.PixelFormat() != TPixelFormat::pf32bit)
+        throw std::invalid_argument("AlphaDraw needs a destination of 32 bits per pixel");
+    TDrawArea area{DestX, DestY, Width, Height, SrcX, SrcY};
+    if (!ClipDrawArea(area, Dest.Width(), Dest.Height())) return;
+    // Rows are checked by the row access as they come, so the rows above a
+    // missing one are drawn first. Columns have no such check of their own:
+    // reading beyond a row would read another row or beyond the picture.
+    if (area.SrcX < 0 || static_cast<std::int64_t>(area.SrcX) + area.Width > this->Width()) throw EScanLineError();
+    for (int i = 0; i < area.Height; ++i) {
+        const std::uint8_t* src = ScanLine(area.SrcY + i) + static_cast<std::size_t>(area.SrcX) * 4;
+        std::uint8_t* dst = Dest.ScanLine(area.DestY + i) + static_cast<std::size_t>(area.DestX) * 4;
+        BlendRow(src, dst, area.Width);
+    }
+}
+
+void CombineAlpha(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, TABitmap& Result)
+{
+    Result.SetWidth(ColorBitmap.Width());
+    Result.SetHeight(ColorBitmap.Height());
+    Result.SetPixelFormat(TPixelFormat::pf32bit);
+    ColorBitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    AlphaBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    const int width = Result.Width();
+    // A mask lower than the picture fails in the row access at its first
+    // missing row; one narrower would be read past its rows, so it fails the
+    // same way before any row is read.
+    if (Result.Height() > 0 && AlphaBitmap.Width() < width) throw EScanLineError();
+    for (int y = 0; y < Result.Height(); ++y) {
+        const std::uint8_t* color = ColorBitmap.ScanLine(y);
+        const std::uint8_t* alpha = AlphaBitmap.ScanLine(y);
+        std::uint8_t* out = Result.ScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            out[x * 4] = color[x * 4];
+            out[x * 4 + 1] = color[x * 4 + 1];
+            out[x * 4 + 2] = color[x * 4 + 2];
+            out[x * 4 + 3] = alpha[x * 3];
+        }
+    }
+}
+
+void DrawAlphaImage(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, int DestX, int DestY, int Width, int Height,
+                    int SrcX, int SrcY, TBitmap& Dest)
+{
+    TABitmap image;
+    AlphaBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    Dest.SetPixelFormat(TPixelFormat::pf32bit);
+    CombineAlpha(ColorBitmap, AlphaBitmap, image);
+    image.AlphaDraw(DestX, DestY, Width, Height, SrcX, SrcY, Dest);
+}
+
+void CopyAlphaImage(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, int SrcX, int SrcY, int Width, int Height, int DestX,
+                    int DestY, TBitmap& Dest)
+{
+    DrawAlphaImage(ColorBitmap, AlphaBitmap, DestX, DestY, Width, Height, SrcX, SrcY, Dest);
+}
