@@ -1,8 +1,11 @@
 #include "image/BitmapOps.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "image/BlendKernels.h"
 
 namespace {
 
@@ -68,14 +71,29 @@ void Blit(TBitmap& dest, int destX, int destY, const TBitmap& source, TRect sour
     const std::uint32_t keyBgr =
         key ? (static_cast<std::uint32_t>(BlueOf(*key)) | (GreenOf(*key) << 8) | (RedOf(*key) << 16)) : 0;
     const bool keyValid = key && *key >= 0;
+    const bool sameBitmap = &source == &dest;
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(b.width) * 4);
     // A copy within one bitmap may overlap; read each row before writing it.
     for (int i = 0; i < b.height; ++i) {
         const int sy = b.srcY + i, dy = b.destY + i;
         std::uint8_t* out = dest.ScanLine(dy) + static_cast<std::size_t>(b.destX) * destBpp;
-        if (!key && sameLayout) {
-            std::memmove(out, source.ScanLine(sy) + static_cast<std::size_t>(b.srcX) * destBpp,
-                         static_cast<std::size_t>(b.width) * destBpp);
+        if (sameLayout) {
+            const std::uint8_t* in = source.ScanLine(sy) + static_cast<std::size_t>(b.srcX) * destBpp;
+            const std::size_t bytes = static_cast<std::size_t>(b.width) * destBpp;
+            // Without a usable key every pixel is copied.
+            if (!keyValid) {
+                std::memmove(out, in, bytes);
+                continue;
+            }
+            // The row kernels need source and destination apart.
+            if (sameBitmap) {
+                std::memcpy(buffer.data(), in, bytes);
+                in = buffer.data();
+            }
+            if (destBpp == 4)
+                KeyCopyRow32(in, out, b.width, keyBgr);
+            else
+                KeyCopyRow24(in, out, b.width, keyBgr);
             continue;
         }
         ReadRowBgrx(source, sy, b.srcX, b.width, buffer.data());
@@ -94,6 +112,14 @@ void Blit(TBitmap& dest, int destX, int destY, const TBitmap& source, TRect sour
 }
 
 } // namespace
+
+TRect RectOfSize(int left, int top, int width, int height)
+{
+    auto edge = [](long long a, long long b) {
+        return static_cast<int>(std::clamp<long long>(a + b, INT32_MIN, INT32_MAX));
+    };
+    return {left, top, edge(left, width), edge(top, height)};
+}
 
 void FillRect(TBitmap& dest, TRect rect, TColor color)
 {
@@ -132,4 +158,30 @@ void MaskByColor(TBitmap& bitmap, TColor key)
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x) mask.SetPixelIndex(x, y, bitmap.Pixel(x, y) == key ? 1 : 0);
     bitmap = std::move(mask);
+}
+
+void DrawFocusRect(TBitmap& bitmap, TRect r)
+{
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    MakeTrueColour(bitmap);
+    const int bpp = BitsPerPixel(bitmap.PixelFormat()) / 8;
+    auto invert = [&](int x, int y) {
+        // The dots follow a checkerboard, so adjoining frames line up.
+        if (((x + y) & 1) != 0 || x < 0 || y < 0 || x >= bitmap.Width() || y >= bitmap.Height()) return;
+        std::uint8_t* p = bitmap.ScanLine(y) + static_cast<std::size_t>(x) * bpp;
+        p[0] = static_cast<std::uint8_t>(~p[0]);
+        p[1] = static_cast<std::uint8_t>(~p[1]);
+        p[2] = static_cast<std::uint8_t>(~p[2]);
+    };
+    const int left = r.Left, top = r.Top, right = r.Right - 1, bottom = r.Bottom - 1;
+    const int x0 = std::max(left, -1), x1 = std::min(right, bitmap.Width());
+    const int y0 = std::max(top, -1), y1 = std::min(bottom, bitmap.Height());
+    for (int x = x0; x <= x1; ++x) {
+        invert(x, top);
+        if (bottom != top) invert(x, bottom);
+    }
+    for (int y = std::max(top + 1, y0); y <= std::min(bottom - 1, y1); ++y) {
+        invert(left, y);
+        if (right != left) invert(right, y);
+    }
 }
