@@ -19,16 +19,6 @@
 
 namespace {
 
-// fontconfig keeps its configuration until the process ends, and a little of
-// what its parser made is reachable from nowhere by then; handing all of it
-// back after the last test keeps the leak checker to our own allocations.
-class TFontconfigRelease : public ::testing::Environment {
-public:
-    void TearDown() override { FcFini(); }
-};
-[[maybe_unused]] ::testing::Environment* const fontconfigRelease =
-    ::testing::AddGlobalTestEnvironment(new TFontconfigRelease);
-
 constexpr TColor kGround = RGBColor(200, 180, 160);
 constexpr TColor kInk = RGBColor(20, 40, 220);
 

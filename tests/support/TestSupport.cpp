@@ -1,11 +1,28 @@
 #include "support/TestSupport.h"
 
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+namespace {
+
+// fontconfig keeps its configuration until the process ends, and a little of
+// what its parser made is reachable from nowhere by then; handing it back
+// after the last test keeps the leak checker to our own allocations. Every
+// suite composes captions somewhere, so every suite does this.
+class TFontconfigRelease : public ::testing::Environment {
+public:
+    void TearDown() override { FcFini(); }
+};
+[[maybe_unused]] ::testing::Environment* const fontconfigRelease =
+    ::testing::AddGlobalTestEnvironment(new TFontconfigRelease);
+
+} // namespace
 
 namespace testsupport {
 

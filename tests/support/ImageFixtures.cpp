@@ -1,0 +1,49 @@
+#include "support/ImageFixtures.h"
+
+#include <png.h>
+
+#include <stdexcept>
+
+#include "image/BmpCodec.h"
+#include "image/PngCodec.h"
+#include "support/TestSupport.h"
+
+namespace testsupport {
+
+TBitmap MakeBitmap(int width, int height, const std::function<TColor(int, int)>& colourAt)
+{
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    bitmap.SetSize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, colourAt(x, y));
+    return bitmap;
+}
+
+void WriteBmp(const std::filesystem::path& path, const TBitmap& bitmap) { WriteBytes(path, EncodeBmp(bitmap)); }
+void WritePng(const std::filesystem::path& path, const TBitmap& bitmap) { WriteBytes(path, EncodePng(bitmap)); }
+
+void WriteRgbaPng(const std::filesystem::path& path, int width, int height,
+                  const std::function<TRgba(int, int)>& pixelAt)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const TRgba p = pixelAt(x, y);
+            std::uint8_t* out = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            out[0] = p.R;
+            out[1] = p.G;
+            out[2] = p.B;
+            out[3] = p.A;
+        }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr))
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+} // namespace testsupport
