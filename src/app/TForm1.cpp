@@ -1,0 +1,502 @@
+#include "app/TForm1.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QUrl>
+
+#include "app/Anchors.h"
+#include "app/AppFont.h"
+#include "app/QtConversions.h"
+#include "app/TForm2.h"
+#include "app/TImageView.h"
+#include "app/TShape.h"
+#include "skin/Errors.h"
+#include "skin/SkinSession.h"
+
+// The icon lives in this static library; naming its resources keeps them linked.
+static void InitAppResources() { Q_INIT_RESOURCE(app); }
+
+namespace {
+
+// Rows of the element list are 12 pixels high, as designed.
+class TRowHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 12};
+    }
+};
+
+template <class W>
+W* Placed(W* widget, const char* name, QRect geometry)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, QRect geometry, bool checked,
+                       bool enabled = true)
+{
+    auto* box = Placed(new QCheckBox(caption, parent), name, geometry);
+    // The platform's box and a fallback face may need a few pixels more than
+    // designed; the box widens within its group rather than cut its text.
+    const int room = parent->width() - geometry.left() - 2;
+    box->resize(std::clamp(box->sizeHint().width(), geometry.width(), std::max(room, geometry.width())),
+                geometry.height());
+    box->setChecked(checked);
+    box->setEnabled(enabled);
+    return box;
+}
+
+// A label that takes the size of its text, as the designed labels do.
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int left, int top)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+// A text of fixed size: what does not fit is cut off.
+QLabel* NewStaticText(QWidget* parent, const char* name, QRect geometry)
+{
+    auto* text = Placed(new QLabel(parent), name, geometry);
+    text->setTextFormat(Qt::PlainText);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    return text;
+}
+
+void SetLabel(QLabel* label, const AnsiString& text)
+{
+    label->setText(AnsiToQString(text));
+    label->adjustSize();
+}
+
+// A control that follows a text on its row keeps clear of it where the face
+// runs wider than the designed one, as far as the panel's edge allows.
+void KeepRightOf(QWidget* follower, const QWidget* text, int designedLeft)
+{
+    constexpr int kGap = 4;
+    const int widest = follower->parentWidget()->width() - follower->width() - 2;
+    follower->move(std::max(designedLeft, std::min(text->geometry().right() + 1 + kGap, widest)), follower->y());
+}
+
+// Only a skin file is opened: one whose extension, lower-cased, is ".ini".
+bool IsSkinFileName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot >= 0 && name.mid(dot).toLower() == QLatin1String(".ini");
+}
+
+// A file-type entry as the user reads it. The patterns that follow the
+// caption are the ones used: here "*.*" would skip files without a point,
+// where on Windows it meant every file.
+QString FileType(const QString& caption, const QString& patterns) { return caption + "(" + patterns + ")"; }
+
+} // namespace
+
+TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
+    : QMainWindow(parent), session_(session), services_(std::move(services))
+{
+    InitAppResources();
+    setObjectName("Form1");
+    setWindowTitle("Ombrix To Tavrin Converter");
+    setWindowIcon(QIcon(":/icons/ombrix-to-tavrin.png"));
+    setFont(WindowFont());
+
+    CreateControls();
+    CreateMenus();
+    CreateDialogs();
+
+    if (!services_.ReportError)
+        services_.ReportError = [this](const QString& caption, const QString& text) {
+            QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
+            box.exec();
+        };
+    if (!services_.ChooseOpenFile)
+        services_.ChooseOpenFile = [this](const QString& previous) -> std::optional<QString> {
+            if (!previous.isEmpty()) OpenDialog1->selectFile(previous);
+            if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return {};
+            return OpenDialog1->selectedFiles().first();
+        };
+    if (!services_.ChooseSaveFile)
+        services_.ChooseSaveFile = [this](const QString& proposed) -> std::optional<QString> {
+            if (!proposed.isEmpty()) {
+                SaveDialog1->setDirectory(QFileInfo(proposed).absolutePath());
+                SaveDialog1->selectFile(QFileInfo(proposed).fileName());
+            }
+            if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return {};
+            return SaveDialog1->selectedFiles().first();
+        };
+    if (!services_.ShowAboutBox) services_.ShowAboutBox = [](TForm2& aboutBox) { aboutBox.exec(); };
+
+    FormCreate();
+    // The About box is made once, hidden, after the main window.
+    form2_ = new TForm2(this);
+    ConnectCommands();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName("Form1Client");
+    setCentralWidget(client);
+    // Group frames run through the middle of their captions, and check boxes
+    // keep a small box, so that texts fit the places designed for them. A
+    // style sheet stops the window's font from reaching the controls, so it
+    // names the font itself.
+    const QFont font = WindowFont();
+    client->setStyleSheet(QString("* { font-family: \"%1\"; font-size: %2px; }"
+                                  "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
+                                  "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0px 1px; }"
+                                  "QCheckBox { spacing: 4px; }"
+                                  "QCheckBox::indicator { width: 13px; height: 13px; }")
+                              .arg(QFontInfo(font).family())
+                              .arg(font.pixelSize()));
+
+    ListBox1 = Placed(new QListWidget(client), "ListBox1", {8, 8, 105, 297});
+    ListBox1->setItemDelegate(new TRowHeightDelegate(ListBox1));
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->viewport()->installEventFilter(this);
+
+    // The field panel.
+    GroupBox1 = Placed(new QGroupBox("各フィールドの設定", client), "GroupBox1", {120, 4, 201, 301});
+    CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", "画像を表示", {16, 16, 81, 17}, true);
+    CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", "Captionを表示", {100, 16, 93, 17}, false);
+    CheckBox8 = NewCheckBox(GroupBox1, "CheckBox8", "PushButton", {16, 32, 85, 17}, false);
+    Label1 = NewLabel(GroupBox1, "Label1", "Image=", 8, 50);
+    StaticText2 = NewStaticText(GroupBox1, "StaticText2", {48, 50, 145, 11});
+    Label2 = NewLabel(GroupBox1, "Label2", "ToolTip=", 8, 65);
+    StaticText1 = NewStaticText(GroupBox1, "StaticText1", {56, 66, 125, 15});
+    Label11 = NewLabel(GroupBox1, "Label11", "Caption=", 8, 80);
+    Label3 = NewLabel(GroupBox1, "Label3", "X=", 8, 94);
+    Label4 = NewLabel(GroupBox1, "Label4", "Y=", 72, 94);
+    Label5 = NewLabel(GroupBox1, "Label5", "Width=", 8, 109);
+    Label6 = NewLabel(GroupBox1, "Label6", "Height=", 72, 109);
+    Label8 = NewLabel(GroupBox1, "Label8", "FontFace=", 8, 122);
+    Label7 = NewLabel(GroupBox1, "Label7", "FontSize=", 8, 136);
+    Label9 = NewLabel(GroupBox1, "Label9", "FontColor=", 8, 151);
+    Shape1 = Placed(new TShape(GroupBox1), "Shape1", {152, 150, 37, 13});
+    Label10 = NewLabel(GroupBox1, "Label10", "ShadowColor=", 8, 165);
+    Shape2 = Placed(new TShape(GroupBox1), "Shape2", {152, 164, 37, 13});
+    Label12 = NewLabel(GroupBox1, "Label12", "FontCharSet=", 8, 180);
+    MemoOptions = Placed(new QPlainTextEdit("Options=", GroupBox1), "MemoOptions", {8, 194, 181, 25});
+    MemoOptions->setFrameShape(QFrame::NoFrame);
+    MemoOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoOptions->setBackgroundRole(QPalette::Window);
+    MemoOptions->viewport()->setBackgroundRole(QPalette::Window);
+    MemoOptions->document()->setDocumentMargin(0);
+    // A file dropped on the memo is a skin to open, not text to insert.
+    MemoOptions->setAcceptDrops(false);
+    MemoOptions->viewport()->setAcceptDrops(false);
+    SmallImage = Placed(new TImageView(TImageFit::ShrinkToFit, GroupBox1), "SmallImage", {8, 224, 181, 69});
+
+    GroupBox3 = Placed(new QGroupBox("設定", client), "GroupBox3", {8, 308, 313, 57});
+    CheckBox7 = NewCheckBox(GroupBox3, "CheckBox7", "Window画像のアルファチャンネル優先", {12, 16, 217, 17}, true);
+    CheckBox6 = NewCheckBox(GroupBox3, "CheckBox6", "PNG形式で保存", {12, 36, 133, 17}, true);
+
+    GroupBox2 = Placed(new QGroupBox("表示設定", client), "GroupBox2", {8, 368, 313, 69});
+    CheckBox3 = NewCheckBox(GroupBox2, "CheckBox3", "バー画像を表示する", {12, 16, 165, 17}, false);
+    CheckBox4 = NewCheckBox(GroupBox2, "CheckBox4", "アナライザー画像を表示する", {12, 32, 169, 17}, false);
+    CheckBox10 = NewCheckBox(GroupBox2, "CheckBox10", "すべてのCaptionを表示する", {12, 48, 173, 17}, false);
+
+    // Shown greyed: nothing reads them.
+    GroupBox4 = Placed(new QGroupBox("変換設定", client), "GroupBox4", {8, 440, 313, 57});
+    CheckBox5 = NewCheckBox(GroupBox4, "CheckBox5", "AllRepeatをLoopにする", {12, 16, 145, 17}, false, false);
+    CheckBox9 = NewCheckBox(GroupBox4, "CheckBox9", "PlayとSuspendが重なった場合はPlay優先", {12, 36, 237, 17},
+                            false, false);
+
+    // One scroll box inside the tab control shows whichever picture the
+    // chosen tab makes visible; the tab pages themselves stay empty.
+    Tab1 = Placed(new QTabWidget(client), "Tab1", {328, 8, 405, 489});
+    for (const char* state : {"Normal", "Pressed", "Inactive"}) Tab1->addTab(new QWidget, state);
+    ScrollBox1 = Placed(new QScrollArea(Tab1), "ScrollBox1", {4, 24, 397, 461});
+    ScrollBox1->setWidgetResizable(false);
+    auto* pictures = new QWidget;
+    pictures->setObjectName("ScrollBox1Pictures");
+    ScrollBox1->setWidget(pictures);
+    ScrollBox1->raise();
+    Image1 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image1", {0, 0, 210, 210});
+    Image2 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image2", {0, 0, 220, 220});
+    Image3 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image3", {0, 0, 200, 200});
+}
+
+void TForm1::CreateMenus()
+{
+    F1 = menuBar()->addMenu("ファイル(&F)");
+    F1->setObjectName("F1");
+    O1 = F1->addAction("開く(&O)");
+    O1->setObjectName("O1");
+    O1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    S1 = F1->addAction("保存(&S)");
+    S1->setObjectName("S1");
+    S1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    AboutA1 = new QAction("About(&A)", this);
+    AboutA1->setObjectName("AboutA1");
+    menuBar()->addAction(AboutA1);
+}
+
+void TForm1::CreateDialogs()
+{
+    // Qt's own dialogs, so that the file types read as designed everywhere.
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName("OpenDialog1");
+    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setNameFilters({FileType("Ombrixスキン設定ファイル(*.ini)", "*.ini"),
+                                 FileType("すべてのファイル(*.*)", "*")});
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setObjectName("SaveDialog1");
+    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    SaveDialog1->setOption(QFileDialog::HideNameFilterDetails);
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setDefaultSuffix("ssf");
+    SaveDialog1->setNameFilters({FileType("Tavrinスキン設定ファイル(*.ssf)", "*.ssf"),
+                                 FileType("すべてのファイル(*.*)", "*")});
+}
+
+void TForm1::FormCreate()
+{
+    // A failure is reported under the first title; the window then goes on
+    // with an empty list, which every later step accepts.
+    Run([this] { session_.LoadNotShowCaptions(); });
+
+    const QRect tab = Tab1->geometry();
+    const QSize client(tab.left() + tab.width() + 10, tab.top() + tab.height() + 10);
+    centralWidget()->setMinimumSize(client);
+    centralWidget()->resize(client);
+    TAnchors::ToAllSides(Tab1);
+    TAnchors::ToAllSides(ScrollBox1);
+    layout()->activate();
+    resize(minimumSizeHint().expandedTo(QSize(client.width(), client.height())));
+    setMinimumSize(size());
+
+    applicationTitle_ = TSkinSession::kProgramTitle;
+    setWindowTitle(Utf8ToQString(session_.Title));
+    setAcceptDrops(true);
+    RefreshView();
+}
+
+void TForm1::ConnectCommands()
+{
+    connect(O1, &QAction::triggered, this, &TForm1::O1Click);
+    connect(S1, &QAction::triggered, this, &TForm1::S1Click);
+    connect(AboutA1, &QAction::triggered, this, &TForm1::AboutA1Click);
+
+    // A row chosen by mouse or keyboard runs the inspector; the program's own
+    // choice (signals blocked while the view follows the session) does not.
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
+        selectedSincePress_ = true;
+        ListBox1Select(row);
+    });
+    // A click on the row already chosen changes no row, yet is a selection.
+    connect(ListBox1, &QListWidget::clicked, this, [this](const QModelIndex& index) {
+        if (!selectedSincePress_) ListBox1Select(index.row());
+    });
+
+    // Only the user's clicks run the actions: "clicked" is not emitted when
+    // the view sets a box to the session's state.
+    ConnectCheckBox(CheckBox1, &TSkinSession::CheckBox1Click);
+    ConnectCheckBox(CheckBox2, &TSkinSession::CheckBox2Click);
+    ConnectCheckBox(CheckBox8, &TSkinSession::CheckBox8Click);
+    ConnectCheckBox(CheckBox3, &TSkinSession::CheckBox3Click);
+    ConnectCheckBox(CheckBox4, &TSkinSession::CheckBox4Click);
+    ConnectCheckBox(CheckBox6, &TSkinSession::CheckBox6Click);
+    ConnectCheckBox(CheckBox7, &TSkinSession::CheckBox7Click);
+    ConnectCheckBox(CheckBox10, &TSkinSession::CheckBox10Click);
+
+    connect(Tab1, &QTabWidget::currentChanged, this,
+            [this](int index) { Run([this, index] { session_.Tab1Change(index); }); });
+}
+
+void TForm1::ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool))
+{
+    connect(box, &QCheckBox::clicked, this,
+            [this, action](bool ticked) { Run([this, action, ticked] { (session_.*action)(ticked); }); });
+}
+
+void TForm1::ListBox1Select(int row)
+{
+    rewriteOptions_ = true;
+    Run([this, row] { session_.ListBox1Click(row); });
+}
+
+void TForm1::O1Click()
+{
+    Run([this] {
+        const std::optional<QString> chosen = services_.ChooseOpenFile(openFileName_);
+        if (!chosen) return;
+        openFileName_ = *chosen;
+        session_.OpenSkin(QStringToPath(*chosen));
+    });
+}
+
+void TForm1::OpenSkinFile(const QString& path)
+{
+    Run([this, &path] { session_.OpenSkin(QStringToPath(path)); });
+}
+
+void TForm1::S1Click()
+{
+    Run([this] {
+        const std::optional<QString> chosen = services_.ChooseSaveFile(PathToQString(session_.SaveFileName));
+        if (!chosen) return;
+        // The dialog offers the name last chosen until the next open.
+        session_.SaveFileName = QStringToPath(*chosen);
+        session_.WriteTargetSkin(QStringToPath(*chosen));
+    });
+}
+
+void TForm1::AboutA1Click()
+{
+    Run([this] { services_.ShowAboutBox(*form2_); });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty()) return;
+    event->acceptProposedAction();
+    // The first file of a drop only; anything but a skin file is ignored.
+    const QString path = urls.first().toLocalFile();
+    if (!path.isEmpty() && IsSkinFileName(path)) OpenSkinFile(path);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListBox1->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        selectedSincePress_ = false;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::Run(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& e) {
+        ReportError(e.what());
+    }
+    RefreshView();
+}
+
+void TForm1::ReportError(const char* message)
+{
+    services_.ReportError(applicationTitle_, Utf8ToQString(ErrorReportText(message)));
+}
+
+void TForm1::RefreshView()
+{
+    setWindowTitle(Utf8ToQString(session_.Title));
+    {
+        const QSignalBlocker block(ListBox1);
+        if (session_.Rows != shownRows_) {
+            ListBox1->clear();
+            for (const AnsiString& row : session_.Rows) ListBox1->addItem(AnsiToQString(row));
+            shownRows_ = session_.Rows;
+        }
+        if (ListBox1->currentRow() != session_.ItemIndex) ListBox1->setCurrentRow(session_.ItemIndex);
+    }
+    const std::pair<QCheckBox*, bool> boxes[] = {
+        {CheckBox1, session_.CheckBox1}, {CheckBox2, session_.CheckBox2}, {CheckBox8, session_.CheckBox8},
+        {CheckBox3, session_.CheckBox3}, {CheckBox4, session_.CheckBox4}, {CheckBox6, session_.CheckBox6},
+        {CheckBox7, session_.CheckBox7}, {CheckBox10, session_.CheckBox10}};
+    for (auto [box, ticked] : boxes) {
+        const QSignalBlocker block(box);
+        box->setChecked(ticked);
+    }
+    RefreshPictures();
+    RefreshPanel();
+}
+
+void TForm1::RefreshPictures()
+{
+    const std::pair<TImageView*, const TPreviewImage*> pictures[] = {
+        {Image1, &session_.Image1}, {Image2, &session_.Image2}, {Image3, &session_.Image3}};
+    QSize extent(0, 0);
+    for (auto [view, image] : pictures) {
+        view->SetPicture(ToQImage(image->Picture));
+        view->setGeometry(image->Left, image->Top, image->Width, image->Height);
+        view->setVisible(image->Visible);
+        if (image->Visible) extent = extent.expandedTo({view->geometry().right() + 1, view->geometry().bottom() + 1});
+    }
+    // The scroll box scrolls over the picture shown.
+    ScrollBox1->widget()->resize(extent);
+}
+
+void TForm1::RefreshPanel()
+{
+    const TInspectorPanel& p = session_.Panel;
+    StaticText2->setText(AnsiToQString(p.ImageText));
+    StaticText1->setText(AnsiToQString(p.ToolTipText));
+    SetLabel(Label11, p.CaptionLabel);
+    SetLabel(Label3, p.XLabel);
+    SetLabel(Label4, p.YLabel);
+    SetLabel(Label5, p.WidthLabel);
+    SetLabel(Label6, p.HeightLabel);
+    SetLabel(Label8, p.FontFaceLabel);
+    SetLabel(Label7, p.FontSizeLabel);
+    SetLabel(Label9, p.FontColorLabel);
+    SetLabel(Label10, p.ShadowLabel);
+    SetLabel(Label12, p.FontCharSetLabel);
+    KeepRightOf(Label4, Label3, 72);
+    KeepRightOf(Label6, Label5, 72);
+    KeepRightOf(Shape1, Label9, 152);
+    KeepRightOf(Shape2, Label10, 152);
+    // What the user typed into the memo stays until a selection rewrites it.
+    if (rewriteOptions_ || p.OptionsText != shownOptions_) {
+        MemoOptions->setPlainText(AnsiToQString(p.OptionsText));
+        shownOptions_ = p.OptionsText;
+    }
+    rewriteOptions_ = false;
+
+    CheckBox1->setVisible(p.ShowImageBoxVisible);
+    CheckBox2->setVisible(p.ShowCaptionBoxVisible);
+    CheckBox8->setVisible(p.PushButtonBoxVisible);
+    Shape1->SetBrushColor(ToQColor(p.FontSwatch));
+    Shape1->setVisible(p.FontSwatchVisible);
+    Shape2->SetBrushColor(ToQColor(p.ShadowSwatch));
+    Shape2->setVisible(p.ShadowSwatchVisible);
+    SmallImage->SetPicture(ToQImage(p.SmallImage));
+    SmallImage->setVisible(p.SmallImageVisible);
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The main window: a view over one converter session. Its commands call the
+// session's operations; after each one the window shows the session's state
+// again, also when the command failed half-way.
+
+#include <functional>
+#include <optional>
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include "skin/AnsiText.h"
+
+class QAction;
+class QCheckBox;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QScrollArea;
+class QTabWidget;
+class TForm2;
+class TImageView;
+class TShape;
+class TSkinSession;
+
+// What the window asks of the desktop. Tests replace these, so that nothing
+// modal waits for a person; an empty one takes the desktop's own.
+struct TForm1Services {
+    // The standard error report.
+    std::function<void(const QString& caption, const QString& text)> ReportError;
+    // File > Open: the file chosen, or nothing on cancel; given the file chosen the time before.
+    std::function<std::optional<QString>(const QString& previous)> ChooseOpenFile;
+    // File > Save: the file chosen, or nothing on cancel; given the name proposed.
+    std::function<std::optional<QString>(const QString& proposed)> ChooseSaveFile;
+    // Shows the About box modally.
+    std::function<void(TForm2& aboutBox)> ShowAboutBox;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The application's title until the window is set up.
+    static constexpr const char* kStartTitle = "OmbrixToTavrinConveter";
+
+    explicit TForm1(TSkinSession& session, TForm1Services services = {}, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    TSkinSession& Session() { return session_; }
+    // The caption of the error report.
+    const QString& ApplicationTitle() const { return applicationTitle_; }
+    TForm2& Form2() { return *form2_; }
+
+    // The commands, as the menus, the drop and the command line run them.
+    void O1Click();
+    void S1Click();
+    void AboutA1Click();
+    void OpenSkinFile(const QString& path);
+
+    // The controls, by their names.
+    QListWidget* ListBox1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* CheckBox3 = nullptr;
+    QCheckBox* CheckBox4 = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QCheckBox* CheckBox6 = nullptr;
+    QCheckBox* CheckBox7 = nullptr;
+    QCheckBox* CheckBox8 = nullptr;
+    QCheckBox* CheckBox9 = nullptr;
+    QCheckBox* CheckBox10 = nullptr;
+    QTabWidget* Tab1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    TImageView* Image1 = nullptr;
+    TImageView* Image2 = nullptr;
+    TImageView* Image3 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    TShape* Shape1 = nullptr;
+    TShape* Shape2 = nullptr;
+    QPlainTextEdit* MemoOptions = nullptr;
+    TImageView* SmallImage = nullptr;
+    QMenu* F1 = nullptr;
+    QAction* O1 = nullptr;
+    QAction* S1 = nullptr;
+    QAction* AboutA1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void CreateDialogs();
+    void ConnectCommands();
+    void FormCreate();
+
+    // Runs one command. The only place where a failure becomes the standard
+    // error report; the view shows the session afterwards either way.
+    void Run(const std::function<void()>& command);
+    void ReportError(const char* message);
+    void RefreshView();
+    void RefreshPictures();
+    void RefreshPanel();
+
+    void ListBox1Select(int row);
+    void ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool));
+
+    TSkinSession& session_;
+    TForm1Services services_;
+    TForm2* form2_ = nullptr;
+    QString applicationTitle_ = kStartTitle;
+    QString openFileName_;          // the file File > Open chose the time before
+    TStringList shownRows_;         // the rows ListBox1 holds
+    AnsiString shownOptions_;       // the options text MemoOptions was last given
+    bool rewriteOptions_ = false;   // a selection rewrites the memo even if unchanged
+    bool selectedSincePress_ = false;
+};

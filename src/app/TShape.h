@@ -1,0 +1,20 @@
+#pragma once
+// A colour swatch: a rectangle filled with one colour inside a black frame.
+
+#include <QColor>
+#include <QWidget>
+
+class TShape : public QWidget {
+    Q_OBJECT
+public:
+    explicit TShape(QWidget* parent = nullptr);
+
+    QColor BrushColor() const { return brush_; }
+    void SetBrushColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor brush_ = Qt::white;
+};
