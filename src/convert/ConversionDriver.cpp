@@ -12,10 +12,8 @@
 #include "convert/RelativePath.h"
 #include "convert/TargetSkinLines.h"
 #include "image/BitmapOps.h"
-#include "image/BmpCodec.h"
 #include "image/FileIO.h"
 #include "image/GraphicUnit.h"
-#include "image/PngCodec.h"
 #include "skin/Errors.h"
 #include "skin/LineFile.h"
 #include "skin/PathText.h"
@@ -34,7 +32,7 @@ bool IsNextFace(const AnsiString& name) { return name.compare(0, 8, "nextface") 
 void SaveMainImages(const TOutputNames& names, const TBitmap& normal, const TBitmap& pressed,
                     const TBitmap& inactive, bool asPng, std::vector<fs::path>& written)
 {
-    auto encode = [asPng](const TBitmap* bitmap) { return asPng ? EncodePng(*bitmap) : EncodeBmp(*bitmap); };
+    auto encode = [asPng](const TBitmap* bitmap) { return EncodeImageFile(*bitmap, asPng); };
     std::future<std::vector<std::uint8_t>> pressedBytes = std::async(std::launch::async, encode, &pressed);
     std::future<std::vector<std::uint8_t>> inactiveBytes = std::async(std::launch::async, encode, &inactive);
     std::optional<std::vector<std::uint8_t>> normalBytes;

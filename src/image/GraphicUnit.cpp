@@ -97,19 +97,21 @@ TColor GetTransparentColor(const std::filesystem::path& fileName, TImageCache* c
     return Decode(fileName, TDecodeAs::Png, cache)->TransparentColor;
 }
 
+std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, bool asPng)
+{
+    if (bitmap.Empty()) {
+        TBitmap placeholder;
+        placeholder.SetSize(1, 1);
+        placeholder.SetPixel(0, 0, clFuchsia);
+        return asPng ? EncodePng(placeholder) : EncodeBmp(placeholder);
+    }
+    return asPng ? EncodePng(bitmap) : EncodeBmp(bitmap);
+}
+
 bool SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, bool asPng)
 {
     std::filesystem::path fileName = baseName;
     fileName += asPng ? ".png" : ".bmp";
-    // An image file cannot be empty: an empty bitmap (a save with no skin
-    // open, a playlist of no size) is written as one transparent pixel.
-    TBitmap placeholder;
-    if (bitmap.Empty()) {
-        placeholder.SetSize(1, 1);
-        placeholder.SetPixel(0, 0, clFuchsia);
-    }
-    const TBitmap& picture = bitmap.Empty() ? placeholder : bitmap;
-    const std::vector<std::uint8_t> bytes = asPng ? EncodePng(picture) : EncodeBmp(picture);
-    WriteFileAtomic(fileName, bytes);
+    WriteFileAtomic(fileName, EncodeImageFile(bitmap, asPng));
     return true;
 }

@@ -4,7 +4,9 @@
 // writing bitmaps as PNG or BMP. Paths are native, already resolved.
 // A cache, when given, saves decoding a file again; results are the same.
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "image/ImageCache.h"
 #include "image/TBitmap.h"
@@ -44,6 +46,10 @@ bool HasTransparentColor(const std::filesystem::path& fileName, TImageCache* cac
 // The transparent colour of an existing file decoded as PNG (clNone when
 // none); white for a missing file.
 TColor GetTransparentColor(const std::filesystem::path& fileName, TImageCache* cache = nullptr);
+
+// The bytes of the file SaveImageFile writes. An image file cannot be empty:
+// an empty bitmap becomes one transparent (fuchsia) pixel.
+std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, bool asPng);
 
 // Writes baseName + ".png" or ".bmp". Returns true; failures throw.
 bool SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, bool asPng);

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include "image/GraphicUnit.h"
+#include "skin/Errors.h"
+#include "skin/LineFile.h"
+#include "support/ImageFixtures.h"
+#include "support/SkinFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::MakeBitmap;
+using testsupport::TSkinFixture;
+
+constexpr TColor kSky = RGBColor(40, 120, 200);
+constexpr TColor kGreen = RGBColor(0, 255, 0);
+constexpr TColor kRed = RGBColor(255, 0, 0);
+
+class ConversionDriver : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fx.SetCommandMap("1,w,window\n");
+        fx.SetNotShowCaptions("remark\n");
+        testsupport::WriteBmp(fx.SkinDir() / "win.bmp", MakeBitmap(300, 250, [](int, int) { return kSky; }));
+        // A seek image of two 8-pixel frames: green above, red below.
+        testsupport::WriteBmp(fx.SkinDir() / "seek.bmp",
+                              MakeBitmap(200, 16, [](int, int y) { return y < 8 ? kGreen : kRed; }));
+    }
+
+    // Opens a skin of the given sections after a window element.
+    TSkinSession& Open(const std::string& sections, const std::string& name = "Foo.ini")
+    {
+        fx.Session().OpenSkin(fx.WriteSkin(name, "[Window]\nCommandID=1\nImage=win.bmp\n" + sections));
+        return fx.Session();
+    }
+
+    TStringList Save(const fs::path& chosen, const fs::path& written = {})
+    {
+        fx.Session().WriteTargetSkin(chosen);
+        TStringList lines;
+        LoadLines(written.empty() ? chosen : written, lines);
+        return lines;
+    }
+
+    TSkinFixture fx;
+};
+
+TEST_F(ConversionDriver, WritesTheWorkedExampleLineByLine)
+{
+    fx.SetConvertTable("play,D1\nseek,D2\nplaylist\n");
+    fx.WriteSkin("Bar.ini", "[Window]\nImage=x.bmp\n");
+    Open("[Preference]\nFACENAME=Night\nNextFace=Bar.ini\n"
+         "[Play]\nPosX=30\nPosY=40\nWidth=22\nHeight=20\nTipHint=Play\n"
+         "[Seek]\nImage=seek.bmp\nPosX=10\nPosY=100\nWidth=200\nHeight=8\nOption=VERTICAL\n"
+         "[NextFace]\nPosX=5\nPosY=5\nWidth=16\nHeight=16\n"
+         "[Playlist]\nCategory=playlist\nPosX=10\nPosY=120\nWidth=200\nHeight=90\n"
+         "TextColor=0x00FFFFFF\nFontFace=IPAGothic\n");
+    ASSERT_TRUE(fx.Session().Btns[3].PushButton);
+    const TStringList lines = Save(fx.SkinDir() / "Foo.ssf");
+    const TStringList expected{
+        "SkinName Foo",
+        "About Night",
+        "About Foo",
+        "About Ombrix To Tavrin Converter 0.31",
+        "MainBitmap Foo-img\\main.png",
+        "MainBitmapPressed Foo-img\\main-pressed.png",
+        "MainBitmapInactive Foo-img\\main-inavtive.png",
+        "SpectrumField 0 0 1 1 None",
+        "SetTargetSSF Bar.ssf",
+        "D1 30 40 52 60 Play",
+        "D2 10 100 210 108",
+        "SeekBitmap Foo-img\\seek.png",
+        "SeekBitmapPressed Foo-img\\seek-pressed.png",
+        "SeekType BAR",
+        "SeekBarDirection VERTICAL",
+        "ChangeSkinButton 5 5 21 21 NextFace 0",
+        "PlayListMainBitmap Foo-img\\pl.png",
+        "PlayListMainBitmapPressed Foo-img\\pl.png",
+        "PlayListInitXY 10 120",
+        "PlayListLinkXY 10 120",
+        "PlayListTextField 0 0 200 87",
+        "PlayListFontName IPAGothic",
+        "PlayListFontSize 8",
+        "PlayListFontColor 255 255 255",
+        "PlayListCurrentTrackColor 204 204 204",
+        "PlayListRectColor 0 0 128",
+        "PlayListRectFontColor 255 255 255",
+        "PlayListRectAlpha 220",
+    };
+    EXPECT_EQ(lines, expected);
+    // CR LF after every line, no byte-order mark, nothing else.
+    EXPECT_EQ(testsupport::ReadText(fx.SkinDir() / "Foo.ssf"), JoinLines(expected));
+
+    for (const char* name : {"main", "main-pressed", "main-inavtive", "seek", "seek-pressed", "pl"})
+        EXPECT_TRUE(fs::is_regular_file(fx.SkinDir() / "Foo-img" / (std::string(name) + ".png"))) << name;
+    EXPECT_EQ(fx.Session().Btns[4].TipHint, "NextFace");
+    EXPECT_EQ(fx.Session().SavedFiles.back(), fx.SkinDir() / "Foo.ssf");
+}
+
+TEST_F(ConversionDriver, OutputNames)
+{
+    struct TCase {
+        const char* chosen;
+        const char* written;
+        const char* skinName;
+        const char* imageFolder;
+    };
+    const TCase cases[] = {
+        {"Foo.INI", "Foo.ssf", "SkinName Foo", "Foo-img"},
+        {"Foo.txt", "Foo.txt", "SkinName Foo", "Foo-img"},
+        {"My.Skin.ssf", "My.Skin.ssf", "SkinName My.Skin", "My.Skin-img"},
+        {"NoExt", "NoExt", "SkinName NoExt", "NoExt-img"},
+    };
+    fx.SetConvertTable("");
+    Open("");
+    for (const TCase& c : cases) {
+        fs::create_directories(fx.Root() / "out");
+        const TStringList lines = Save(fx.Root() / "out" / c.chosen, fx.Root() / "out" / c.written);
+        EXPECT_EQ(lines.at(0), c.skinName) << c.chosen;
+        EXPECT_EQ(lines.at(1), "About This Tavrin Skin Converted From Ombrix Face");
+        EXPECT_EQ(lines.at(4), std::string("MainBitmap ") + c.imageFolder + "\\main.png");
+        EXPECT_TRUE(fs::is_regular_file(fx.Root() / "out" / c.imageFolder / "main.png")) << c.chosen;
+        fs::remove_all(fx.Root() / "out");
+    }
+}
+
+TEST_F(ConversionDriver, FontLines)
+{
+    fx.SetConvertTable("title,TitleField,Title\nlabel,LabelField,Label\nplain,PlainField,\n");
+    Open("[Title]\nCaption=x\nFontColor=0x00800000\nFontSize=16\nFontFace=Face Name\nOption=CAPTION,BOLD,ITALIC\n"
+         "[Label]\nCaption=y\nFontColor=0x000000FF\nFontShadow=0x00CCCCCC\nOption=CAPTION,EXTRABOLD\n"
+         "[Plain]\nCaption=z\nFontColor=0\nOption=CAPTION\n");
+    const TStringList lines = Save(fx.SkinDir() / "Foo.ssf");
+    const TStringList tail(lines.begin() + 8, lines.end());
+    EXPECT_EQ(tail, (TStringList{
+                        "TitleField 0 0 0 0",
+                        "TitleName Face Name",
+                        "TitleSize 12",
+                        "TitleColor 0 0 128",
+                        "TitleShadow 0",
+                        "TitleBold 1",
+                        "TitleItalic 1",
+                        "LabelField 0 0 0 0",
+                        "LabelType FONT",
+                        "LabelName",
+                        "LabelSize 9",
+                        "LabelColor 255 0 0",
+                        "LabelShadow 1",
+                        "LabelShadowColor 204 204 204",
+                        "PlainField 0 0 0 0",
+                    }));
+}
+
+TEST_F(ConversionDriver, RowsRepeatAndMissingFieldsStopTheSave)
+{
+    fx.SetConvertTable("play,A\n\n   \nPLAY,B\n");
+    Open("[Play]\nPosX=1\n");
+    const TStringList lines = Save(fx.SkinDir() / "Foo.ssf");
+    EXPECT_EQ(TStringList(lines.begin() + 8, lines.end()), (TStringList{"A 1 0 1 0", "B 1 0 1 0"}));
+
+    fx.SetConvertTable("play\n");
+    try {
+        fx.Session().WriteTargetSkin(fx.SkinDir() / "Foo2.ssf");
+        FAIL();
+    } catch (const EListError& e) {
+        EXPECT_STREQ(e.what(), "リストのインデックスが範囲を超えています (1)");
+    }
+    fx.SetConvertTable("title,TitleField\n");
+    Open("[Title]\nCaption=t\nFontColor=0\nOption=CAPTION\n");
+    EXPECT_THROW(fx.Session().WriteTargetSkin(fx.SkinDir() / "Foo3.ssf"), EListError);
+    EXPECT_FALSE(fs::exists(fx.SkinDir() / "Foo3.ssf"));
+}
+
+TEST_F(ConversionDriver, PlaylistsAnalyzerAndBars)
+{
+    fx.SetCommandMap("1,w,window\n203,a,analyzer\n");
+    fx.SetConvertTable("playlist\nanalyzer,Spectrum\nvolume,VolumeField\nvolumebar,VolumeField\nplaylist2\n");
+    testsupport::WriteBmp(fx.SkinDir() / "an.bmp", MakeBitmap(8, 4, [](int, int) { return kRed; }));
+    testsupport::WriteBmp(fx.SkinDir() / "vol.bmp", MakeBitmap(6, 10, [](int, int) { return kGreen; }));
+    Open("[Playlist]\nCategory=playlist\nPosX=10\nPosY=20\nWidth=200\nHeight=2\n"
+         "[Analyzer]\nCommandID=203\nImage=an.bmp\nPosX=1\nPosY=2\nWidth=8\nHeight=4\n"
+         "[VolumeBar]\nImage=vol.bmp\nPosX=50\nPosY=50\n"
+         "[Playlist2]\nCategory=PLAYLIST\nPosX=100\nPosY=100\nWidth=20\nHeight=10\n");
+    fx.Session().CheckBox4Click(true);
+    const TStringList lines = Save(fx.SkinDir() / "Foo.ssf");
+    EXPECT_EQ(lines.at(7), "PlayListMainBitmap Foo-img\\pl.png"); // no SpectrumField line
+    EXPECT_EQ(lines.at(11), "PlayListTextField 0 0 200 -1");
+    const TStringList rest(lines.begin() + 19, lines.end());
+    EXPECT_EQ(rest, (TStringList{
+                        "Spectrum 1 2 9 6",
+                        "SpectrumPatternType 1",
+                        "SpectrumPattern Foo-img\\analyzer.png",
+                        "VolumeField 50 50 56 60",
+                        "VolumeBitmap Foo-img\\volumebar.png",
+                        "VolumeBitmapPressed Foo-img\\volumebar.png",
+                        "VolumeControlType BAR",
+                        "VolumeControlDirection HORIZONTAL",
+                        "PlayListMainBitmap Foo-img\\pl.png",
+                        "PlayListMainBitmapPressed Foo-img\\pl.png",
+                        "PlayListInitXY 100 100",
+                        "PlayListLinkXY 100 100",
+                        "PlayListTextField 0 0 20 7",
+                        "PlayListFontName MS UI Gothic",
+                        "PlayListFontSize 8",
+                        "PlayListFontColor 0 0 0",
+                        "PlayListCurrentTrackColor 204 204 204",
+                        "PlayListRectColor 0 0 128",
+                        "PlayListRectFontColor 0 0 0",
+                        "PlayListRectAlpha 220",
+                    }));
+    // The main images: no analyzer or bar, and fuchsia over the later playlist.
+    TBitmap main;
+    LoadImageFile(fx.SkinDir() / "Foo-img" / "main.png", main);
+    EXPECT_EQ(main.Pixel(2, 3), kSky);
+    EXPECT_EQ(main.Pixel(52, 52), kSky);
+    EXPECT_EQ(main.Pixel(105, 105), clFuchsia);
+    EXPECT_EQ(main.Pixel(15, 21), kSky); // the first playlist is not cut
+    TBitmap pl;
+    LoadImageFile(fx.SkinDir() / "Foo-img" / "pl.png", pl);
+    EXPECT_EQ(pl.Width(), 20);
+    EXPECT_EQ(pl.Pixel(5, 5), kSky);
+    // The preview shows the analyzer again, as the box says.
+    EXPECT_EQ(fx.Session().NormalBitmap.Pixel(2, 3), kRed);
+    EXPECT_TRUE(fx.Session().Btns[2].ShowImage);
+}
+
+TEST_F(ConversionDriver, BmpOutputAndThePreviewRestored)
+{
+    fx.SetConvertTable("seek,SeekField\n");
+    Open("[Seek]\nImage=seek.bmp\nPosX=10\nPosY=100\nHeight=8\n");
+    fx.Session().CheckBox3Click(true);
+    const TBitmap before = fx.Session().Image1.Picture;
+    fx.Session().CheckBox6 = false;
+    const TStringList lines = Save(fx.SkinDir() / "Foo.ssf");
+    EXPECT_EQ(lines.at(4), "MainBitmap Foo-img\\main.bmp");
+    EXPECT_EQ(lines.at(9), "SeekBitmap Foo-img\\seek.bmp");
+    for (const char* name : {"main", "main-pressed", "main-inavtive", "seek", "seek-pressed"})
+        EXPECT_TRUE(fs::is_regular_file(fx.SkinDir() / "Foo-img" / (std::string(name) + ".bmp"))) << name;
+    EXPECT_FALSE(fs::exists(fx.SkinDir() / "Foo-img" / "main.png"));
+    // The seek bar was left out of the saved images but is back on screen.
+    TBitmap main;
+    LoadImageFile(fx.SkinDir() / "Foo-img" / "main.bmp", main);
+    EXPECT_EQ(main.Pixel(12, 102), kSky);
+    EXPECT_EQ(fx.Session().Image1.Picture, before);
+    // The bar's states, cut onto their own images.
+    TBitmap normal, pressed;
+    LoadImageFile(fx.SkinDir() / "Foo-img" / "seek.bmp", normal);
+    LoadImageFile(fx.SkinDir() / "Foo-img" / "seek-pressed.bmp", pressed);
+    EXPECT_EQ(normal.Height(), 8);
+    EXPECT_EQ(normal.Pixel(0, 7), kGreen);
+    EXPECT_EQ(pressed.Pixel(0, 0), kRed);
+}
+
+TEST_F(ConversionDriver, ABadColourStopsTheSaveWithImagesWrittenAndTheOldFileKept)
+{
+    fx.SetConvertTable("seek,SeekField\nlabel,LabelField,Label\nlater,LaterField\n");
+    fx.SetNotShowCaptions("remark\nlabel\n");
+    testsupport::WriteBytes(fx.SkinDir() / "Foo.ssf", "old\r\n");
+    testsupport::WriteBmp(fx.SkinDir() / "l.bmp", MakeBitmap(4, 4, [](int, int) { return kRed; }));
+    Open("[Seek]\nImage=seek.bmp\nHeight=8\n[Label]\nFontColor=nope\nOption=CAPTION\n"
+         "[Later]\nImage=l.bmp\n");
+    // The caption is not drawn (listed as hidden), so the open succeeds.
+    try {
+        fx.Session().WriteTargetSkin(fx.SkinDir() / "Foo.ssf");
+        FAIL();
+    } catch (const EConvertError& e) {
+        EXPECT_STREQ(e.what(), "'nope' は整数ではありません");
+    }
+    EXPECT_EQ(testsupport::ReadText(fx.SkinDir() / "Foo.ssf"), "old\r\n");
+    for (const char* name : {"main", "main-pressed", "main-inavtive", "seek", "seek-pressed"})
+        EXPECT_TRUE(fs::is_regular_file(fx.SkinDir() / "Foo-img" / (std::string(name) + ".png"))) << name;
+    // Nothing is left half-written beside the target.
+    for (const auto& entry : fs::directory_iterator(fx.SkinDir()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(ConversionDriver, NextFacesAndChangeSkinButtons)
+{
+    fx.SetConvertTable("");
+    fx.WriteSkin("A.ini", "[W]\nPosX=1\n");
+    fx.WriteSkin("sub/C.INI", "[W]\nPosX=1\n");
+    fs::create_directories(fx.SkinDir() / "folder.ini");
+    Open("[Preference]\nNextFace=A.ini\nNextFace2=missing.ini\nNextFace3=SUB\\c.ini\nNextFace4=folder.ini\n"
+         "[NextFace1]\nTipHint=Go on\n[NextFace2]\nPosX=0\n");
+    fs::create_directories(fx.Root() / "out");
+    const TStringList lines = Save(fx.Root() / "out" / "Foo.ssf");
+    EXPECT_EQ(TStringList(lines.begin() + 8, lines.end()), (TStringList{
+                                                               "SetTargetSSF ..\\skin\\A.ssf",
+                                                               "SetTargetSSF ..\\skin\\sub\\C.ssf",
+                                                               "ChangeSkinButton 0 0 0 0 Go on 0",
+                                                               "ChangeSkinButton 0 0 0 0 NextFace2 1",
+                                                           }));
+}
+
+TEST_F(ConversionDriver, NamesTheTargetFileCannotHoldStopBeforeAnythingIsWritten)
+{
+    fx.SetConvertTable("");
+    Open("");
+    EXPECT_THROW(fx.Session().WriteTargetSkin(fx.SkinDir() / "snow\u2603man.ssf"), EO2TError);
+    EXPECT_FALSE(fs::exists(fx.SkinDir() / "snow\u2603man-img"));
+    // A Japanese name is fine.
+    fx.Session().WriteTargetSkin(fx.SkinDir() / "青空.ssf");
+    EXPECT_EQ(testsupport::ReadText(fx.SkinDir() / "青空.ssf").substr(0, 13), "SkinName \x90\xC2\x8B\xF3");
+}
+
+TEST_F(ConversionDriver, SavingWithNoSkinOpenWritesTheHeaderAndPlaceholderImages)
+{
+    fx.SetConvertTable("");
+    TSkinSession& s = fx.Session();
+    s.WriteTargetSkin(fx.SkinDir() / "Empty.ssf");
+    TStringList lines;
+    LoadLines(fx.SkinDir() / "Empty.ssf", lines);
+    EXPECT_EQ(lines.size(), 8u);
+    TBitmap main;
+    LoadImageFile(fx.SkinDir() / "Empty-img" / "main.png", main);
+    EXPECT_EQ(main.Pixel(0, 0), clFuchsia);
+}
+
+TEST_F(ConversionDriver, MissingConversionTableStopsBeforeAnyFile)
+{
+    fs::remove(fx.DataDir() / "Convert.dat");
+    Open("");
+    EXPECT_THROW(fx.Session().WriteTargetSkin(fx.SkinDir() / "Foo.ssf"), EFOpenError);
+    EXPECT_FALSE(fs::exists(fx.SkinDir() / "Foo-img"));
+}
+
+} // namespace
