@@ -130,33 +130,40 @@ void TBitmap::SetSize(int width, int height)
     palette_ = old.palette_;
     Allocate(width, height);
 
-    // The new area is white, as a freshly painted canvas would be.
-    int whiteIndex = 0;
-    if (IsPaletteFormat(format_)) {
-        whiteIndex = -1;
-        for (std::size_t i = 0; i < palette_.size(); ++i)
-            if (palette_[i] == clWhite) { whiteIndex = static_cast<int>(i); break; }
-        if (whiteIndex < 0 && palette_.size() < PaletteCapacity(format_)) {
-            palette_.push_back(clWhite);
-            whiteIndex = static_cast<int>(palette_.size() - 1);
-        }
-        if (whiteIndex < 0) whiteIndex = NearestIndex(palette_, clWhite);
-    }
+    // The new area is white, as a freshly painted canvas would be; a palette
+    // without white takes its nearest entry, and the palette stays as it is.
     const int bits = BitsPerPixel(format_);
     const int keepW = std::min(width, old.width_), keepH = std::min(height, old.height_);
-    // Rows of no bytes (width 0) have nothing to paint, and no storage.
-    for (int y = 0; stride_ > 0 && y < height; ++y) {
-        std::uint8_t* row = bits_.data() + stride_ * y;
-        if (IsPaletteFormat(format_)) {
-            for (int x = 0; x < width; ++x)
-                WriteIndex(row, x, bits, y < keepH && x < keepW ? ReadIndex(old.ScanLine(y), x, bits) : whiteIndex);
-        } else {
-            const std::size_t bpp = bits / 8;
-            std::memset(row, 0xFF, stride_);
-            if (format_ == TPixelFormat::pf32bit)
-                for (int x = 0; x < width; ++x) row[x * 4 + 3] = 0;
-            if (y < keepH) std::memcpy(row, old.ScanLine(y), keepW * bpp);
+    if (stride_ == 0) return; // rows of no bytes: nothing to paint, and no storage
+    if (IsPaletteFormat(format_)) {
+        const int white = NearestIndex(palette_, clWhite);
+        const std::uint8_t fill = bits == 8 ? static_cast<std::uint8_t>(white)
+                                  : bits == 4 ? static_cast<std::uint8_t>((white & 15) * 0x11)
+                                              : static_cast<std::uint8_t>(white & 1 ? 0xFF : 0);
+        // Whole bytes of pixels by memset, the last few by index; the row
+        // padding stays 0 so written files do not depend on it.
+        const int perByte = 8 / bits, wholeBytes = width / perByte;
+        for (int y = 0; y < height; ++y) {
+            std::uint8_t* row = bits_.data() + stride_ * y;
+            std::memset(row, fill, wholeBytes);
+            for (int x = wholeBytes * perByte; x < width; ++x) WriteIndex(row, x, bits, white);
         }
+        for (int y = 0; y < keepH; ++y) {
+            std::uint8_t* row = bits_.data() + stride_ * y;
+            if (bits == 8)
+                std::memcpy(row, old.ScanLine(y), keepW);
+            else
+                for (int x = 0; x < keepW; ++x) WriteIndex(row, x, bits, ReadIndex(old.ScanLine(y), x, bits));
+        }
+        return;
+    }
+    const std::size_t bpp = bits / 8;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = bits_.data() + stride_ * y;
+        std::memset(row, 0xFF, width * bpp);
+        if (format_ == TPixelFormat::pf32bit)
+            for (int x = 0; x < width; ++x) row[x * 4 + 3] = 0;
+        if (y < keepH) std::memcpy(row, old.ScanLine(y), keepW * bpp);
     }
 }
 
