@@ -1,7 +1,8 @@
 #pragma once
 // The innermost loops: one row of the 128ths blend, and one row of the
 // key-colour copy, in a portable form and in vector forms chosen at run time.
-// Every form gives exactly the bytes of the portable one.
+// Every form gives exactly the bytes of the portable one. src and dst are
+// rows of whole pixels that do not overlap (the blend may also run in place).
 
 #include <cstdint>
 
@@ -16,14 +17,13 @@ void BlendRow(const std::uint8_t* src, std::uint8_t* dst, int pixels);
 // Copies 32-bit pixels whose blue, green and red differ from keyBgr
 // (0x00RRGGBB as read from memory: blue in the low byte).
 // Only the low 24 bits of keyBgr count; a copied pixel keeps its fourth byte.
-// In every routine here src and dst are whole pixels that do not overlap.
 void KeyCopyRow32Scalar(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
 void KeyCopyRow32Sse2(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
 void KeyCopyRow32Avx2(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
 void KeyCopyRow32(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
 
-// The same for 24-bit pixels (three bytes each). No form touches a byte
-// outside the row's own pixels.
+// The same for 24-bit pixels (three bytes each). The vector form reads and
+// writes nothing outside the row's own pixels either.
 void KeyCopyRow24Scalar(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
 void KeyCopyRow24Avx2(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
 void KeyCopyRow24(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
