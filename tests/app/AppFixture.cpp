@@ -1,0 +1,216 @@
+#include "AppFixture.h"
+
+#include <fstream>
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include "app/QtConversions.h"
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+#include "image/GraphicUnit.h"
+#include "skin/Encoding.h"
+#include "skin/SkinSession.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteText(const fs::path& path, std::string_view utf8Text)
+{
+    std::string text;
+    for (char c : utf8Text) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    const std::optional<std::string> ansi = Utf8ToAnsi(text);
+    if (!ansi) qFatal("test text has no code page 932 form");
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << *ansi;
+}
+
+} // namespace
+
+TAppFixture::TAppFixture()
+{
+    if (!dir_.isValid()) qFatal("no temporary folder");
+    const fs::path source = O2T_SOURCE_DIR;
+    fs::create_directories(DataDir());
+    fs::create_directories(QStringToPath(dir_.path()) / "work");
+    fs::create_directories(QStringToPath(dir_.path()) / "out");
+    for (const char* name : {"CommandID.dat", "Convert.dat", "NotShowCaptions.dat"})
+        fs::copy_file(source / "data" / name, DataDir() / name);
+    fs::copy(source / "examples" / "skins" / "Aozora", SkinDir(), fs::copy_options::recursive);
+}
+
+TAppFixture::~TAppFixture()
+{
+    // The window goes before the session it shows.
+    form_.reset();
+    session_.reset();
+}
+
+fs::path TAppFixture::DataDir() const { return QStringToPath(dir_.path()) / "data"; }
+fs::path TAppFixture::SkinDir() const { return QStringToPath(dir_.path()) / "skin"; }
+QString TAppFixture::SkinPath(const QString& name) const { return PathToQString(SkinDir() / QStringToPath(name)); }
+QString TAppFixture::OutPath(const QString& name) const { return dir_.path() + "/out/" + name; }
+
+void TAppFixture::WriteDataFile(const char* name, std::string_view utf8Text) const
+{
+    WriteText(DataDir() / name, utf8Text);
+}
+
+void TAppFixture::RemoveDataFile(const char* name) const { fs::remove(DataDir() / name); }
+
+QString TAppFixture::WriteSkin(const QString& name, std::string_view utf8Text) const
+{
+    WriteText(SkinDir() / QStringToPath(name), utf8Text);
+    return SkinPath(name);
+}
+
+void TAppFixture::WriteBmp(const QString& relative, int width, int height,
+                           const std::function<TColor(int, int)>& colour) const
+{
+    TBitmap bitmap;
+    SetBitmapSize(bitmap, width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, colour(x, y));
+    fs::path base = SkinDir() / QStringToPath(relative);
+    fs::create_directories(base.parent_path());
+    SaveImageFile(base.replace_extension(), bitmap, false);
+}
+
+QString TAppFixture::WritePartsSkin() const
+{
+    WriteBmp("parts/window.bmp", 200, 100, [](int, int) { return RGBColor(128, 128, 128); });
+    WriteBmp("parts/seek.bmp", 40, 6, [](int, int) { return RGBColor(255, 0, 0); });
+    WriteBmp("parts/analyzer.bmp", 20, 10, [](int, int) { return RGBColor(0, 255, 0); });
+    WriteBmp("parts/button.bmp", 20, 61,
+             [](int, int y) { return y < 30 ? RGBColor(0, 0, 255) : RGBColor(255, 255, 0); });
+    return WriteSkin("Parts.ini", "[Window]\n"
+                                  "Image=parts\\window.bmp\n"
+                                  "\n"
+                                  "[Seek]\n"
+                                  "Image=parts\\seek.bmp\n"
+                                  "PosX=10\nPosY=10\nWidth=40\nHeight=6\n"
+                                  "\n"
+                                  "[Analyzer]\n"
+                                  "Image=parts\\analyzer.bmp\n"
+                                  "PosX=10\nPosY=20\nWidth=20\nHeight=10\n"
+                                  "\n"
+                                  "[Button]\n"
+                                  "Image=parts\\button.bmp\n"
+                                  "PosX=60\nPosY=10\nWidth=20\n"
+                                  "TipHint=ボタン\n"
+                                  "\n"
+                                  "[Label]\n"
+                                  "PosX=10\nPosY=40\nWidth=60\nHeight=14\n"
+                                  "Caption=ABC\nFontFace=IPAPGothic\nFontSize=12\n"
+                                  "FontColor=0x000000FF\nFontShadow=0x00FF0000\n"
+                                  "Option=CAPTION\n"
+                                  "\n"
+                                  "[Time]\n"
+                                  "PosX=110\nPosY=40\nWidth=40\nHeight=14\n"
+                                  "Caption=00:00\nFontFace=IPAPGothic\nFontSize=12\n"
+                                  "FontColor=0x00FFFFFF\n"
+                                  "Option=CAPTION\n"
+                                  "\n"
+                                  "[Bad]\n"
+                                  "PosX=1\nPosY=1\nFontColor=zz\n"
+                                  "\n"
+                                  "[Empty]\n"
+                                  "TipHint=なし\n");
+}
+
+TSkinSession& TAppFixture::Session()
+{
+    if (!session_) session_ = std::make_unique<TSkinSession>(TSessionPaths{DataDir(), QStringToPath(dir_.path()) / "work"});
+    return *session_;
+}
+
+TForm1& TAppFixture::Form()
+{
+    if (!form_) {
+        TForm1Services services;
+        services.ReportError = [this](const QString& caption, const QString& text) {
+            Reports.push_back({caption, text});
+        };
+        services.ChooseOpenFile = [this](const QString& previous) {
+            OpenAsked << previous;
+            return OpenChoice;
+        };
+        services.ChooseSaveFile = [this](const QString& proposed) {
+            SaveProposed << proposed;
+            return SaveChoice;
+        };
+        services.ShowAboutBox = [this](TForm2& box) { AboutShown.push_back(&box); };
+        form_ = std::make_unique<TForm1>(Session(), std::move(services));
+        form_->show();
+        if (!QTest::qWaitForWindowExposed(form_.get())) qWarning("the window was not exposed");
+    }
+    return *form_;
+}
+
+void ClickRow(TForm1& form, int row)
+{
+    QListWidget* list = form.ListBox1;
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
+bool DropFiles(TForm1& form, const QStringList& paths)
+{
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint where = form.rect().center();
+    QDragEnterEvent enter(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &drop);
+    return enter.isAccepted();
+}
+
+QRgb ToRgb(TColor colour) { return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+
+std::vector<QPoint> Differences(const QImage& shown, const TBitmap& state)
+{
+    std::vector<QPoint> points;
+    if (shown.width() != state.Width() || shown.height() != state.Height()) {
+        qWarning("picture %dx%d against state %dx%d", shown.width(), shown.height(), state.Width(), state.Height());
+        points.push_back({-1, -1});
+        return points;
+    }
+    for (int y = 0; y < state.Height(); ++y)
+        for (int x = 0; x < state.Width(); ++x)
+            if ((shown.pixel(x, y) & 0xFFFFFF) != (ToRgb(state.Pixel(x, y)) & 0xFFFFFF)) points.push_back({x, y});
+    return points;
+}
+
+int CountColour(const QImage& image, QRect area, QRgb colour)
+{
+    return CountWhere(image, area, [colour](QRgb c) { return (c & 0xFFFFFF) == (colour & 0xFFFFFF); });
+}
+
+int CountWhere(const QImage& image, QRect area, const std::function<bool(QRgb)>& test)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.valid(x, y) && test(image.pixel(x, y))) ++count;
+    return count;
+}
+
+bool OnFrame(QPoint p, QRect area)
+{
+    return area.contains(p) &&
+           (p.x() == area.left() || p.x() == area.right() || p.y() == area.top() || p.y() == area.bottom());
+}

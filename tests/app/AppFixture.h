@@ -1,0 +1,85 @@
+#pragma once
+// A temporary folder with copies of the side files and the example skins, a
+// session over them, and the main window whose services only record what
+// they are asked, so that no modal box ever waits.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <QImage>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "image/TBitmap.h"
+
+class QCheckBox;
+class TForm1;
+class TForm2;
+class TSkinSession;
+
+struct TReport {
+    QString Caption;
+    QString Text;
+};
+
+class TAppFixture {
+public:
+    TAppFixture();
+    ~TAppFixture();
+
+    std::filesystem::path DataDir() const;
+    std::filesystem::path SkinDir() const; // a copy of examples/skins/Aozora
+    QString SkinPath(const QString& name = "Aozora.ini") const;
+    QString OutPath(const QString& name) const; // below a folder for outputs
+
+    // Side files and skins are given as UTF-8 with "\n"; they are written as
+    // code page 932 with CR LF, as the program expects them.
+    void WriteDataFile(const char* name, std::string_view utf8Text) const;
+    void RemoveDataFile(const char* name) const;
+    QString WriteSkin(const QString& name, std::string_view utf8Text) const;
+    void WriteBmp(const QString& relative, int width, int height, const std::function<TColor(int, int)>& colour) const;
+
+    // "Parts.ini": a 200x100 grey window with a red seek bar, a green
+    // analyzer, a button whose 61-pixel image is blue above and yellow below,
+    // a red captioned label, a time caption the side files hide, an element
+    // whose colour is no number, and one without image or place.
+    QString WritePartsSkin() const;
+
+    TSkinSession& Session();
+    // Made and shown at first use.
+    TForm1& Form();
+
+    std::vector<TReport> Reports;
+    std::optional<QString> OpenChoice; // what File > Open's dialog answers
+    QStringList OpenAsked;             // what it started with, per call
+    std::optional<QString> SaveChoice;
+    QStringList SaveProposed;
+    std::vector<TForm2*> AboutShown;
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TSkinSession> session_;
+    std::unique_ptr<TForm1> form_;
+};
+
+// --- user actions ---
+void ClickRow(TForm1& form, int row);
+void ClickBox(QCheckBox* box);
+// Sends a drag over the window and a drop of the files; true when the drag
+// was accepted.
+bool DropFiles(TForm1& form, const QStringList& paths);
+
+// --- pictures ---
+QRgb ToRgb(TColor colour);
+// Pixels where the picture shown differs from the state bitmap.
+std::vector<QPoint> Differences(const QImage& shown, const TBitmap& state);
+// Pixels of exactly this colour within the area.
+int CountColour(const QImage& image, QRect area, QRgb colour);
+// Pixels within the area whose colour passes the test.
+int CountWhere(const QImage& image, QRect area, const std::function<bool(QRgb)>& test);
+// The frame pixels a focus rectangle over this area may touch.
+bool OnFrame(QPoint p, QRect area);

@@ -1,0 +1,266 @@
+// The main window's commands: File > Open, dropped files, File > Save, About,
+// and the standard error report of a command that fails.
+
+#include <filesystem>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "TestRegistry.h"
+#include "app/QtConversions.h"
+#include "app/TForm1.h"
+#include "app/TForm2.h"
+#include "app/TImageView.h"
+#include "skin/SkinSession.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kProgramTitle = "Ombrix To Tavrin Converter 0.31";
+
+QStringList Rows(const TForm1& form)
+{
+    QStringList rows;
+    for (int i = 0; i < form.ListBox1->count(); ++i) rows << form.ListBox1->item(i)->text();
+    return rows;
+}
+
+bool Exists(const QString& path) { return fs::exists(QStringToPath(path)); }
+
+} // namespace
+
+class Form1CommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void OpenThroughTheMenu();
+    void OpenDialogStartsWithTheFileChosenBefore();
+    void CancelledOpenChangesNothing();
+    void Drop_data();
+    void Drop();
+    void OnlyTheFirstFileOfADropCounts_data();
+    void OnlyTheFirstFileOfADropCounts();
+    void FailedOpenShowsWhatItLeft();
+    void SaveWritesWhereChosen();
+    void SaveProposesTheNameLastChosenUntilTheNextOpen();
+    void CancelledSaveWritesNothing();
+    void SaveWritesBmpImagesWhenPngIsCleared();
+    void ErrorTextEndingInABracketGetsNoPoint();
+    void AboutBoxIsShownModallyEachTime();
+};
+
+void Form1CommandsTest::OpenThroughTheMenu()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.OpenChoice = fixture.SkinPath("Aozora.ini");
+    form.O1->trigger();
+
+    QVERIFY(fixture.Reports.empty());
+    QCOMPARE(form.windowTitle(), kProgramTitle + " [Aozora.ini]");
+    const QStringList rows = Rows(form);
+    QCOMPARE(rows.size(), 20);
+    QCOMPARE(rows.mid(0, 5), QStringList({"Window", "Preference", "Logo", "Title", "Time"}));
+    QCOMPARE(rows.last(), QString("NextFaceButton"));
+    // The program chose the first row without running the inspector.
+    QCOMPARE(form.ListBox1->currentRow(), 0);
+    QCOMPARE(form.Label3->text(), QString("X="));
+    QCOMPARE(form.Label10->text(), QString("ShadowColor="));
+    // The preview shows the composed Normal picture at the window image's size.
+    QCOMPARE(form.Image1->size(), QSize(360, 150));
+    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().NormalBitmap).empty());
+}
+
+void Form1CommandsTest::OpenDialogStartsWithTheFileChosenBefore()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.OpenChoice = fixture.SkinPath("Aozora.ini");
+    form.O1->trigger();
+    // A drop opens without the dialog, so it does not change what the dialog offers.
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Yuuyake.ini")}));
+    fixture.OpenChoice = fixture.SkinPath("Yuuyake.ini");
+    form.O1->trigger();
+    form.O1->trigger();
+    QCOMPARE(fixture.OpenAsked,
+             QStringList({"", fixture.SkinPath("Aozora.ini"), fixture.SkinPath("Yuuyake.ini")}));
+}
+
+void Form1CommandsTest::CancelledOpenChangesNothing()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.OpenChoice.reset();
+    form.O1->trigger();
+    QCOMPARE(fixture.OpenAsked.size(), 1);
+    QCOMPARE(form.windowTitle(), kProgramTitle);
+    QCOMPARE(form.ListBox1->count(), 0);
+    QVERIFY(fixture.Reports.empty());
+}
+
+void Form1CommandsTest::Drop_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("skin file") << "Aozora.ini" << true;
+    QTest::newRow("extension in capitals") << "AOZORA.INI" << true;
+    QTest::newRow("extension in mixed case") << "Mixed.Ini" << true;
+    QTest::newRow("a further extension") << "Aozora.ini.bak" << false;
+    QTest::newRow("text file") << "Aozora.txt" << false;
+    QTest::newRow("no extension") << "Aozora" << false;
+}
+
+void Form1CommandsTest::Drop()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, opened);
+    TAppFixture fixture;
+    const fs::path copy = fixture.SkinDir() / QStringToPath(fileName);
+    if (!fs::exists(copy)) fs::copy_file(fixture.SkinDir() / "Aozora.ini", copy);
+    TForm1& form = fixture.Form();
+
+    QVERIFY(DropFiles(form, {PathToQString(copy)}));
+    QVERIFY(fixture.Reports.empty());
+    QCOMPARE(form.windowTitle(), opened ? kProgramTitle + " [" + fileName + "]" : kProgramTitle);
+    QCOMPARE(form.ListBox1->count(), opened ? 20 : 0);
+}
+
+void Form1CommandsTest::OnlyTheFirstFileOfADropCounts_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("first of two skins") << QStringList({"Yuuyake.ini", "Aozora.ini"}) << " [Yuuyake.ini]";
+    QTest::newRow("first of three skins") << QStringList({"Aozora.ini", "Yuuyake.ini", "Yuuyake.ini"})
+                                          << " [Aozora.ini]";
+    QTest::newRow("an image before a skin") << QStringList({"images/logo.png", "Aozora.ini"}) << "";
+}
+
+void Form1CommandsTest::OnlyTheFirstFileOfADropCounts()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, title);
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QStringList paths;
+    for (const QString& file : files) paths << fixture.SkinPath(file);
+    QVERIFY(DropFiles(form, paths));
+    QCOMPARE(form.windowTitle(), kProgramTitle + title);
+    QVERIFY(fixture.Reports.empty());
+}
+
+void Form1CommandsTest::FailedOpenShowsWhatItLeft()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    const QImage before = form.Image1->Picture();
+    const QString broken = fixture.WriteSkin("Broken.ini", "[Window]\nImage=missing.bmp\n");
+
+    QVERIFY(DropFiles(form, {broken}));
+    QCOMPARE(fixture.Reports.size(), std::size_t(1));
+    QCOMPARE(fixture.Reports[0].Caption, kProgramTitle);
+    const QString text = fixture.Reports[0].Text;
+    QVERIFY2(text.contains("missing.bmp"), qPrintable(text));
+    QVERIFY2(text.endsWith("."), qPrintable(text));
+    // The open got as far as the title and the rows; the preview is the old one.
+    QCOMPARE(form.windowTitle(), kProgramTitle + " [Broken.ini]");
+    QCOMPARE(Rows(form), QStringList({"Window"}));
+    QCOMPARE(form.Image1->Picture(), before);
+}
+
+void Form1CommandsTest::SaveWritesWhereChosen()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    fixture.SaveChoice = fixture.OutPath("Blue.ssf");
+    form.S1->trigger();
+
+    QVERIFY2(fixture.Reports.empty(), qPrintable(fixture.Reports.empty() ? "" : fixture.Reports[0].Text));
+    QCOMPARE(fixture.SaveProposed, QStringList({fixture.SkinPath("Aozora")}));
+    QVERIFY(Exists(fixture.OutPath("Blue.ssf")));
+    QVERIFY(Exists(fixture.OutPath("Blue-img/main.png")));
+    QVERIFY(Exists(fixture.OutPath("Blue-img/main-pressed.png")));
+    QVERIFY(!fixture.Session().SavedFiles.empty());
+    // After a save the preview is composed by the options again.
+    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().NormalBitmap).empty());
+}
+
+void Form1CommandsTest::SaveProposesTheNameLastChosenUntilTheNextOpen()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.SaveChoice.reset();
+    form.S1->trigger(); // available before any open, proposing nothing
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    fixture.SaveChoice = fixture.OutPath("First.ssf");
+    form.S1->trigger();
+    form.S1->trigger();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Yuuyake.ini")}));
+    fixture.SaveChoice.reset();
+    form.S1->trigger();
+    QCOMPARE(fixture.SaveProposed, QStringList({"", fixture.SkinPath("Aozora"), fixture.OutPath("First.ssf"),
+                                                fixture.SkinPath("Yuuyake")}));
+}
+
+void Form1CommandsTest::CancelledSaveWritesNothing()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    fixture.SaveChoice.reset();
+    form.S1->trigger();
+    QCOMPARE(fixture.SaveProposed.size(), 1);
+    QVERIFY(fixture.Session().SavedFiles.empty());
+    QVERIFY(fs::is_empty(QStringToPath(fixture.OutPath(""))));
+    QVERIFY(fixture.Reports.empty());
+}
+
+void Form1CommandsTest::SaveWritesBmpImagesWhenPngIsCleared()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    ClickBox(form.CheckBox6);
+    QVERIFY(!form.CheckBox6->isChecked());
+    QVERIFY(!fixture.Session().CheckBox6);
+    fixture.SaveChoice = fixture.OutPath("Aozora.ssf");
+    form.S1->trigger();
+    QVERIFY(fixture.Reports.empty());
+    QVERIFY(Exists(fixture.OutPath("Aozora-img/main.bmp")));
+    QVERIFY(!Exists(fixture.OutPath("Aozora-img/main.png")));
+}
+
+void Form1CommandsTest::ErrorTextEndingInABracketGetsNoPoint()
+{
+    TAppFixture fixture;
+    // A row for a captioned element without its font prefix.
+    fixture.WriteDataFile("Convert.dat", "label,TitleField\n");
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
+    QVERIFY(fixture.Reports.empty());
+    fixture.SaveChoice = fixture.OutPath("Parts.ssf");
+    form.S1->trigger();
+    QCOMPARE(fixture.Reports.size(), std::size_t(1));
+    QCOMPARE(fixture.Reports[0].Caption, kProgramTitle);
+    QCOMPARE(fixture.Reports[0].Text, QString("リストのインデックスが範囲を超えています (2)"));
+    QVERIFY(!Exists(fixture.OutPath("Parts.ssf")));
+}
+
+void Form1CommandsTest::AboutBoxIsShownModallyEachTime()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(form.Form2().isHidden());
+    form.AboutA1->trigger();
+    form.AboutA1->trigger();
+    QCOMPARE(fixture.AboutShown, std::vector<TForm2*>({&form.Form2(), &form.Form2()}));
+    QCOMPARE(form.Form2().Label1->text(), kProgramTitle);
+}
+
+O2T_REGISTER_TEST(Form1CommandsTest);
+#include "Form1CommandsTest.moc"

@@ -1,0 +1,310 @@
+// The main window as it starts: layout, captions, start states, menus,
+// dialogs, titles, fonts, sizes, and a start without "NotShowCaptions.dat".
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "TestRegistry.h"
+#include "app/AppFont.h"
+#include "app/TForm1.h"
+#include "app/TImageView.h"
+#include "app/TShape.h"
+#include "skin/SkinSession.h"
+
+class Form1StartTest : public QObject {
+    Q_OBJECT
+private slots:
+    void TitlesAndSizes();
+    void ControlGeometry_data();
+    void ControlGeometry();
+    void CheckBoxes_data();
+    void CheckBoxes();
+    void PanelBeforeAnySelection();
+    void PreviewAtStart();
+    void ControlsUseTheWindowFont();
+    void Menus_data();
+    void Menus();
+    void FileDialogs();
+    void GrowsWithTheWindowButNeverBelowTheStartSize();
+    void MissingNotShowCaptionsIsReportedUnderTheFirstTitle();
+};
+
+void Form1StartTest::TitlesAndSizes()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QCOMPARE(form.objectName(), QString("Form1"));
+    QCOMPARE(form.windowTitle(), QString("Ombrix To Tavrin Converter 0.31"));
+    QCOMPARE(form.ApplicationTitle(), QString("Ombrix To Tavrin Converter 0.31"));
+    QCOMPARE(form.centralWidget()->size(), QSize(743, 507));
+    QCOMPARE(form.minimumSize(), form.size());
+    QVERIFY(form.acceptDrops());
+    QVERIFY(!form.windowIcon().isNull());
+    QVERIFY(fixture.Reports.empty());
+    // The side file was read: its entries (after the remark line) are in the list.
+    QVERIFY(fixture.Session().NotShowCaptions.size() > 1);
+}
+
+void Form1StartTest::ControlGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 8, 105, 297);
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(120, 4, 201, 301);
+    QTest::newRow("GroupBox3") << "GroupBox3" << QRect(8, 308, 313, 57);
+    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(8, 368, 313, 69);
+    QTest::newRow("GroupBox4") << "GroupBox4" << QRect(8, 440, 313, 57);
+    QTest::newRow("Tab1") << "Tab1" << QRect(328, 8, 405, 489);
+    QTest::newRow("ScrollBox1") << "ScrollBox1" << QRect(4, 24, 397, 461);
+    QTest::newRow("StaticText2") << "StaticText2" << QRect(48, 50, 145, 11);
+    QTest::newRow("StaticText1") << "StaticText1" << QRect(56, 66, 125, 15);
+    QTest::newRow("Shape1") << "Shape1" << QRect(152, 150, 37, 13);
+    QTest::newRow("Shape2") << "Shape2" << QRect(152, 164, 37, 13);
+    QTest::newRow("MemoOptions") << "MemoOptions" << QRect(8, 194, 181, 25);
+    QTest::newRow("SmallImage") << "SmallImage" << QRect(8, 224, 181, 69);
+    QTest::newRow("Image1") << "Image1" << QRect(0, 0, 210, 210);
+    // Labels take the size of their texts; their places are fixed.
+    QTest::newRow("Label1") << "Label1" << QRect(8, 50, 0, 0);
+    QTest::newRow("Label2") << "Label2" << QRect(8, 65, 0, 0);
+    QTest::newRow("Label11") << "Label11" << QRect(8, 80, 0, 0);
+    QTest::newRow("Label3") << "Label3" << QRect(8, 94, 0, 0);
+    QTest::newRow("Label4") << "Label4" << QRect(72, 94, 0, 0);
+    QTest::newRow("Label5") << "Label5" << QRect(8, 109, 0, 0);
+    QTest::newRow("Label6") << "Label6" << QRect(72, 109, 0, 0);
+    QTest::newRow("Label8") << "Label8" << QRect(8, 122, 0, 0);
+    QTest::newRow("Label7") << "Label7" << QRect(8, 136, 0, 0);
+    QTest::newRow("Label9") << "Label9" << QRect(8, 151, 0, 0);
+    QTest::newRow("Label10") << "Label10" << QRect(8, 165, 0, 0);
+    QTest::newRow("Label12") << "Label12" << QRect(8, 180, 0, 0);
+}
+
+void Form1StartTest::ControlGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    TAppFixture fixture;
+    auto* widget = fixture.Form().findChild<QWidget*>(name);
+    QVERIFY2(widget, qPrintable(name));
+    if (geometry.isEmpty()) {
+        QCOMPARE(widget->pos(), geometry.topLeft());
+        QVERIFY(widget->width() >= widget->sizeHint().width());
+    } else {
+        QCOMPARE(widget->geometry(), geometry);
+    }
+}
+
+void Form1StartTest::CheckBoxes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("CheckBox1") << "CheckBox1" << "GroupBox1" << QRect(16, 16, 81, 17) << "画像を表示" << true << true;
+    QTest::newRow("CheckBox2") << "CheckBox2" << "GroupBox1" << QRect(100, 16, 93, 17) << "Captionを表示" << false
+                               << true;
+    QTest::newRow("CheckBox8") << "CheckBox8" << "GroupBox1" << QRect(16, 32, 85, 17) << "PushButton" << false
+                               << true;
+    QTest::newRow("CheckBox7") << "CheckBox7" << "GroupBox3" << QRect(12, 16, 217, 17)
+                               << "Window画像のアルファチャンネル優先" << true << true;
+    QTest::newRow("CheckBox6") << "CheckBox6" << "GroupBox3" << QRect(12, 36, 133, 17) << "PNG形式で保存" << true
+                               << true;
+    QTest::newRow("CheckBox3") << "CheckBox3" << "GroupBox2" << QRect(12, 16, 165, 17) << "バー画像を表示する"
+                               << false << true;
+    QTest::newRow("CheckBox4") << "CheckBox4" << "GroupBox2" << QRect(12, 32, 169, 17)
+                               << "アナライザー画像を表示する" << false << true;
+    QTest::newRow("CheckBox10") << "CheckBox10" << "GroupBox2" << QRect(12, 48, 173, 17)
+                                << "すべてのCaptionを表示する" << false << true;
+    QTest::newRow("CheckBox5") << "CheckBox5" << "GroupBox4" << QRect(12, 16, 145, 17) << "AllRepeatをLoopにする"
+                               << false << false;
+    QTest::newRow("CheckBox9") << "CheckBox9" << "GroupBox4" << QRect(12, 36, 237, 17)
+                               << "PlayとSuspendが重なった場合はPlay優先" << false << false;
+}
+
+void Form1StartTest::CheckBoxes()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    QFETCH(QRect, designed);
+    QFETCH(QString, caption);
+    QFETCH(bool, checked);
+    QFETCH(bool, enabled);
+    TAppFixture fixture;
+    auto* box = fixture.Form().findChild<QCheckBox*>(name);
+    QVERIFY(box);
+    QCOMPARE(box->parentWidget()->objectName(), group);
+    QCOMPARE(box->text(), caption);
+    QCOMPARE(box->isChecked(), checked);
+    QCOMPARE(box->isEnabled(), enabled);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->pos(), designed.topLeft());
+    QCOMPARE(box->height(), designed.height());
+    // Never narrower than designed, and never cut by its group.
+    QVERIFY(box->width() >= designed.width());
+    QVERIFY(box->geometry().right() < box->parentWidget()->width());
+}
+
+void Form1StartTest::PanelBeforeAnySelection()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QCOMPARE(form.GroupBox1->title(), QString("各フィールドの設定"));
+    QCOMPARE(form.GroupBox2->title(), QString("表示設定"));
+    QCOMPARE(form.GroupBox3->title(), QString("設定"));
+    QCOMPARE(form.GroupBox4->title(), QString("変換設定"));
+    const std::pair<QLabel*, const char*> labels[] = {
+        {form.Label1, "Image="},       {form.Label2, "ToolTip="},   {form.Label11, "Caption="},
+        {form.Label3, "X="},           {form.Label4, "Y="},         {form.Label5, "Width="},
+        {form.Label6, "Height="},      {form.Label8, "FontFace="},  {form.Label7, "FontSize="},
+        {form.Label9, "FontColor="},   {form.Label10, "ShadowColor="}, {form.Label12, "FontCharSet="},
+        {form.StaticText1, ""},        {form.StaticText2, ""}};
+    for (auto [label, text] : labels) QCOMPARE(label->text(), QString(text));
+    QCOMPARE(form.MemoOptions->toPlainText(), QString("Options="));
+    QVERIFY(form.Shape1->isHidden());
+    QVERIFY(form.Shape2->isHidden());
+    QVERIFY(form.SmallImage->isVisible());
+    QVERIFY(form.SmallImage->Picture().isNull());
+    QVERIFY(form.ListBox1->count() == 0);
+}
+
+void Form1StartTest::PreviewAtStart()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QCOMPARE(form.Tab1->count(), 3);
+    QCOMPARE(form.Tab1->tabText(0), QString("Normal"));
+    QCOMPARE(form.Tab1->tabText(1), QString("Pressed"));
+    QCOMPARE(form.Tab1->tabText(2), QString("Inactive"));
+    QCOMPARE(form.Tab1->currentIndex(), 0);
+    QVERIFY(form.ScrollBox1->isVisible());
+    QVERIFY(form.Image1->isVisible());
+    QVERIFY(form.Image2->isHidden());
+    QVERIFY(form.Image3->isHidden());
+    QVERIFY(form.Image1->Picture().isNull());
+}
+
+void Form1StartTest::ControlsUseTheWindowFont()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    const QString family = QFontInfo(WindowFont()).family();
+    for (QWidget* widget : std::initializer_list<QWidget*>{form.ListBox1, form.CheckBox7, form.Label10,
+                                                           form.StaticText1, form.MemoOptions, form.GroupBox1,
+                                                           form.Tab1}) {
+        QCOMPARE(widget->fontInfo().family(), family);
+        QCOMPARE(widget->fontInfo().pixelSize(), 12);
+    }
+    // The window's face has Japanese letters.
+    QVERIFY(QFontMetrics(form.CheckBox7->font()).inFontUcs4(U'優'));
+}
+
+void Form1StartTest::Menus_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("inFileMenu");
+    QTest::newRow("O1") << "O1" << "開く(&O)" << QKeySequence(Qt::CTRL | Qt::Key_O) << true;
+    QTest::newRow("S1") << "S1" << "保存(&S)" << QKeySequence(Qt::CTRL | Qt::Key_S) << true;
+    QTest::newRow("AboutA1") << "AboutA1" << "About(&A)" << QKeySequence() << false;
+}
+
+void Form1StartTest::Menus()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(bool, inFileMenu);
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QCOMPARE(form.F1->title(), QString("ファイル(&F)"));
+    QCOMPARE(form.menuBar()->actions().first(), form.F1->menuAction());
+    auto* action = form.findChild<QAction*>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut(), shortcut);
+    QCOMPARE(form.F1->actions().contains(action), inFileMenu);
+    QCOMPARE(form.menuBar()->actions().contains(action), !inFileMenu);
+}
+
+void Form1StartTest::FileDialogs()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    auto fileTypes = [](QFileDialog* dialog) {
+        QStringList shown;
+        if (auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo"))
+            for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+        return shown;
+    };
+    QCOMPARE(fileTypes(form.OpenDialog1),
+             QStringList({"Ombrixスキン設定ファイル(*.ini)", "すべてのファイル(*.*)"}));
+    QCOMPARE(form.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(form.OpenDialog1->fileMode(), QFileDialog::ExistingFile);
+
+    QCOMPARE(fileTypes(form.SaveDialog1),
+             QStringList({"Tavrinスキン設定ファイル(*.ssf)", "すべてのファイル(*.*)"}));
+    QCOMPARE(form.SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(form.SaveDialog1->defaultSuffix(), QString("ssf"));
+    QVERIFY(!form.SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(!form.SaveDialog1->testOption(QFileDialog::ReadOnly));
+
+    // "All files" lists files without a point too, as it did where "*.*" meant every file.
+    const QString all = form.OpenDialog1->nameFilters().last();
+    QVERIFY(all.endsWith("(*)"));
+}
+
+void Form1StartTest::GrowsWithTheWindowButNeverBelowTheStartSize()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    const QSize start = form.size();
+    form.resize(start + QSize(100, 50));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.centralWidget()->size(), QSize(843, 557));
+    QCOMPARE(form.Tab1->geometry(), QRect(328, 8, 505, 539));
+    QCOMPARE(form.ScrollBox1->geometry(), QRect(4, 24, 497, 511));
+    QCOMPARE(form.ListBox1->geometry(), QRect(8, 8, 105, 297));
+    QCOMPARE(form.GroupBox4->geometry(), QRect(8, 440, 313, 57));
+
+    form.resize(start - QSize(100, 100));
+    QCoreApplication::processEvents();
+    QCOMPARE(form.size(), start);
+    QCOMPARE(form.Tab1->geometry(), QRect(328, 8, 405, 489));
+}
+
+void Form1StartTest::MissingNotShowCaptionsIsReportedUnderTheFirstTitle()
+{
+    TAppFixture fixture;
+    fixture.RemoveDataFile("NotShowCaptions.dat");
+    TForm1& form = fixture.Form();
+    QCOMPARE(fixture.Reports.size(), std::size_t(1));
+    QCOMPARE(fixture.Reports[0].Caption, QString("OmbrixToTavrinConveter"));
+    const QString text = fixture.Reports[0].Text;
+    QVERIFY2(text.startsWith("ファイル \"") && text.contains("NotShowCaptions.dat\". "), qPrintable(text));
+    QVERIFY2(text.endsWith("は開けません."), qPrintable(text));
+    QVERIFY(fixture.Session().NotShowCaptions.empty());
+    // The rest of the start-up still ran.
+    QCOMPARE(form.ApplicationTitle(), QString("Ombrix To Tavrin Converter 0.31"));
+    QCOMPARE(form.windowTitle(), QString("Ombrix To Tavrin Converter 0.31"));
+    QCOMPARE(form.centralWidget()->size(), QSize(743, 507));
+    QCOMPARE(form.minimumSize(), form.size());
+    QVERIFY(form.acceptDrops());
+}
+
+O2T_REGISTER_TEST(Form1StartTest);
+#include "Form1StartTest.moc"

@@ -1,0 +1,90 @@
+// How the model's values become what the window shows.
+
+#include <QTest>
+
+#include "TestRegistry.h"
+#include "app/QtConversions.h"
+#include "image/TBitmap.h"
+
+class ViewConversionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void FitWithin_data();
+    void FitWithin();
+    void PicturesArePixelForPixel_data();
+    void PicturesArePixelForPixel();
+    void EmptyBitmapGivesNoPicture();
+    void ColoursAreRedInTheLowByte();
+    void SkinTextAndPaths();
+};
+
+void ViewConversionsTest::FitWithin_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("fitted");
+    QTest::newRow("smaller: own size") << QSize(20, 61) << QSize(20, 61);
+    QTest::newRow("exactly the box") << QSize(181, 69) << QSize(181, 69);
+    QTest::newRow("too wide") << QSize(400, 100) << QSize(181, 45);
+    QTest::newRow("too high") << QSize(50, 138) << QSize(25, 69);
+    QTest::newRow("both, height limits") << QSize(200, 100) << QSize(138, 69);
+    QTest::newRow("a thin line") << QSize(1000, 10) << QSize(181, 1);
+    QTest::newRow("a thin column") << QSize(10, 1000) << QSize(1, 69);
+    QTest::newRow("nothing") << QSize(0, 0) << QSize(0, 0);
+}
+
+void ViewConversionsTest::FitWithin()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, fitted);
+    QCOMPARE(::FitWithin(picture, QSize(181, 69)), fitted);
+}
+
+void ViewConversionsTest::PicturesArePixelForPixel_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("24 bits") << int(TPixelFormat::pf24bit);
+    QTest::newRow("32 bits") << int(TPixelFormat::pf32bit);
+    QTest::newRow("8-bit palette") << int(TPixelFormat::pf8bit);
+}
+
+void ViewConversionsTest::PicturesArePixelForPixel()
+{
+    QFETCH(int, format);
+    // An odd width, so that padded rows would show.
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(static_cast<TPixelFormat>(format));
+    if (IsPaletteFormat(bitmap.PixelFormat()))
+        bitmap.SetPalette({RGBColor(255, 0, 0), RGBColor(0, 255, 0), RGBColor(0, 0, 255), RGBColor(12, 34, 56)});
+    bitmap.SetSize(7, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) {
+            if (IsPaletteFormat(bitmap.PixelFormat())) bitmap.SetPixelIndex(x, y, (x + y) % 4);
+            else bitmap.SetPixel(x, y, RGBColor(static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 80), 200));
+        }
+    const QImage image = ToQImage(bitmap);
+    QCOMPARE(image.size(), QSize(7, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const TColor c = bitmap.Pixel(x, y);
+            QCOMPARE(image.pixel(x, y) & 0xFFFFFF, qRgb(RedOf(c), GreenOf(c), BlueOf(c)) & 0xFFFFFF);
+        }
+}
+
+void ViewConversionsTest::EmptyBitmapGivesNoPicture() { QVERIFY(ToQImage(TBitmap()).isNull()); }
+
+void ViewConversionsTest::ColoursAreRedInTheLowByte()
+{
+    QCOMPARE(ToQColor(0x000000FF), QColor(255, 0, 0));
+    QCOMPARE(ToQColor(0x00402010), QColor(0x10, 0x20, 0x40));
+}
+
+void ViewConversionsTest::SkinTextAndPaths()
+{
+    QCOMPARE(AnsiToQString("\x90\xC2\x8B\xF3"), QString("青空"));
+    const QString path = "/tmp/青空 skin/Aozora.ini";
+    QCOMPARE(PathToQString(QStringToPath(path)), path);
+    QCOMPARE(QStringToPath(path).filename().string(), std::string("Aozora.ini"));
+}
+
+O2T_REGISTER_TEST(ViewConversionsTest);
+#include "ViewConversionsTest.moc"
