@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Starts the desktop program under Xvfb on a skin (the bundled example by
+# default) and saves pictures of the main window, one per state tab, and of
+# the About box.
+#
+#   scripts/screenshot.sh [OUT_DIR] [SKIN.ini]
+#
+# O2T_BUILD_DIR names the build folder (default: build); O2T_SELECT_ROW the
+# row of the element list selected first (default 3, the example's title,
+# so that the field panel shows a caption and its colours).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+out="${1:-build/screenshots}"
+skin="${2:-examples/skins/Aozora/Aozora.ini}"
+gui="${O2T_BUILD_DIR:-build}/src/app/OmbrixToTavrin"
+row="${O2T_SELECT_ROW:-3}"
+
+if [ ! -x "$gui" ]; then
+  echo "No desktop program at $gui: build it first (./run.sh or cmake --build build)." >&2
+  exit 1
+fi
+if ! command -v xvfb-run >/dev/null; then
+  echo "xvfb-run is missing: scripts/install-deps.sh installs it." >&2
+  exit 1
+fi
+
+mkdir -p "$out"
+# The program's own --screenshot option grabs the window after the open,
+# once per tab, and then quits.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$gui" --screenshot "$out" --select "$row" "$skin"
+ls -1 "$out"/*.png
