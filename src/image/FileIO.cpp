@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <string>
@@ -26,8 +27,9 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path)
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes)
 {
+    maxBytes = std::min(maxBytes, kMaxFileBytes);
     // Non-blocking open and a regular-file test: a skin may name a FIFO or a
     // device, which must not hang or flood the tool.
     TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -36,7 +38,7 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path)
     if (::fstat(fd.Get(), &st) != 0) throw EFOpenError(path, errno);
     if (S_ISDIR(st.st_mode)) throw EFOpenError(path, EISDIR);
     if (!S_ISREG(st.st_mode)) throw EFOpenError(path, ENODEV);
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) throw EFOpenError(path, EFBIG);
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) throw EFOpenError(path, EFBIG);
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t buffer[65536];
@@ -47,7 +49,7 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path)
             throw EFOpenError(path, errno);
         }
         if (n == 0) break;
-        if (bytes.size() + n > kMaxFileBytes) throw EFOpenError(path, EFBIG);
+        if (bytes.size() + n > maxBytes) throw EFOpenError(path, EFBIG);
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
     return bytes;

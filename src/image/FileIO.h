@@ -9,8 +9,9 @@
 // Largest file the tool reads whole.
 constexpr std::uintmax_t kMaxFileBytes = 512ull * 1024 * 1024;
 
-// Throws EFOpenError when the file cannot be opened or read.
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
+// Throws EFOpenError when the file cannot be opened or read, or is larger
+// than maxBytes (at most kMaxFileBytes).
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes = kMaxFileBytes);
 
 // Writes a temporary file beside the target and renames it over the target,
 // so that the target is either the old file or the complete new one.

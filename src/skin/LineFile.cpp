@@ -23,7 +23,7 @@ TStringList SplitLines(std::string_view bytes)
 
 void LoadLines(const std::filesystem::path& path, TStringList& list)
 {
-    const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(path, kMaxTextFileBytes);
     list = SplitLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
