@@ -7,7 +7,9 @@ cd "$(dirname "$0")"
 skin="${1:-examples/skins/Aozora/Aozora.ini}"
 
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The desktop program is what this opens: build it even where an earlier
+# configuration of build/ left it out.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DO2T_BUILD_GUI=ON >/dev/null
 cmake --build build -j "$(nproc)"
 
 gui=build/src/app/OmbrixToTavrin
