@@ -1,6 +1,6 @@
 #pragma once
-// The face both windows are designed in, with a Japanese face that has the
-// same metrics where that one is not installed.
+// The face both windows are designed in, and the Japanese faces taken where
+// it is not installed (they run a little wider, which the layout allows for).
 
 #include <QFont>
 

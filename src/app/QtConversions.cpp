@@ -7,7 +7,10 @@
 
 #include "skin/Encoding.h"
 
-QString AnsiToQString(std::string_view ansi) { return Utf8ToQString(AnsiToUtf8(ansi)); }
+QString AnsiToQString(std::string_view ansi)
+{
+    return Utf8ToQString(AnsiToUtf8(ansi));
+}
 
 QString Utf8ToQString(std::string_view utf8)
 {
@@ -19,9 +22,15 @@ QString PathToQString(const std::filesystem::path& path)
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
-std::filesystem::path QStringToPath(const QString& text) { return QFile::encodeName(text).toStdString(); }
+std::filesystem::path QStringToPath(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
 
-QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+QColor ToQColor(TColor color)
+{
+    return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
 
 QImage ToQImage(const TBitmap& bitmap)
 {

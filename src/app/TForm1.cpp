@@ -34,7 +34,10 @@
 #include "skin/SkinSession.h"
 
 // The icon lives in this static library; naming its resources keeps them linked.
-static void InitAppResources() { Q_INIT_RESOURCE(app); }
+static void InitAppResources()
+{
+    Q_INIT_RESOURCE(app);
+}
 
 namespace {
 
@@ -48,8 +51,7 @@ public:
     }
 };
 
-template <class W>
-W* Placed(W* widget, const char* name, QRect geometry)
+template <class W> W* Placed(W* widget, const char* name, QRect geometry)
 {
     widget->setObjectName(name);
     widget->setGeometry(geometry);
@@ -118,7 +120,10 @@ bool IsSkinFileName(const QString& path)
 // A file-type entry as the user reads it. The patterns that follow the
 // caption are the ones used: here "*.*" would skip files without a point,
 // where on Windows it meant every file.
-QString FileType(const QString& caption, const QString& patterns) { return caption + "(" + patterns + ")"; }
+QString FileType(const QString& caption, const QString& patterns)
+{
+    return caption + "(" + patterns + ")";
+}
 
 } // namespace
 
@@ -234,13 +239,14 @@ void TForm1::CreateControls()
     // Shown greyed: nothing reads them.
     GroupBox4 = Placed(new QGroupBox("変換設定", client), "GroupBox4", {8, 440, 313, 57});
     CheckBox5 = NewCheckBox(GroupBox4, "CheckBox5", "AllRepeatをLoopにする", {12, 16, 145, 17}, false, false);
-    CheckBox9 = NewCheckBox(GroupBox4, "CheckBox9", "PlayとSuspendが重なった場合はPlay優先", {12, 36, 237, 17},
-                            false, false);
+    CheckBox9 =
+        NewCheckBox(GroupBox4, "CheckBox9", "PlayとSuspendが重なった場合はPlay優先", {12, 36, 237, 17}, false, false);
 
     // One scroll box inside the tab control shows whichever picture the
     // chosen tab makes visible; the tab pages themselves stay empty.
     Tab1 = Placed(new QTabWidget(client), "Tab1", {328, 8, 405, 489});
-    for (const char* state : {"Normal", "Pressed", "Inactive"}) Tab1->addTab(new QWidget, state);
+    for (const char* state : {"Normal", "Pressed", "Inactive"})
+        Tab1->addTab(new QWidget, state);
     ScrollBox1 = Placed(new QScrollArea(Tab1), "ScrollBox1", {4, 24, 397, 461});
     ScrollBox1->setWidgetResizable(false);
     auto* pictures = new QWidget;
@@ -276,8 +282,8 @@ void TForm1::CreateDialogs()
     OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setNameFilters({FileType("Ombrixスキン設定ファイル(*.ini)", "*.ini"),
-                                 FileType("すべてのファイル(*.*)", "*")});
+    OpenDialog1->setNameFilters(
+        {FileType("Ombrixスキン設定ファイル(*.ini)", "*.ini"), FileType("すべてのファイル(*.*)", "*")});
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName("SaveDialog1");
@@ -286,8 +292,8 @@ void TForm1::CreateDialogs()
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
     SaveDialog1->setDefaultSuffix("ssf");
-    SaveDialog1->setNameFilters({FileType("Tavrinスキン設定ファイル(*.ssf)", "*.ssf"),
-                                 FileType("すべてのファイル(*.*)", "*")});
+    SaveDialog1->setNameFilters(
+        {FileType("Tavrinスキン設定ファイル(*.ssf)", "*.ssf"), FileType("すべてのファイル(*.*)", "*")});
 }
 
 void TForm1::FormCreate()
@@ -432,15 +438,16 @@ void TForm1::RefreshView()
         const QSignalBlocker block(ListBox1);
         if (session_.Rows != shownRows_) {
             ListBox1->clear();
-            for (const AnsiString& row : session_.Rows) ListBox1->addItem(AnsiToQString(row));
+            for (const AnsiString& row : session_.Rows)
+                ListBox1->addItem(AnsiToQString(row));
             shownRows_ = session_.Rows;
         }
         if (ListBox1->currentRow() != session_.ItemIndex) ListBox1->setCurrentRow(session_.ItemIndex);
     }
-    const std::pair<QCheckBox*, bool> boxes[] = {
-        {CheckBox1, session_.CheckBox1}, {CheckBox2, session_.CheckBox2}, {CheckBox8, session_.CheckBox8},
-        {CheckBox3, session_.CheckBox3}, {CheckBox4, session_.CheckBox4}, {CheckBox6, session_.CheckBox6},
-        {CheckBox7, session_.CheckBox7}, {CheckBox10, session_.CheckBox10}};
+    const std::pair<QCheckBox*, bool> boxes[] = {{CheckBox1, session_.CheckBox1}, {CheckBox2, session_.CheckBox2},
+                                                 {CheckBox8, session_.CheckBox8}, {CheckBox3, session_.CheckBox3},
+                                                 {CheckBox4, session_.CheckBox4}, {CheckBox6, session_.CheckBox6},
+                                                 {CheckBox7, session_.CheckBox7}, {CheckBox10, session_.CheckBox10}};
     for (auto [box, ticked] : boxes) {
         const QSignalBlocker block(box);
         box->setChecked(ticked);

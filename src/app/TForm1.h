@@ -133,9 +133,9 @@ private:
     TForm1Services services_;
     TForm2* form2_ = nullptr;
     QString applicationTitle_ = kStartTitle;
-    QString openFileName_;          // the file File > Open chose the time before
-    TStringList shownRows_;         // the rows ListBox1 holds
-    AnsiString shownOptions_;       // the options text MemoOptions was last given
-    bool rewriteOptions_ = false;   // a selection rewrites the memo even if unchanged
+    QString openFileName_;        // the file File > Open chose the time before
+    TStringList shownRows_;       // the rows ListBox1 holds
+    AnsiString shownOptions_;     // the options text MemoOptions was last given
+    bool rewriteOptions_ = false; // a selection rewrites the memo even if unchanged
     bool selectedSincePress_ = false;
 };

@@ -98,9 +98,11 @@ void TForm2::FormCreate()
     const int room = width() - Label3->x() - 2;
     auto advance = [&font, this] { return QFontMetrics(font).horizontalAdvance(Label1->text()); };
     if (const int wide = advance(); wide > room) font.setStretch(std::max(50, 100 * room / wide));
-    while (advance() > room && font.pixelSize() > 12) font.setPixelSize(font.pixelSize() - 1);
+    while (advance() > room && font.pixelSize() > 12)
+        font.setPixelSize(font.pixelSize() - 1);
     for (QLabel* title : {Label3, Label1}) {
         title->setFont(font);
-        title->resize(std::max(title->width(), QFontMetrics(font).horizontalAdvance(title->text()) + 1), title->height());
+        title->resize(std::max(title->width(), QFontMetrics(font).horizontalAdvance(title->text()) + 1),
+                      title->height());
     }
 }

@@ -16,9 +16,9 @@ public:
 
     explicit TForm2(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;  // the title
-    QLabel* Label2 = nullptr;  // the maker
-    QLabel* Label3 = nullptr;  // the title's blue shadow
+    QLabel* Label1 = nullptr; // the title
+    QLabel* Label2 = nullptr; // the maker
+    QLabel* Label3 = nullptr; // the title's blue shadow
     TURLLabel* URLLabel1 = nullptr;
     QPushButton* Button1 = nullptr;
 

@@ -33,7 +33,10 @@ void TURLLabel::SetPushedColor(const QColor& color)
     update();
 }
 
-QColor TURLLabel::FontColor() const { return palette().color(QPalette::WindowText); }
+QColor TURLLabel::FontColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
 
 void TURLLabel::SetFontColor(const QColor& color)
 {

@@ -55,17 +55,32 @@ TAppFixture::~TAppFixture()
     session_.reset();
 }
 
-fs::path TAppFixture::DataDir() const { return QStringToPath(dir_.path()) / "data"; }
-fs::path TAppFixture::SkinDir() const { return QStringToPath(dir_.path()) / "skin"; }
-QString TAppFixture::SkinPath(const QString& name) const { return PathToQString(SkinDir() / QStringToPath(name)); }
-QString TAppFixture::OutPath(const QString& name) const { return dir_.path() + "/out/" + name; }
+fs::path TAppFixture::DataDir() const
+{
+    return QStringToPath(dir_.path()) / "data";
+}
+fs::path TAppFixture::SkinDir() const
+{
+    return QStringToPath(dir_.path()) / "skin";
+}
+QString TAppFixture::SkinPath(const QString& name) const
+{
+    return PathToQString(SkinDir() / QStringToPath(name));
+}
+QString TAppFixture::OutPath(const QString& name) const
+{
+    return dir_.path() + "/out/" + name;
+}
 
 void TAppFixture::WriteDataFile(const char* name, std::string_view utf8Text) const
 {
     WriteText(DataDir() / name, utf8Text);
 }
 
-void TAppFixture::RemoveDataFile(const char* name) const { fs::remove(DataDir() / name); }
+void TAppFixture::RemoveDataFile(const char* name) const
+{
+    fs::remove(DataDir() / name);
+}
 
 QString TAppFixture::WriteSkin(const QString& name, std::string_view utf8Text) const
 {
@@ -79,7 +94,8 @@ void TAppFixture::WriteBmp(const QString& relative, int width, int height,
     TBitmap bitmap;
     SetBitmapSize(bitmap, width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, colour(x, y));
+        for (int x = 0; x < width; ++x)
+            bitmap.SetPixel(x, y, colour(x, y));
     fs::path base = SkinDir() / QStringToPath(relative);
     fs::create_directories(base.parent_path());
     SaveImageFile(base.replace_extension(), bitmap, false);
@@ -129,7 +145,8 @@ QString TAppFixture::WritePartsSkin() const
 
 TSkinSession& TAppFixture::Session()
 {
-    if (!session_) session_ = std::make_unique<TSkinSession>(TSessionPaths{DataDir(), QStringToPath(dir_.path()) / "work"});
+    if (!session_)
+        session_ = std::make_unique<TSkinSession>(TSessionPaths{DataDir(), QStringToPath(dir_.path()) / "work"});
     return *session_;
 }
 
@@ -163,12 +180,16 @@ void ClickRow(TForm1& form, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-void ClickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+void ClickBox(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
 
 bool DropFiles(TForm1& form, const QStringList& paths)
 {
     QList<QUrl> urls;
-    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
     QMimeData mime;
     mime.setUrls(urls);
     const QPoint where = form.rect().center();
@@ -179,7 +200,10 @@ bool DropFiles(TForm1& form, const QStringList& paths)
     return enter.isAccepted();
 }
 
-QRgb ToRgb(TColor colour) { return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+QRgb ToRgb(TColor colour)
+{
+    return qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
 
 std::vector<QPoint> Differences(const QImage& shown, const TBitmap& state)
 {

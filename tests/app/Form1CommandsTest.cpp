@@ -26,11 +26,15 @@ const QString kProgramTitle = "Ombrix To Tavrin Converter 0.31";
 QStringList Rows(const TForm1& form)
 {
     QStringList rows;
-    for (int i = 0; i < form.ListBox1->count(); ++i) rows << form.ListBox1->item(i)->text();
+    for (int i = 0; i < form.ListBox1->count(); ++i)
+        rows << form.ListBox1->item(i)->text();
     return rows;
 }
 
-bool Exists(const QString& path) { return fs::exists(QStringToPath(path)); }
+bool Exists(const QString& path)
+{
+    return fs::exists(QStringToPath(path));
+}
 
 } // namespace
 
@@ -86,8 +90,7 @@ void Form1CommandsTest::OpenDialogStartsWithTheFileChosenBefore()
     fixture.OpenChoice = fixture.SkinPath("Yuuyake.ini");
     form.O1->trigger();
     form.O1->trigger();
-    QCOMPARE(fixture.OpenAsked,
-             QStringList({"", fixture.SkinPath("Aozora.ini"), fixture.SkinPath("Yuuyake.ini")}));
+    QCOMPARE(fixture.OpenAsked, QStringList({"", fixture.SkinPath("Aozora.ini"), fixture.SkinPath("Yuuyake.ini")}));
 }
 
 void Form1CommandsTest::CancelledOpenChangesNothing()
@@ -134,8 +137,8 @@ void Form1CommandsTest::OnlyTheFirstFileOfADropCounts_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("title");
     QTest::newRow("first of two skins") << QStringList({"Yuuyake.ini", "Aozora.ini"}) << " [Yuuyake.ini]";
-    QTest::newRow("first of three skins") << QStringList({"Aozora.ini", "Yuuyake.ini", "Yuuyake.ini"})
-                                          << " [Aozora.ini]";
+    QTest::newRow("first of three skins")
+        << QStringList({"Aozora.ini", "Yuuyake.ini", "Yuuyake.ini"}) << " [Aozora.ini]";
     QTest::newRow("an image before a skin") << QStringList({"images/logo.png", "Aozora.ini"}) << "";
 }
 
@@ -146,7 +149,8 @@ void Form1CommandsTest::OnlyTheFirstFileOfADropCounts()
     TAppFixture fixture;
     TForm1& form = fixture.Form();
     QStringList paths;
-    for (const QString& file : files) paths << fixture.SkinPath(file);
+    for (const QString& file : files)
+        paths << fixture.SkinPath(file);
     QVERIFY(DropFiles(form, paths));
     QCOMPARE(form.windowTitle(), kProgramTitle + title);
     QVERIFY(fixture.Reports.empty());
@@ -203,8 +207,8 @@ void Form1CommandsTest::SaveProposesTheNameLastChosenUntilTheNextOpen()
     QVERIFY(DropFiles(form, {fixture.SkinPath("Yuuyake.ini")}));
     fixture.SaveChoice.reset();
     form.S1->trigger();
-    QCOMPARE(fixture.SaveProposed, QStringList({"", fixture.SkinPath("Aozora"), fixture.OutPath("First.ssf"),
-                                                fixture.SkinPath("Yuuyake")}));
+    QCOMPARE(fixture.SaveProposed,
+             QStringList({"", fixture.SkinPath("Aozora"), fixture.OutPath("First.ssf"), fixture.SkinPath("Yuuyake")}));
 }
 
 void Form1CommandsTest::CancelledSaveWritesNothing()

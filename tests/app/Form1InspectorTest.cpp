@@ -46,21 +46,20 @@ void Form1InspectorTest::PanelShowsTheSelectedElement_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QStringList>("texts"); // StaticText2, StaticText1, then Label11 .. Label12 in panel order
     QTest::addColumn<QString>("options");
-    QTest::addColumn<bool>("hasImage");  // SmallImage, CheckBox1, CheckBox8
-    QTest::addColumn<bool>("hasCaption"); // CheckBox2
+    QTest::addColumn<bool>("hasImage");     // SmallImage, CheckBox1, CheckBox8
+    QTest::addColumn<bool>("hasCaption");   // CheckBox2
     QTest::addColumn<QColor>("fontSwatch"); // invalid: hidden
     QTest::addColumn<QColor>("shadowSwatch");
 
-    QTest::newRow("image, no caption")
-        << "Button"
-        << QStringList({"parts\\button.bmp", "ボタン", "Caption=", "X=60", "Y=10", "Width=20", "Height=61",
-                        "FontFace=", "FontSize=0", "FontColor=", "FontShadow=", "FontCharSet="})
-        << "Options=" << true << false << QColor() << QColor();
+    QTest::newRow("image, no caption") << "Button"
+                                       << QStringList({"parts\\button.bmp", "ボタン", "Caption=", "X=60", "Y=10",
+                                                       "Width=20", "Height=61", "FontFace=", "FontSize=0",
+                                                       "FontColor=", "FontShadow=", "FontCharSet="})
+                                       << "Options=" << true << false << QColor() << QColor();
     QTest::newRow("caption with red and blue")
         << "Label"
         << QStringList({"", "", "Caption=ABC", "X=10", "Y=40", "Width=60", "Height=14", "FontFace=IPAPGothic",
-                        "FontSize=9", "FontColor=0x000000FF", "FontShadow=0x00FF0000",
-                        "FontCharSet=SHIFTJIS_CHARSET"})
+                        "FontSize=9", "FontColor=0x000000FF", "FontShadow=0x00FF0000", "FontCharSet=SHIFTJIS_CHARSET"})
         << "Options=CAPTION" << false << true << QColor(255, 0, 0) << QColor(0, 0, 255);
     QTest::newRow("neither image nor place")
         << "Empty"
@@ -84,11 +83,11 @@ void Form1InspectorTest::PanelShowsTheSelectedElement()
     ClickRow(form, Row(fixture.Session(), section.toUtf8().constData()));
     QVERIFY2(fixture.Reports.empty(), qPrintable(fixture.Reports.empty() ? "" : fixture.Reports[0].Text));
 
-    const QLabel* shown[] = {form.StaticText2, form.StaticText1, form.Label11, form.Label3,
-                             form.Label4,      form.Label5,      form.Label6,  form.Label8,
-                             form.Label7,      form.Label9,      form.Label10, form.Label12};
+    const QLabel* shown[] = {form.StaticText2, form.StaticText1, form.Label11, form.Label3, form.Label4,  form.Label5,
+                             form.Label6,      form.Label8,      form.Label7,  form.Label9, form.Label10, form.Label12};
     QStringList actual;
-    for (const QLabel* label : shown) actual << label->text();
+    for (const QLabel* label : shown)
+        actual << label->text();
     QCOMPARE(actual, texts);
     QCOMPARE(form.MemoOptions->toPlainText(), options);
     QCOMPARE(form.SmallImage->isVisible(), hasImage);

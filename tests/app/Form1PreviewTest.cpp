@@ -20,8 +20,14 @@ const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kGreen = qRgb(0, 255, 0);
 
 // Captions are drawn smoothed: their colour shows in the cores of the letters.
-bool Whitish(QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; }
-bool Reddish(QRgb c) { return qRed(c) > 200 && qGreen(c) < 100 && qBlue(c) < 100; }
+bool Whitish(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
+}
+bool Reddish(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 100 && qBlue(c) < 100;
+}
 
 // Places of the parts skin's elements.
 const QRect kSeek(10, 10, 40, 6);

@@ -114,25 +114,30 @@ void Form1StartTest::CheckBoxes_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("CheckBox1") << "CheckBox1" << "GroupBox1" << QRect(16, 16, 81, 17) << "画像を表示" << true << true;
-    QTest::newRow("CheckBox2") << "CheckBox2" << "GroupBox1" << QRect(100, 16, 93, 17) << "Captionを表示" << false
+    QTest::newRow("CheckBox1") << "CheckBox1"
+                               << "GroupBox1" << QRect(16, 16, 81, 17) << "画像を表示" << true << true;
+    QTest::newRow("CheckBox2") << "CheckBox2"
+                               << "GroupBox1" << QRect(100, 16, 93, 17) << "Captionを表示" << false << true;
+    QTest::newRow("CheckBox8") << "CheckBox8"
+                               << "GroupBox1" << QRect(16, 32, 85, 17) << "PushButton" << false << true;
+    QTest::newRow("CheckBox7") << "CheckBox7"
+                               << "GroupBox3" << QRect(12, 16, 217, 17) << "Window画像のアルファチャンネル優先" << true
                                << true;
-    QTest::newRow("CheckBox8") << "CheckBox8" << "GroupBox1" << QRect(16, 32, 85, 17) << "PushButton" << false
+    QTest::newRow("CheckBox6") << "CheckBox6"
+                               << "GroupBox3" << QRect(12, 36, 133, 17) << "PNG形式で保存" << true << true;
+    QTest::newRow("CheckBox3") << "CheckBox3"
+                               << "GroupBox2" << QRect(12, 16, 165, 17) << "バー画像を表示する" << false << true;
+    QTest::newRow("CheckBox4") << "CheckBox4"
+                               << "GroupBox2" << QRect(12, 32, 169, 17) << "アナライザー画像を表示する" << false
                                << true;
-    QTest::newRow("CheckBox7") << "CheckBox7" << "GroupBox3" << QRect(12, 16, 217, 17)
-                               << "Window画像のアルファチャンネル優先" << true << true;
-    QTest::newRow("CheckBox6") << "CheckBox6" << "GroupBox3" << QRect(12, 36, 133, 17) << "PNG形式で保存" << true
-                               << true;
-    QTest::newRow("CheckBox3") << "CheckBox3" << "GroupBox2" << QRect(12, 16, 165, 17) << "バー画像を表示する"
-                               << false << true;
-    QTest::newRow("CheckBox4") << "CheckBox4" << "GroupBox2" << QRect(12, 32, 169, 17)
-                               << "アナライザー画像を表示する" << false << true;
-    QTest::newRow("CheckBox10") << "CheckBox10" << "GroupBox2" << QRect(12, 48, 173, 17)
-                                << "すべてのCaptionを表示する" << false << true;
-    QTest::newRow("CheckBox5") << "CheckBox5" << "GroupBox4" << QRect(12, 16, 145, 17) << "AllRepeatをLoopにする"
+    QTest::newRow("CheckBox10") << "CheckBox10"
+                                << "GroupBox2" << QRect(12, 48, 173, 17) << "すべてのCaptionを表示する" << false
+                                << true;
+    QTest::newRow("CheckBox5") << "CheckBox5"
+                               << "GroupBox4" << QRect(12, 16, 145, 17) << "AllRepeatをLoopにする" << false << false;
+    QTest::newRow("CheckBox9") << "CheckBox9"
+                               << "GroupBox4" << QRect(12, 36, 237, 17) << "PlayとSuspendが重なった場合はPlay優先"
                                << false << false;
-    QTest::newRow("CheckBox9") << "CheckBox9" << "GroupBox4" << QRect(12, 36, 237, 17)
-                               << "PlayとSuspendが重なった場合はPlay優先" << false << false;
 }
 
 void Form1StartTest::CheckBoxes()
@@ -166,13 +171,22 @@ void Form1StartTest::PanelBeforeAnySelection()
     QCOMPARE(form.GroupBox2->title(), QString("表示設定"));
     QCOMPARE(form.GroupBox3->title(), QString("設定"));
     QCOMPARE(form.GroupBox4->title(), QString("変換設定"));
-    const std::pair<QLabel*, const char*> labels[] = {
-        {form.Label1, "Image="},       {form.Label2, "ToolTip="},   {form.Label11, "Caption="},
-        {form.Label3, "X="},           {form.Label4, "Y="},         {form.Label5, "Width="},
-        {form.Label6, "Height="},      {form.Label8, "FontFace="},  {form.Label7, "FontSize="},
-        {form.Label9, "FontColor="},   {form.Label10, "ShadowColor="}, {form.Label12, "FontCharSet="},
-        {form.StaticText1, ""},        {form.StaticText2, ""}};
-    for (auto [label, text] : labels) QCOMPARE(label->text(), QString(text));
+    const std::pair<QLabel*, const char*> labels[] = {{form.Label1, "Image="},
+                                                      {form.Label2, "ToolTip="},
+                                                      {form.Label11, "Caption="},
+                                                      {form.Label3, "X="},
+                                                      {form.Label4, "Y="},
+                                                      {form.Label5, "Width="},
+                                                      {form.Label6, "Height="},
+                                                      {form.Label8, "FontFace="},
+                                                      {form.Label7, "FontSize="},
+                                                      {form.Label9, "FontColor="},
+                                                      {form.Label10, "ShadowColor="},
+                                                      {form.Label12, "FontCharSet="},
+                                                      {form.StaticText1, ""},
+                                                      {form.StaticText2, ""}};
+    for (auto [label, text] : labels)
+        QCOMPARE(label->text(), QString(text));
     QCOMPARE(form.MemoOptions->toPlainText(), QString("Options="));
     QVERIFY(form.Shape1->isHidden());
     QVERIFY(form.Shape2->isHidden());
@@ -202,9 +216,9 @@ void Form1StartTest::ControlsUseTheWindowFont()
     TAppFixture fixture;
     TForm1& form = fixture.Form();
     const QString family = QFontInfo(WindowFont()).family();
-    for (QWidget* widget : std::initializer_list<QWidget*>{form.ListBox1, form.CheckBox7, form.Label10,
-                                                           form.StaticText1, form.MemoOptions, form.GroupBox1,
-                                                           form.Tab1}) {
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{form.ListBox1, form.CheckBox7, form.Label10, form.StaticText1,
+                                         form.MemoOptions, form.GroupBox1, form.Tab1}) {
         QCOMPARE(widget->fontInfo().family(), family);
         QCOMPARE(widget->fontInfo().pixelSize(), 12);
     }
@@ -218,9 +232,12 @@ void Form1StartTest::Menus_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<bool>("inFileMenu");
-    QTest::newRow("O1") << "O1" << "開く(&O)" << QKeySequence(Qt::CTRL | Qt::Key_O) << true;
-    QTest::newRow("S1") << "S1" << "保存(&S)" << QKeySequence(Qt::CTRL | Qt::Key_S) << true;
-    QTest::newRow("AboutA1") << "AboutA1" << "About(&A)" << QKeySequence() << false;
+    QTest::newRow("O1") << "O1"
+                        << "開く(&O)" << QKeySequence(Qt::CTRL | Qt::Key_O) << true;
+    QTest::newRow("S1") << "S1"
+                        << "保存(&S)" << QKeySequence(Qt::CTRL | Qt::Key_S) << true;
+    QTest::newRow("AboutA1") << "AboutA1"
+                             << "About(&A)" << QKeySequence() << false;
 }
 
 void Form1StartTest::Menus()
@@ -248,16 +265,15 @@ void Form1StartTest::FileDialogs()
     auto fileTypes = [](QFileDialog* dialog) {
         QStringList shown;
         if (auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo"))
-            for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+            for (int i = 0; i < combo->count(); ++i)
+                shown << combo->itemText(i);
         return shown;
     };
-    QCOMPARE(fileTypes(form.OpenDialog1),
-             QStringList({"Ombrixスキン設定ファイル(*.ini)", "すべてのファイル(*.*)"}));
+    QCOMPARE(fileTypes(form.OpenDialog1), QStringList({"Ombrixスキン設定ファイル(*.ini)", "すべてのファイル(*.*)"}));
     QCOMPARE(form.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(form.OpenDialog1->fileMode(), QFileDialog::ExistingFile);
 
-    QCOMPARE(fileTypes(form.SaveDialog1),
-             QStringList({"Tavrinスキン設定ファイル(*.ssf)", "すべてのファイル(*.*)"}));
+    QCOMPARE(fileTypes(form.SaveDialog1), QStringList({"Tavrinスキン設定ファイル(*.ssf)", "すべてのファイル(*.*)"}));
     QCOMPARE(form.SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(form.SaveDialog1->defaultSuffix(), QString("ssf"));
     QVERIFY(!form.SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));

@@ -21,7 +21,8 @@ int main(int argc, char** argv)
         names << QString::fromLocal8Bit(args[1]);
         args.erase(args.begin() + 1);
     } else {
-        for (const auto& entry : TestRegistry()) names << entry.first;
+        for (const auto& entry : TestRegistry())
+            names << entry.first;
     }
     int failed = 0;
     for (const QString& name : names) {

@@ -17,5 +17,5 @@ struct TRegisterTest {
     TRegisterTest(const char* name, TTestFactory factory) { TestRegistry()[name] = std::move(factory); }
 };
 
-#define O2T_REGISTER_TEST(Class)                                                                                   \
+#define O2T_REGISTER_TEST(Class)                                                                                       \
     static const TRegisterTest register##Class(#Class, [] { return std::make_unique<Class>(); })

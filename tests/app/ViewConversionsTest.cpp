@@ -58,8 +58,11 @@ void ViewConversionsTest::PicturesArePixelForPixel()
     bitmap.SetSize(7, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 7; ++x) {
-            if (IsPaletteFormat(bitmap.PixelFormat())) bitmap.SetPixelIndex(x, y, (x + y) % 4);
-            else bitmap.SetPixel(x, y, RGBColor(static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 80), 200));
+            if (IsPaletteFormat(bitmap.PixelFormat()))
+                bitmap.SetPixelIndex(x, y, (x + y) % 4);
+            else
+                bitmap.SetPixel(x, y,
+                                RGBColor(static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 80), 200));
         }
     const QImage image = ToQImage(bitmap);
     QCOMPARE(image.size(), QSize(7, 3));
@@ -70,7 +73,10 @@ void ViewConversionsTest::PicturesArePixelForPixel()
         }
 }
 
-void ViewConversionsTest::EmptyBitmapGivesNoPicture() { QVERIFY(ToQImage(TBitmap()).isNull()); }
+void ViewConversionsTest::EmptyBitmapGivesNoPicture()
+{
+    QVERIFY(ToQImage(TBitmap()).isNull());
+}
 
 void ViewConversionsTest::ColoursAreRedInTheLowByte()
 {
