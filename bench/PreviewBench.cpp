@@ -1,0 +1,261 @@
+// The preview of the stress skin: opening it cold, recomposing it warm after
+// a display toggle, and the bare drawing work of the same compositions.
+//
+// One iteration of the warm cases is two compositions (the bars shown, then
+// hidden again, as ticking and clearing the box does); their rate is in
+// compositions per second, so bench/run-all.sh reads the time of one from it.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "StressSkin.h"
+#include "image/ABitmap.h"
+#include "image/BitmapOps.h"
+#include "image/GraphicUnit.h"
+#include "preview/ElementDrawing.h"
+#include "preview/FontSystem.h"
+#include "skin/SkinSession.h"
+#include "skin/TextHelpers.h"
+#include "skin/ValueHelpers.h"
+
+namespace {
+
+void OpenSkinCold(benchmark::State& state)
+{
+    const auto skin = StressSkinFile(state);
+    if (skin.empty()) return;
+    TBenchFolder work;
+    auto session = MakeBenchSession(work.Path());
+    for (auto _ : state) {
+        session->Images().Clear();
+        session->OpenSkin(skin);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// As a new program would: a new session, its fonts looked up again.
+void OpenSkinNewSession(benchmark::State& state)
+{
+    const auto skin = StressSkinFile(state);
+    if (skin.empty()) return;
+    TBenchFolder work;
+    for (auto _ : state) {
+        auto session = MakeBenchSession(work.Path());
+        session->OpenSkin(skin);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void RecomposeWarm(benchmark::State& state)
+{
+    const auto skin = StressSkinFile(state);
+    if (skin.empty()) return;
+    TBenchFolder work;
+    auto session = MakeBenchSession(work.Path());
+    session->OpenSkin(skin);
+    for (auto _ : state) {
+        session->CheckBox3Click(true);
+        session->CheckBox3Click(false);
+        benchmark::DoNotOptimize(session->Image1.Picture.ScanLine(0));
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+
+// ---- the bare drawing work ----
+// The same pixels put down with the same blends, copies and caption draws,
+// but on images decoded and converted beforehand, into canvases allocated
+// beforehand, with nothing looked up on the way: what a composition cannot
+// do without.
+
+struct TBareDraw {
+    const TBitmap* Image = nullptr; // 32 bits; a TABitmap when Alpha
+    bool Alpha = false;
+    const TColor* Key = nullptr;
+    int X = 0, Y = 0, Width = 0, Height = 0, Top = 0;
+};
+
+struct TBareCaption {
+    int X = 0, Y = 0, Points = 0, Charset = 0;
+    TColor Colour = 0;
+    AnsiString Face, Text;
+};
+
+struct TMaskRun {
+    int Y = 0, X0 = 0, X1 = 0;
+    TColor Colour = 0;
+};
+
+struct TBarePlan {
+    std::array<std::vector<TBareDraw>, 3> Draws;
+    std::array<std::vector<TBareCaption>, 3> Captions;
+};
+
+class TBareComposer {
+  public:
+    TBareComposer(TSkinSession& session) : session_(session)
+    {
+        const TBtn* window = nullptr;
+        for (int i = 0; i < session.ElementCount(); ++i)
+            if (session.Btns[i].Name == "window") window = &session.Btns[i];
+        if (!window) return;
+        window_ = DecodeImageFile(session.NativePath(window->ImagePath), TDecodeAs::Png)->Color;
+        window_.SetPixelFormat(TPixelFormat::pf32bit);
+        if (window->UseColorKey) MaskRuns(session.WindowMask);
+        for (int s = 0; s < 3; ++s) {
+            canvases_[s].SetPixelFormat(TPixelFormat::pf32bit);
+            canvases_[s].SetSize(window_.Width(), window_.Height());
+            pictures_[s].SetPixelFormat(TPixelFormat::pf24bit);
+            pictures_[s].SetSize(window_.Width(), window_.Height());
+        }
+        images_.reserve(session.ElementCount());
+        for (bool hideBars : {true, false})
+            plans_[hideBars] = Plan(hideBars);
+    }
+
+    void Compose(bool hideBars)
+    {
+        const TBarePlan& plan = plans_[hideBars];
+        const TRect whole{0, 0, window_.Width(), window_.Height()};
+        for (int s = 0; s < 3; ++s) {
+            TBitmap& canvas = canvases_[s];
+            CopyRect(canvas, 0, 0, window_, whole);
+            for (const TBareDraw& d : plan.Draws[s]) {
+                if (d.Alpha)
+                    static_cast<const TABitmap*>(d.Image)->AlphaDraw(d.X, d.Y, d.Width, d.Height, 0, d.Top, canvas);
+                else if (d.Key)
+                    TransparentCopy(canvas, d.X, d.Y, *d.Image, {0, d.Top, d.Width, d.Top + d.Height}, *d.Key);
+                else
+                    CopyRect(canvas, d.X, d.Y, *d.Image, {0, d.Top, d.Width, d.Top + d.Height});
+            }
+            for (const TBareCaption& c : plan.Captions[s])
+                session_.Fonts().DrawText(canvas, c.X, c.Y, c.Face, c.Points, c.Colour, c.Charset, c.Text);
+            for (const TMaskRun& run : maskRuns_) {
+                std::uint8_t* p = canvas.ScanLine(run.Y) + run.X0 * 4;
+                for (int x = run.X0; x < run.X1; ++x, p += 4) {
+                    p[0] = BlueOf(run.Colour);
+                    p[1] = GreenOf(run.Colour);
+                    p[2] = RedOf(run.Colour);
+                    p[3] = 0;
+                }
+            }
+            CopyRect(pictures_[s], 0, 0, canvas, whole);
+        }
+    }
+
+    const TBitmap& Picture(int s) const { return pictures_[s]; }
+
+  private:
+    // The window's transparent area as runs of one colour.
+    void MaskRuns(const TBitmap& mask)
+    {
+        for (int y = 0; y < window_.Height(); ++y) {
+            TMaskRun run{y, 0, 0, clNone};
+            for (int x = 0; x <= window_.Width(); ++x) {
+                TColor c = clNone;
+                if (x < window_.Width()) {
+                    const TColor m = x < mask.Width() && y < mask.Height() ? mask.Pixel(x, y) : clWhite;
+                    c = m == clBlack ? clNone : m == clWhite ? clFuchsia : m;
+                }
+                if (c == run.Colour) continue;
+                if (run.Colour != clNone) maskRuns_.push_back({y, run.X0, x, run.Colour});
+                run = {y, x, x, c};
+            }
+        }
+    }
+
+    const TBitmap* Image(const TBtn& e, bool alpha)
+    {
+        const auto decoded = session_.Images().Get(
+            session_.NativePath(e.ImagePath),
+            ImageKindOf(session_.NativePath(e.ImagePath)) == TImageKind::Bmp ? TDecodeAs::Bmp : TDecodeAs::Png);
+        if (alpha) {
+            images_.push_back(std::make_unique<TABitmap>(decoded->Combined()));
+        } else {
+            images_.push_back(std::make_unique<TBitmap>(decoded->Color));
+            images_.back()->SetPixelFormat(TPixelFormat::pf32bit);
+        }
+        return images_.back().get();
+    }
+
+    TBarePlan Plan(bool hideBars)
+    {
+        TBarePlan plan;
+        for (int i = 0; i < session_.ElementCount(); ++i) {
+            const TBtn& e = session_.Btns[i];
+            if (e.Name == "window" || !e.ShowImage || !session_.SkinFileExists(e.ImagePath)) continue;
+            const bool alpha = HasAlphaChannel(session_.NativePath(e.ImagePath), &session_.Images());
+            const TBitmap* image = Image(e, alpha);
+            const TStateFlags states = ElementStates(e, hideBars);
+            const int height = e.PushButton ? e.StateHeight : e.Height;
+            const bool shows[] = {states.ShowNormal, states.ShowPressed, states.ShowInactive};
+            for (int s = 0; s < 3; ++s) {
+                if (!shows[s]) continue;
+                const int top = s == 1 && e.PushButton ? height : 0;
+                plan.Draws[s].push_back(
+                    {image, alpha, e.UseColorKey ? &e.ColorKey : nullptr, e.PosX, e.PosY, e.ImageWidth, height, top});
+            }
+        }
+        for (int i = 0; i < session_.ElementCount(); ++i) {
+            const TBtn& e = session_.Btns[i];
+            if (e.Name == "window" || e.Caption.empty()) continue;
+            if (!e.ShowCaption && !(session_.CheckBox10 && HasOption(e.Options, "CAPTION"))) continue;
+            TBareCaption c;
+            c.X = e.PosX;
+            c.Y = e.PosY;
+            c.Face = e.FontFace.empty() ? AnsiString("Arial") : e.FontFace;
+            c.Points = e.FontSize == 0 ? 10 : e.FontSize;
+            c.Colour = ColorFromText(e.FontColor);
+            AnsiString name;
+            c.Charset = session_.Fonts().GetFontCharset(c.Face, name);
+            c.Text = e.Caption;
+            const TStateFlags states = ElementStates(e, false);
+            const bool shows[] = {states.ShowNormal, states.ShowPressed, states.ShowInactive};
+            for (int s = 0; s < 3; ++s)
+                if (shows[s]) plan.Captions[s].push_back(c);
+        }
+        return plan;
+    }
+
+    TSkinSession& session_;
+    TBitmap window_;
+    std::vector<TMaskRun> maskRuns_;
+    std::array<TBitmap, 3> canvases_, pictures_;
+    std::vector<std::unique_ptr<TBitmap>> images_;
+    TBarePlan plans_[2];
+};
+
+void BareDrawing(benchmark::State& state)
+{
+    const auto skin = StressSkinFile(state);
+    if (skin.empty()) return;
+    TBenchFolder work;
+    auto session = MakeBenchSession(work.Path());
+    session->OpenSkin(skin);
+    TBareComposer bare(*session);
+    // The same pictures as the composer's, or the comparison means nothing.
+    bare.Compose(true);
+    if (!(bare.Picture(0) == session->Image1.Picture && bare.Picture(1) == session->Image2.Picture &&
+          bare.Picture(2) == session->Image3.Picture)) {
+        state.SkipWithError("the bare drawing does not give the composer's pictures");
+        return;
+    }
+    for (auto _ : state) {
+        bare.Compose(false);
+        bare.Compose(true);
+        benchmark::DoNotOptimize(bare.Picture(0).ScanLine(0));
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    benchmark::RegisterBenchmark("Preview/OpenSkinCold", OpenSkinCold)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Preview/OpenSkinNewSession", OpenSkinNewSession)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Preview/RecomposeWarm", RecomposeWarm)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Preview/BareDrawing", BareDrawing)->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace
