@@ -5,6 +5,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QListWidget>
 #include <QTabWidget>
 
@@ -44,6 +47,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("OmbrixToTavrin");
     QApplication::setApplicationVersion("0.31");
     QGuiApplication::setDesktopFileName("ombrix-to-tavrin");
+    // Qt's own dialogs and buttons speak the user's language where Qt has it.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Converts Ombrix skins into Tavrin skins and previews the result.");
