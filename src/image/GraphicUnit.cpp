@@ -55,15 +55,19 @@ bool LoadPngFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBitma
 
 bool LoadImageFile(const std::filesystem::path& fileName, TBitmap& bitmap, TImageCache* cache)
 {
-    TBitmap temporary;
-    bool result = false;
+    // Copied over the bitmap only once decoded, so a failure leaves it as it
+    // was; the copy reuses the bitmap's memory (the preview loads the window
+    // into the same three bitmaps at every composition).
     switch (ImageKindOf(fileName)) {
-    case TImageKind::Png: result = LoadPngFile(fileName, temporary, cache); break;
-    case TImageKind::Bmp: temporary = Decode(fileName, TDecodeAs::Bmp, cache)->Color; break;
-    case TImageKind::None: break;
+    case TImageKind::Png: {
+        const auto image = Decode(fileName, TDecodeAs::Png, cache);
+        bitmap = image->Color;
+        return image->HasAlpha;
     }
-    bitmap = std::move(temporary);
-    return result;
+    case TImageKind::Bmp: bitmap = Decode(fileName, TDecodeAs::Bmp, cache)->Color; return false;
+    case TImageKind::None: bitmap = TBitmap(); return false;
+    }
+    return false;
 }
 
 bool LoadImageFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBitmap, TBitmap& alphaBitmap,
