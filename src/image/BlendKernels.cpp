@@ -70,6 +70,25 @@ void KeyCopyRow24Scalar(const std::uint8_t* src, std::uint8_t* dst, int pixels, 
         if (Load24(src) != keyBgr) std::memcpy(dst, src, 3);
 }
 
+void Widen24To32RowScalar(const std::uint8_t* src, std::uint8_t* dst, int pixels)
+{
+    for (int i = 0; i < pixels; ++i, src += 3, dst += 4) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+        dst[3] = 0;
+    }
+}
+
+void Narrow32To24RowScalar(const std::uint8_t* src, std::uint8_t* dst, int pixels)
+{
+    for (int i = 0; i < pixels; ++i, src += 4, dst += 3) {
+        dst[0] = src[0];
+        dst[1] = src[1];
+        dst[2] = src[2];
+    }
+}
+
 #if O2T_X86_KERNELS
 
 // ---------------------------------------------------------------------------
@@ -251,6 +270,36 @@ __attribute__((target("avx2"))) void KeyCopyRow24Avx2(const std::uint8_t* src, s
     KeyCopyRow24Scalar(src + i * 3, dst + i * 3, pixels - i, keyBgr);
 }
 
+__attribute__((target("avx2"))) void Widen24To32RowAvx2(const std::uint8_t* src, std::uint8_t* dst, int pixels)
+{
+    const __m256i split = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
+    const __m256i widen = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, //
+                                           0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    // Eight pixels per round through a 32-byte window that must end within
+    // the row, as in KeyCopyRow24Avx2.
+    const std::int64_t bytes = static_cast<std::int64_t>(pixels) * 3;
+    int i = 0;
+    for (; static_cast<std::int64_t>(i) * 3 + 32 <= bytes; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4),
+                            _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(s, split), widen));
+    }
+    Widen24To32RowScalar(src + i * 3, dst + i * 4, pixels - i);
+}
+
+__attribute__((target("avx2"))) void Narrow32To24RowAvx2(const std::uint8_t* src, std::uint8_t* dst, int pixels)
+{
+    const __m256i narrow = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, //
+                                            0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 3);
+    int i = 0;
+    for (; i + 8 <= pixels; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
+        Store24(dst + i * 3, _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(s, narrow), join));
+    }
+    Narrow32To24RowScalar(src + i * 4, dst + i * 3, pixels - i);
+}
+
 #else // not x86-64: the portable forms serve for every name.
 
 void BlendRowSse2(const std::uint8_t* src, std::uint8_t* dst, int pixels) { BlendRowScalar(src, dst, pixels); }
@@ -266,6 +315,14 @@ void KeyCopyRow32Avx2(const std::uint8_t* src, std::uint8_t* dst, int pixels, st
 void KeyCopyRow24Avx2(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr)
 {
     KeyCopyRow24Scalar(src, dst, pixels, keyBgr);
+}
+void Widen24To32RowAvx2(const std::uint8_t* src, std::uint8_t* dst, int pixels)
+{
+    Widen24To32RowScalar(src, dst, pixels);
+}
+void Narrow32To24RowAvx2(const std::uint8_t* src, std::uint8_t* dst, int pixels)
+{
+    Narrow32To24RowScalar(src, dst, pixels);
 }
 
 #endif
@@ -298,6 +355,24 @@ void KeyCopyRow24(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::u
         KeyCopyRow24Avx2(src, dst, pixels, keyBgr);
     else
         KeyCopyRow24Scalar(src, dst, pixels, keyBgr);
+}
+
+// Without AVX2 there is no byte shuffle across a vector's halves; the
+// portable forms serve.
+void Widen24To32Row(const std::uint8_t* src, std::uint8_t* dst, int pixels)
+{
+    if (Level() == TKernelLevel::Avx2)
+        Widen24To32RowAvx2(src, dst, pixels);
+    else
+        Widen24To32RowScalar(src, dst, pixels);
+}
+
+void Narrow32To24Row(const std::uint8_t* src, std::uint8_t* dst, int pixels)
+{
+    if (Level() == TKernelLevel::Avx2)
+        Narrow32To24RowAvx2(src, dst, pixels);
+    else
+        Narrow32To24RowScalar(src, dst, pixels);
 }
 
 const char* BlendKernelName()

@@ -28,7 +28,17 @@ void KeyCopyRow24Scalar(const std::uint8_t* src, std::uint8_t* dst, int pixels, 
 void KeyCopyRow24Avx2(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
 void KeyCopyRow24(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr);
 
-// Names the form BlendRow and the KeyCopyRow routines use ("avx2", "sse2",
+// Row conversions between the 24 and 32-bit layouts (blue, green, red, and a
+// fourth byte): widening writes 0 as the fourth byte, narrowing drops it.
+// Neither reads or writes outside the row's own pixels.
+void Widen24To32RowScalar(const std::uint8_t* src, std::uint8_t* dst, int pixels);
+void Widen24To32RowAvx2(const std::uint8_t* src, std::uint8_t* dst, int pixels);
+void Widen24To32Row(const std::uint8_t* src, std::uint8_t* dst, int pixels);
+void Narrow32To24RowScalar(const std::uint8_t* src, std::uint8_t* dst, int pixels);
+void Narrow32To24RowAvx2(const std::uint8_t* src, std::uint8_t* dst, int pixels);
+void Narrow32To24Row(const std::uint8_t* src, std::uint8_t* dst, int pixels);
+
+// Names the form BlendRow, the KeyCopyRow and the row conversion routines use ("avx2", "sse2",
 // "scalar"). The Sse2 and Avx2 forms may be called directly only where that
 // form is available; away from x86-64 they are the portable form.
 const char* BlendKernelName();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "image/BlendKernels.h"
 #include "skin/Errors.h"
 
 int BitsPerPixel(TPixelFormat format)
@@ -229,10 +230,44 @@ void TBitmap::SetPixelIndex(int x, int y, int index)
 
 void TBitmap::Clear() { *this = TBitmap(); }
 
+void TBitmap::WidenTo32Bits()
+{
+    const std::size_t oldStride = stride_;
+    const std::size_t stride = StrideFor(TPixelFormat::pf32bit, width_);
+    const std::size_t size = stride * static_cast<std::size_t>(height_);
+    if (size == 0) {
+        bits_.clear();
+    } else if (bits_.capacity() < size) {
+        std::vector<std::uint8_t> wider(size);
+        for (int y = 0; y < height_; ++y)
+            Widen24To32Row(bits_.data() + oldStride * y, wider.data() + stride * y, width_);
+        bits_.swap(wider);
+    } else {
+        // In place, from the last row up: a row's new place begins at or
+        // after its old one, so it covers no row above it; the rows below
+        // are done, and its own old bytes go through a copy first.
+        std::vector<std::uint8_t> row(oldStride);
+        bits_.resize(size);
+        for (int y = height_ - 1; y >= 0; --y) {
+            std::memcpy(row.data(), bits_.data() + oldStride * y, oldStride);
+            Widen24To32Row(row.data(), bits_.data() + stride * y, width_);
+        }
+    }
+    format_ = TPixelFormat::pf32bit;
+    stride_ = stride;
+    palette_.clear();
+}
+
 void TBitmap::SetPixelFormat(TPixelFormat format)
 {
     if (format == format_) return;
     if (format == TPixelFormat::pfDevice) return;
+    // The preview widens its state bitmaps at every composition; in place,
+    // their memory is used again.
+    if (format_ == TPixelFormat::pf24bit && format == TPixelFormat::pf32bit) {
+        WidenTo32Bits();
+        return;
+    }
     TBitmap old = std::move(*this);
     format_ = format;
     palette_.clear();
@@ -247,7 +282,9 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
         const int bpp = bits / 8;
         for (int y = 0; y < height_; ++y) {
             std::uint8_t* row = bits_.data() + stride_ * y;
-            if (!IsPaletteFormat(old.format_)) {
+            if (old.format_ == TPixelFormat::pf32bit && format_ == TPixelFormat::pf24bit) {
+                Narrow32To24Row(old.ScanLine(y), row, width_);
+            } else if (!IsPaletteFormat(old.format_)) {
                 const int oldBpp = BitsPerPixel(old.format_) / 8;
                 const std::uint8_t* src = old.ScanLine(y);
                 for (int x = 0; x < width_; ++x) {

@@ -92,6 +92,7 @@ public:
 
 private:
     void Allocate(int width, int height);
+    void WidenTo32Bits();
 
     int width_ = 0;
     int height_ = 0;
