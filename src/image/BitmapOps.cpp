@@ -72,7 +72,13 @@ void Blit(TBitmap& dest, int destX, int destY, const TBitmap& source, TRect sour
         key ? (static_cast<std::uint32_t>(BlueOf(*key)) | (GreenOf(*key) << 8) | (RedOf(*key) << 16)) : 0;
     const bool keyValid = key && *key >= 0;
     const bool sameBitmap = &source == &dest;
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(b.width) * 4);
+    const TPixelFormat sourceFormat = source.PixelFormat();
+    // Between the 24 and 32-bit layouts rows are converted directly; a key
+    // is then looked for in the converted row.
+    const bool widen = sourceFormat == TPixelFormat::pf24bit && destBpp == 4;
+    const bool narrow = sourceFormat == TPixelFormat::pf32bit && destBpp == 3;
+    std::vector<std::uint8_t> buffer;
+    if (keyValid || (!sameLayout && !widen && !narrow)) buffer.resize(static_cast<std::size_t>(b.width) * 4);
     // A copy within one bitmap may overlap; read each row before writing it.
     for (int i = 0; i < b.height; ++i) {
         const int sy = b.srcY + i, dy = b.destY + i;
@@ -94,6 +100,20 @@ void Blit(TBitmap& dest, int destX, int destY, const TBitmap& source, TRect sour
                 KeyCopyRow32(in, out, b.width, keyBgr);
             else
                 KeyCopyRow24(in, out, b.width, keyBgr);
+            continue;
+        }
+        if (widen || narrow) {
+            const std::uint8_t* in = source.ScanLine(sy) + static_cast<std::size_t>(b.srcX) * (widen ? 3 : 4);
+            std::uint8_t* converted = keyValid ? buffer.data() : out;
+            if (widen)
+                Widen24To32Row(in, converted, b.width);
+            else
+                Narrow32To24Row(in, converted, b.width);
+            if (!keyValid) continue;
+            if (widen)
+                KeyCopyRow32(converted, out, b.width, keyBgr);
+            else
+                KeyCopyRow24(converted, out, b.width, keyBgr);
             continue;
         }
         ReadRowBgrx(source, sy, b.srcX, b.width, buffer.data());
