@@ -10,37 +10,68 @@
 #include "skin/SkinSession.h"
 #include "skin/TextHelpers.h"
 
-void TSkinSession::ApplyWindowMask(int width, int height)
+const std::vector<TSkinSession::TMaskRun>& TSkinSession::WindowMaskRuns(int width, int height)
 {
+    if (width == maskRunsWidth_ && height == maskRunsHeight_ && WindowMask == maskRunsMask_) return maskRuns_;
     // Per pixel this is what filling a scratch bitmap with fuchsia, copying
     // the mask onto it without its white pixels, and copying the scratch onto
     // each state without its black pixels gives: fuchsia where the mask is
     // white, the state unchanged where it is black, the mask's grey elsewhere;
     // where the mask does not reach, the scratch's fuchsia.
-    const int w = width, h = height;
+    std::vector<TMaskRun> runs;
     const int maskW = WindowMask.Width(), maskH = WindowMask.Height();
-    std::array<TColor, 256> paletteColour{};
     const bool palette = IsPaletteFormat(WindowMask.PixelFormat());
+    const bool bytes = WindowMask.PixelFormat() == TPixelFormat::pf8bit;
+    std::array<TColor, 256> paletteColour{};
     if (palette)
         for (int i = 0; i < 256; ++i)
             paletteColour[i] = i < static_cast<int>(WindowMask.Palette().size()) ? WindowMask.Palette()[i] : clBlack;
+    // A colour beyond 24 bits stands for the pixels left unchanged.
+    constexpr std::int64_t kUnchanged = -2;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = bytes && y < maskH ? WindowMask.ScanLine(y) : nullptr;
+        std::int64_t runColour = kUnchanged;
+        int runStart = 0;
+        for (int x = 0; x <= width; ++x) {
+            std::int64_t c = kUnchanged;
+            if (x < width) {
+                const TColor m = x >= maskW || y >= maskH ? clWhite
+                                 : row                  ? paletteColour[row[x]]
+                                 : palette              ? paletteColour[WindowMask.PixelIndex(x, y) & 255]
+                                                        : WindowMask.Pixel(x, y);
+                if (m != clBlack) c = m == clWhite ? clFuchsia : m;
+            }
+            if (c == runColour) continue;
+            if (runColour != kUnchanged) runs.push_back({y, runStart, x, static_cast<TColor>(runColour)});
+            runColour = c;
+            runStart = x;
+        }
+    }
+    maskRuns_ = std::move(runs);
+    maskRunsMask_ = WindowMask;
+    maskRunsWidth_ = width;
+    maskRunsHeight_ = height;
+    return maskRuns_;
+}
+
+void TSkinSession::ApplyWindowMask(int width, int height)
+{
+    const std::vector<TMaskRun>& runs = WindowMaskRuns(width, height);
     for (TBitmap* state : {&NormalBitmap, &PressedBitmap, &InactiveBitmap}) {
         if (IsPaletteFormat(state->PixelFormat()) || state->PixelFormat() == TPixelFormat::pfDevice)
             state->SetPixelFormat(TPixelFormat::pf24bit);
         const int bpp = BitsPerPixel(state->PixelFormat()) / 8;
-        const int rows = std::min(h, state->Height()), cols = std::min(w, state->Width());
-        for (int y = 0; y < rows; ++y) {
-            std::uint8_t* row = state->ScanLine(y);
-            for (int x = 0; x < cols; ++x) {
-                const TColor m = x >= maskW || y >= maskH ? clWhite
-                                 : palette              ? paletteColour[WindowMask.PixelIndex(x, y) & 255]
-                                                        : WindowMask.Pixel(x, y);
-                if (m == clBlack) continue;
-                const TColor c = m == clWhite ? clFuchsia : m;
-                std::uint8_t* p = row + x * bpp;
-                p[0] = BlueOf(c);
-                p[1] = GreenOf(c);
-                p[2] = RedOf(c);
+        const int rows = std::min(height, state->Height()), cols = std::min(width, state->Width());
+        for (const TMaskRun& run : runs) {
+            if (run.Y >= rows) break;
+            const int end = std::min(run.X1, cols);
+            if (run.X0 >= end) continue;
+            const std::uint8_t b = BlueOf(run.Colour), g = GreenOf(run.Colour), r = RedOf(run.Colour);
+            std::uint8_t* p = state->ScanLine(run.Y) + static_cast<std::size_t>(run.X0) * bpp;
+            for (int x = run.X0; x < end; ++x, p += bpp) {
+                p[0] = b;
+                p[1] = g;
+                p[2] = r;
                 if (bpp == 4) p[3] = 0;
             }
         }

@@ -139,12 +139,24 @@ public:
     TFontSystem& Fonts();
 
 private:
+    // A run of pixels of one row that the window mask paints in one colour.
+    struct TMaskRun {
+        int Y, X0, X1;
+        TColor Colour;
+    };
+
     // The window image's transparency painted over the state bitmaps.
     void ApplyWindowMask(int width, int height);
+    // The runs ApplyWindowMask paints, worked out again only when the mask
+    // or the size has changed.
+    const std::vector<TMaskRun>& WindowMaskRuns(int width, int height);
 
     TSessionPaths paths_;
     std::filesystem::path skinFolder_; // native folder of the open skin
     TImageCache images_;
     std::unique_ptr<TFontSystem> fonts_;
     TBitmap scratch_; // the composer's scratch bitmap, kept to reuse its memory
+    TBitmap maskRunsMask_; // the mask and size maskRuns_ were worked out for
+    int maskRunsWidth_ = -1, maskRunsHeight_ = -1;
+    std::vector<TMaskRun> maskRuns_;
 };
