@@ -4,18 +4,62 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
 
+// Opening a descriptor loads the code page's module and closing the last one
+// unloads it again, which costs more than most conversions here (a path
+// lookup converts every name it tries). So each thread keeps the descriptors
+// it opened, and a conversion borrows one, reset to its initial state.
+class TIconvPool {
+public:
+    ~TIconvPool()
+    {
+        for (TEntry& e : entries_) iconv_close(e.Cd);
+    }
+
+    iconv_t Borrow(const char* to, const char* from)
+    {
+        for (TEntry& e : entries_) {
+            if (e.Busy || e.To != to || e.From != from) continue;
+            e.Busy = true;
+            iconv(e.Cd, nullptr, nullptr, nullptr, nullptr);
+            return e.Cd;
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+        entries_.push_back({to, from, cd, true});
+        return cd;
+    }
+
+    void Return(iconv_t cd)
+    {
+        for (TEntry& e : entries_)
+            if (e.Cd == cd) e.Busy = false;
+    }
+
+private:
+    struct TEntry {
+        std::string To, From;
+        iconv_t Cd;
+        bool Busy;
+    };
+    std::vector<TEntry> entries_;
+};
+
+TIconvPool& Pool()
+{
+    thread_local TIconvPool pool;
+    return pool;
+}
+
 class TIconv {
 public:
-    TIconv(const char* to, const char* from) : cd_(iconv_open(to, from))
-    {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
-    }
-    ~TIconv() { iconv_close(cd_); }
+    TIconv(const char* to, const char* from) : cd_(Pool().Borrow(to, from)) {}
+    ~TIconv() { Pool().Return(cd_); }
     TIconv(const TIconv&) = delete;
     TIconv& operator=(const TIconv&) = delete;
 
