@@ -2,13 +2,15 @@
 // a display toggle, and the bare drawing work of the same compositions.
 //
 // One iteration of the warm cases is two compositions (the bars shown, then
-// hidden again, as ticking and clearing the box does); their rate is in
-// compositions per second, so bench/run-all.sh reads the time of one from it.
+// hidden again, as ticking and clearing the box does); the counter
+// "compositions" says so, and bench/run-all.sh divides by it. Times are wall
+// times, as for the whole processes they are set against.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "StressSkin.h"
@@ -62,6 +64,7 @@ void RecomposeWarm(benchmark::State& state)
         benchmark::DoNotOptimize(session->Image1.Picture.ScanLine(0));
     }
     state.SetItemsProcessed(state.iterations() * 2);
+    state.counters["compositions"] = 2;
 }
 
 // ---- the bare drawing work ----
@@ -248,13 +251,17 @@ void BareDrawing(benchmark::State& state)
         benchmark::DoNotOptimize(bare.Picture(0).ScanLine(0));
     }
     state.SetItemsProcessed(state.iterations() * 2);
+    state.counters["compositions"] = 2;
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
-    benchmark::RegisterBenchmark("Preview/OpenSkinCold", OpenSkinCold)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Preview/OpenSkinNewSession", OpenSkinNewSession)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Preview/RecomposeWarm", RecomposeWarm)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Preview/BareDrawing", BareDrawing)->Unit(benchmark::kMillisecond);
+    using TCase = void (*)(benchmark::State&);
+    const std::pair<const char*, TCase> cases[] = {{"Preview/OpenSkinCold", OpenSkinCold},
+                                                   {"Preview/OpenSkinNewSession", OpenSkinNewSession},
+                                                   {"Preview/RecomposeWarm", RecomposeWarm},
+                                                   {"Preview/BareDrawing", BareDrawing}};
+    for (const auto& [name, fn] : cases)
+        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
     return true;
 }();
 
