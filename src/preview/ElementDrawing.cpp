@@ -33,22 +33,29 @@ TStateFlags ElementStates(const TBtn& element, bool hideBars)
     return s;
 }
 
-void DrawElement(TSkinSession& session, const TBtn& element, bool hideBars)
+void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, bool hideBars)
 {
+    // The has-alpha flag and the picture come from one look into the cache.
+    std::shared_ptr<const TDecodedImage> image;
+    switch (ImageKindOf(file)) {
+    case TImageKind::Png: image = session.Images().Get(file, TDecodeAs::Png); break;
+    case TImageKind::Bmp: image = session.Images().Get(file, TDecodeAs::Bmp); break;
+    case TImageKind::None: image = std::make_shared<TDecodedImage>(); break;
+    }
     TDrawSet set;
     set.ImagePath = element.ImagePath;
     set.PushButton = element.PushButton;
-    set.AlphaImage = HasAlphaChannel(session.NativePath(element.ImagePath), &session.Images());
+    set.AlphaImage = image->HasAlpha;
     set.UseColorKey = element.UseColorKey;
     set.ColorKey = element.ColorKey;
     set.X = element.PosX;
     set.Y = element.PosY;
     set.Width = element.ImageWidth;
     set.Height = element.PushButton ? element.StateHeight : element.Height;
-    DrawImageSet(session, ElementStates(element, hideBars), set);
+    DrawImageSet(session, ElementStates(element, hideBars), set, *image);
 }
 
-void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set)
+void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set, const TDecodedImage& image)
 {
     const int pressedTop = set.PushButton ? set.Height : 0;
     struct TTarget {
@@ -59,13 +66,10 @@ void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set
     const TTarget targets[] = {{states.ShowNormal, session.NormalBitmap, 0},
                                {states.ShowPressed, session.PressedBitmap, pressedTop},
                                {states.ShowInactive, session.InactiveBitmap, 0}};
-    const std::filesystem::path file = session.NativePath(set.ImagePath);
-
     if (set.AlphaImage) {
         // The combined colour and transparency are kept with the decoded
         // file, so the blend reads them without building them each time.
-        const auto image = session.Images().Get(file, TDecodeAs::Png);
-        const TABitmap& source = image->Combined();
+        const TABitmap& source = image.Combined();
         for (const TTarget& t : targets) {
             if (!t.Show) continue;
             t.Bitmap.SetPixelFormat(TPixelFormat::pf32bit);
@@ -75,18 +79,12 @@ void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set
     }
 
     // The decoded picture is used in place; LoadImageFile would copy it.
-    std::shared_ptr<const TDecodedImage> image;
-    switch (ImageKindOf(file)) {
-    case TImageKind::Png: image = session.Images().Get(file, TDecodeAs::Png); break;
-    case TImageKind::Bmp: image = session.Images().Get(file, TDecodeAs::Bmp); break;
-    case TImageKind::None: image = std::make_shared<TDecodedImage>(); break;
-    }
     for (const TTarget& t : targets) {
         if (!t.Show) continue;
         const TRect source{0, t.Top, set.Width, t.Top + set.Height};
         if (set.UseColorKey)
-            TransparentCopy(t.Bitmap, set.X, set.Y, image->Color, source, set.ColorKey);
+            TransparentCopy(t.Bitmap, set.X, set.Y, image.Color, source, set.ColorKey);
         else
-            CopyRect(t.Bitmap, set.X, set.Y, image->Color, source);
+            CopyRect(t.Bitmap, set.X, set.Y, image.Color, source);
     }
 }

@@ -2,6 +2,9 @@
 // Drawing one element into the state bitmaps: which states show it, which
 // frame of its image each state takes, and how the image is put down.
 
+#include <filesystem>
+
+#include "image/ImageCache.h"
 #include "image/TBitmap.h"
 #include "skin/TBtn.h"
 
@@ -31,12 +34,13 @@ struct TStateFlags {
 // (seek, volume and pan bars hidden) applies only when hideBars is true.
 TStateFlags ElementStates(const TBtn& element, bool hideBars);
 
-// Fills a draw set from the element and draws its image into the states.
-void DrawElement(TSkinSession& session, const TBtn& element, bool hideBars);
+// Fills a draw set from the element and draws its image, the existing file
+// the element's image path names, into the states.
+void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, bool hideBars);
 
-// Loads the image once and draws it into each chosen state bitmap, in the
-// order Normal, Pressed, Inactive: by alpha, by key colour, or unchanged.
-void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& drawSet);
+// Draws the decoded image into each chosen state bitmap, in the order
+// Normal, Pressed, Inactive: by alpha, by key colour, or unchanged.
+void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& drawSet, const TDecodedImage& image);
 
 // Draws the element's caption into the state bitmaps its states choose;
 // returns the caption font's character set name (empty when not drawn).

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "image/BitmapOps.h"
+#include "image/FileIO.h"
 #include "image/GraphicUnit.h"
 #include "preview/ElementDrawing.h"
 #include "skin/SkinSession.h"
@@ -95,8 +96,9 @@ void TSkinSession::ComposePreview(bool hideBars)
 
     for (int i = 0; i < count; ++i) {
         const TBtn& element = Btns[i];
-        if (element.Name != "window" && element.ShowImage && SkinFileExists(element.ImagePath))
-            DrawElement(*this, element, hideBars);
+        if (element.Name == "window" || !element.ShowImage) continue;
+        const std::filesystem::path file = NativePath(element.ImagePath);
+        if (FileExists(file)) DrawElement(*this, element, file, hideBars);
     }
 
     for (int i = 0; i < count; ++i) {
