@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <iterator>
 
 #include "image/BmpCodec.h"
 #include "image/FileIO.h"
@@ -43,6 +44,13 @@ std::shared_ptr<const TDecodedImage> DecodeImageFile(const std::filesystem::path
     return DecodeBytes(ReadFileBytes(path), as);
 }
 
+void TImageCache::Erase(std::list<TEntry>::iterator it)
+{
+    bytes_ -= it->Bytes;
+    index_.erase(it->Key);
+    entries_.erase(it);
+}
+
 std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::path& path, TDecodeAs as)
 {
     struct stat st {};
@@ -51,16 +59,14 @@ std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::pat
     const std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     {
         std::lock_guard lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if (it->Key != key) continue;
+        if (auto found = index_.find(key); found != index_.end()) {
+            const auto it = found->second;
             if (it->Size == static_cast<std::uintmax_t>(st.st_size) && it->MTimeNs == mtime) {
                 entries_.splice(entries_.begin(), entries_, it);
                 ++hits_;
                 return it->Image;
             }
-            bytes_ -= it->Bytes;
-            entries_.erase(it);
-            break;
+            Erase(it);
         }
         ++misses_;
     }
@@ -70,17 +76,11 @@ std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::pat
     const std::size_t bytes = Footprint(*image);
     std::lock_guard lock(mutex_);
     if (bytes <= maxBytes_) {
-        std::erase_if(entries_, [&](const TEntry& e) {
-            if (e.Key != key) return false;
-            bytes_ -= e.Bytes;
-            return true;
-        });
+        if (auto found = index_.find(key); found != index_.end()) Erase(found->second);
         entries_.push_front({key, static_cast<std::uintmax_t>(st.st_size), mtime, bytes, image});
+        index_.emplace(key, entries_.begin());
         bytes_ += bytes;
-        while (bytes_ > maxBytes_ && !entries_.empty()) {
-            bytes_ -= entries_.back().Bytes;
-            entries_.pop_back();
-        }
+        while (bytes_ > maxBytes_ && !entries_.empty()) Erase(std::prev(entries_.end()));
     }
     return image;
 }
@@ -89,5 +89,6 @@ void TImageCache::Clear()
 {
     std::lock_guard lock(mutex_);
     entries_.clear();
+    index_.clear();
     bytes_ = 0;
 }

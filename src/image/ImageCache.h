@@ -9,8 +9,9 @@
 #include <list>
 #include <memory>
 #include <mutex>
-#include <utility>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "image/ABitmap.h"
 #include "image/PngCodec.h"
@@ -50,8 +51,12 @@ private:
         std::size_t Bytes;
         std::shared_ptr<const TDecodedImage> Image;
     };
+    void Erase(std::list<TEntry>::iterator it);
+
     std::mutex mutex_;
     std::list<TEntry> entries_; // most recently used first
+    // The entries by key: a composition looks up every element's file.
+    std::unordered_map<std::string, std::list<TEntry>::iterator> index_;
     std::size_t maxBytes_;
     std::size_t bytes_ = 0;
     std::size_t hits_ = 0, misses_ = 0;
