@@ -131,7 +131,8 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
         "batch", "Convert every .ini skin below the given folders into the same relative place below OUTDIR");
     command->add_option("DIR", options->Roots, "Folders (or skin files) to convert")->required();
     command->add_option("-o,--output", options->OutDir, "The output folder")->required();
-    command->add_option("-j,--jobs", options->Jobs, "Skins converted at a time (default: the number of cores)")
+    command->add_option("-j,--jobs", options->Jobs,
+                        "Skins converted at a time, and threads at work (default: the number of cores)")
         ->check(CLI::Range(1u, 256u));
     command->add_flag("--bmp", options->Bmp, "Write BMP images instead of PNG");
     options->Display.AddTo(*command);
@@ -143,6 +144,12 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
             const unsigned workers =
                 std::max(1u, std::min<unsigned>(options->Jobs ? options->Jobs : std::thread::hardware_concurrency(),
                                                 static_cast<unsigned>(jobs.size())));
+            // -j counts threads as well as skins: while every worker converts
+            // a skin, or where one thread is all that was granted, a save
+            // encodes its main images one after the other.
+            const unsigned granted = options->Jobs ? options->Jobs : std::thread::hardware_concurrency();
+            const TMainImageEncoding encoding =
+                workers > 1 || granted <= 1 ? TMainImageEncoding::OneByOne : TMainImageEncoding::SideBySide;
 
             std::atomic<std::size_t> next{0}, finished{0};
             std::mutex resultsMutex;
@@ -159,6 +166,7 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
                     // Reported once below; every job goes on with an empty list.
                 }
                 session.CheckBox6 = !options->Bmp;
+                session.MainImageEncoding = encoding;
                 // Next faces converted by this batch lie in the output tree.
                 session.NextFaceOutput = [&job, &outDir](const fs::path& source) {
                     const fs::path relative = source.lexically_normal().lexically_relative(job.Root);

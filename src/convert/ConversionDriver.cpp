@@ -26,15 +26,18 @@ namespace {
 
 bool IsNextFace(const AnsiString& name) { return name.compare(0, 8, "nextface") == 0; }
 
-// The three main images are encoded side by side, then written one after the
-// other in their fixed order, so that a failure leaves the same files as
-// writing them one by one would.
+// The three main images are encoded (side by side, unless the session asks
+// for one after the other), then written one after the other in their fixed
+// order, so that a failure leaves the same files as writing them one by one
+// would.
 void SaveMainImages(const TOutputNames& names, const TBitmap& normal, const TBitmap& pressed,
-                    const TBitmap& inactive, bool asPng, std::vector<fs::path>& written)
+                    const TBitmap& inactive, bool asPng, TMainImageEncoding encoding, std::vector<fs::path>& written)
 {
     auto encode = [asPng](const TBitmap* bitmap) { return EncodeImageFile(*bitmap, asPng); };
-    std::future<std::vector<std::uint8_t>> pressedBytes = std::async(std::launch::async, encode, &pressed);
-    std::future<std::vector<std::uint8_t>> inactiveBytes = std::async(std::launch::async, encode, &inactive);
+    // Deferred, a worker's encoding runs in its wait below, on this thread.
+    const std::launch policy = encoding == TMainImageEncoding::SideBySide ? std::launch::async : std::launch::deferred;
+    std::future<std::vector<std::uint8_t>> pressedBytes = std::async(policy, encode, &pressed);
+    std::future<std::vector<std::uint8_t>> inactiveBytes = std::async(policy, encode, &inactive);
     std::optional<std::vector<std::uint8_t>> normalBytes;
     std::exception_ptr normalError;
     try {
@@ -86,7 +89,8 @@ public:
         if (playlist >= 0) CutPlaylist(s_.Btns[playlist]);
 
         lines_.AddHeader(names_.BaseName, s_.FaceName);
-        SaveMainImages(names_, s_.NormalBitmap, s_.PressedBitmap, s_.InactiveBitmap, asPng_, s_.SavedFiles);
+        SaveMainImages(names_, s_.NormalBitmap, s_.PressedBitmap, s_.InactiveBitmap, asPng_, s_.MainImageEncoding,
+                       s_.SavedFiles);
         lines_.Add("MainBitmap " + names_.ImageReference("main"));
         lines_.Add("MainBitmapPressed " + names_.ImageReference("main-pressed"));
         lines_.Add("MainBitmapInactive " + names_.ImageReference("main-inavtive"));

@@ -30,6 +30,11 @@ struct TPreviewImage {
 
 class TFontSystem;
 
+// How a save encodes its three main images: side by side (a single save has
+// the machine's cores to itself) or one after the other (a batch that already
+// converts a skin on every core it may use).
+enum class TMainImageEncoding { SideBySide, OneByOne };
+
 struct TSessionPaths {
     std::filesystem::path DataDir; // "CommandID.dat", "Convert.dat", "NotShowCaptions.dat"
     std::filesystem::path WorkDir; // where "tmp" is written
@@ -91,6 +96,7 @@ public:
     // save under the proposed name puts it. A batch conversion into another
     // folder maps it there, so the references point at files it writes.
     std::function<std::filesystem::path(const std::filesystem::path&)> NextFaceOutput;
+    TMainImageEncoding MainImageEncoding = TMainImageEncoding::SideBySide;
 
     // --- operations ---
     // Reads "NotShowCaptions.dat"; throws EFOpenError, keeping the list empty.
