@@ -33,7 +33,8 @@ TStateFlags ElementStates(const TBtn& element, bool hideBars)
     return s;
 }
 
-void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, bool hideBars)
+void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, bool hideBars,
+                 TWidenedAhead& ahead)
 {
     // The has-alpha flag and the picture come from one look into the cache.
     std::shared_ptr<const TDecodedImage> image;
@@ -52,10 +53,11 @@ void DrawElement(TSkinSession& session, const TBtn& element, const std::filesyst
     set.Y = element.PosY;
     set.Width = element.ImageWidth;
     set.Height = element.PushButton ? element.StateHeight : element.Height;
-    DrawImageSet(session, ElementStates(element, hideBars), set, *image);
+    DrawImageSet(session, ElementStates(element, hideBars), set, *image, ahead);
 }
 
-void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set, const TDecodedImage& image)
+void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set, const TDecodedImage& image,
+                  TWidenedAhead& ahead)
 {
     const int pressedTop = set.PushButton ? set.Height : 0;
     struct TTarget {
@@ -70,8 +72,10 @@ void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set
         // The combined colour and transparency are kept with the decoded
         // file, so the blend reads them without building them each time.
         const TABitmap& source = image.Combined();
-        for (const TTarget& t : targets) {
+        for (int k = 0; k < 3; ++k) {
+            const TTarget& t = targets[k];
             if (!t.Show) continue;
+            ahead[k] = false; // now it is what it stood for
             t.Bitmap.SetPixelFormat(TPixelFormat::pf32bit);
             source.AlphaDraw(set.X, set.Y, set.Width, set.Height, 0, t.Top, t.Bitmap);
         }
@@ -79,8 +83,15 @@ void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set
     }
 
     // The decoded picture is used in place; LoadImageFile would copy it.
-    for (const TTarget& t : targets) {
+    for (int k = 0; k < 3; ++k) {
+        const TTarget& t = targets[k];
         if (!t.Show) continue;
+        // A 32-bit picture would also leave its fourth bytes, which the
+        // 24-bit state a widened one stands for cannot hold.
+        if (ahead[k] && image.Color.PixelFormat() == TPixelFormat::pf32bit) {
+            t.Bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+            ahead[k] = false;
+        }
         const TRect source{0, t.Top, set.Width, t.Top + set.Height};
         if (set.UseColorKey)
             TransparentCopy(t.Bitmap, set.X, set.Y, image.Color, source, set.ColorKey);

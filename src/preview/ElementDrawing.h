@@ -2,6 +2,7 @@
 // Drawing one element into the state bitmaps: which states show it, which
 // frame of its image each state takes, and how the image is put down.
 
+#include <array>
 #include <filesystem>
 
 #include "image/ImageCache.h"
@@ -23,6 +24,12 @@ struct TDrawSet {
     std::int32_t Height = 0; // one state for a push button, else the element's height
 };
 
+// Per state (Normal, Pressed, Inactive): true while the state holds its
+// 24-bit window picture widened to 32 bits ahead of the first alpha image, as
+// that image would leave it. The state stands for the 24-bit bitmap until
+// then; drawing settles it (see ComposePreview).
+using TWidenedAhead = std::array<bool, 3>;
+
 // The state bitmaps an element (or its caption) goes into.
 struct TStateFlags {
     bool ShowNormal = true;
@@ -36,11 +43,13 @@ TStateFlags ElementStates(const TBtn& element, bool hideBars);
 
 // Fills a draw set from the element and draws its image, the existing file
 // the element's image path names, into the states.
-void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, bool hideBars);
+void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, bool hideBars,
+                 TWidenedAhead& ahead);
 
 // Draws the decoded image into each chosen state bitmap, in the order
 // Normal, Pressed, Inactive: by alpha, by key colour, or unchanged.
-void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& drawSet, const TDecodedImage& image);
+void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& drawSet, const TDecodedImage& image,
+                  TWidenedAhead& ahead);
 
 // Draws the element's caption into the state bitmaps its states choose;
 // returns the caption font's character set name (empty when not drawn).

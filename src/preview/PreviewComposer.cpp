@@ -79,27 +79,81 @@ void TSkinSession::ApplyWindowMask(int width, int height)
     }
 }
 
+namespace {
+
+// The decoded window image as LoadImageFile would read it; none for a file
+// of no image kind.
+std::shared_ptr<const TDecodedImage> DecodedWindow(TImageCache& images, const std::filesystem::path& file)
+{
+    switch (ImageKindOf(file)) {
+    case TImageKind::Png: return images.Get(file, TDecodeAs::Png);
+    case TImageKind::Bmp: return images.Get(file, TDecodeAs::Bmp);
+    case TImageKind::None: break;
+    }
+    return nullptr;
+}
+
+// Puts the window picture into a state bitmap; ahead, a 24-bit picture goes
+// in widened to 32 bits, into the state's own memory.
+void LoadWindowState(TBitmap& state, const TDecodedImage* window, bool ahead)
+{
+    if (!window) {
+        state = TBitmap();
+    } else if (!ahead) {
+        state = window->Color;
+    } else {
+        const TBitmap& picture = window->Color;
+        state.SetPixelFormat(TPixelFormat::pf32bit);
+        state.SetSize(picture.Width(), picture.Height());
+        CopyRect(state, 0, 0, picture, {0, 0, picture.Width(), picture.Height()});
+    }
+}
+
+} // namespace
+
 void TSkinSession::ComposePreview(bool hideBars)
 {
     const int count = ElementCount();
+    TBitmap* const states[] = {&NormalBitmap, &PressedBitmap, &InactiveBitmap};
 
-    for (int i = 0; i < count; ++i) {
-        const TBtn& window = Btns[i];
-        if (window.Name != "window") continue;
-        const std::filesystem::path file = NativePath(window.ImagePath);
-        LoadImageFile(file, scratch_, &images_);
-        LoadImageFile(file, NormalBitmap, &images_);
-        LoadImageFile(file, PressedBitmap, &images_);
-        LoadImageFile(file, InactiveBitmap, &images_);
-        if (window.UseColorKey) ApplyWindowMask(scratch_.Width(), scratch_.Height());
-    }
+    // A state that the alpha images widened to 32 bits last time is likely
+    // to be widened again: its window picture goes in widened at once rather
+    // than copied and widened later. Until an alpha image is drawn into it,
+    // it stands for the 24-bit bitmap, and is narrowed back to that if no
+    // alpha image comes or the drawing fails, so every result stays as it is.
+    TWidenedAhead ahead{};
+    auto settle = [&] {
+        for (int k = 0; k < 3; ++k)
+            if (ahead[k]) states[k]->SetPixelFormat(TPixelFormat::pf24bit);
+        ahead = {};
+    };
+    int windowWidth = 0, windowHeight = 0;
+    try {
+        for (int i = 0; i < count; ++i) {
+            const TBtn& window = Btns[i];
+            if (window.Name != "window") continue;
+            const std::shared_ptr<const TDecodedImage> image = DecodedWindow(images_, NativePath(window.ImagePath));
+            windowWidth = image ? image->Color.Width() : 0;
+            windowHeight = image ? image->Color.Height() : 0;
+            for (int k = 0; k < 3; ++k) {
+                ahead[k] = image && image->Color.PixelFormat() == TPixelFormat::pf24bit && widenedLast_[k];
+                LoadWindowState(*states[k], image.get(), ahead[k]);
+            }
+            if (window.UseColorKey) ApplyWindowMask(windowWidth, windowHeight);
+        }
 
-    for (int i = 0; i < count; ++i) {
-        const TBtn& element = Btns[i];
-        if (element.Name == "window" || !element.ShowImage) continue;
-        const std::filesystem::path file = NativePath(element.ImagePath);
-        if (FileExists(file)) DrawElement(*this, element, file, hideBars);
+        for (int i = 0; i < count; ++i) {
+            const TBtn& element = Btns[i];
+            if (element.Name == "window" || !element.ShowImage) continue;
+            const std::filesystem::path file = NativePath(element.ImagePath);
+            if (FileExists(file)) DrawElement(*this, element, file, hideBars, ahead);
+        }
+    } catch (...) {
+        settle();
+        throw;
     }
+    settle();
+    for (int k = 0; k < 3; ++k) widenedLast_[k] = states[k]->PixelFormat() == TPixelFormat::pf32bit;
 
     for (int i = 0; i < count; ++i) {
         TBtn& element = Btns[i];
@@ -109,7 +163,7 @@ void TSkinSession::ComposePreview(bool hideBars)
     }
 
     for (int i = 0; i < count; ++i)
-        if (Btns[i].Name == "window" && Btns[i].UseColorKey) ApplyWindowMask(scratch_.Width(), scratch_.Height());
+        if (Btns[i].Name == "window" && Btns[i].UseColorKey) ApplyWindowMask(windowWidth, windowHeight);
 
     CopyRect(Image1.Picture, 0, 0, NormalBitmap, {0, 0, NormalBitmap.Width(), NormalBitmap.Height()});
     CopyRect(Image2.Picture, 0, 0, PressedBitmap, {0, 0, PressedBitmap.Width(), PressedBitmap.Height()});

@@ -161,7 +161,9 @@ private:
     std::filesystem::path skinFolder_; // native folder of the open skin
     TImageCache images_;
     std::unique_ptr<TFontSystem> fonts_;
-    TBitmap scratch_; // the composer's scratch bitmap, kept to reuse its memory
+    // The states whose elements left them in 32 bits at the last composition:
+    // the next one widens their window picture ahead.
+    std::array<bool, 3> widenedLast_{};
     TBitmap maskRunsMask_; // the mask and size maskRuns_ were worked out for
     int maskRunsWidth_ = -1, maskRunsHeight_ = -1;
     std::vector<TMaskRun> maskRuns_;

@@ -1,0 +1,126 @@
+// Recomposing: a composition after others gives what the first composition
+// of a fresh open gives, whatever the states held before, also in their
+// layout and in the fourth byte of 32-bit states, and also when it fails.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/ImageFixtures.h"
+#include "support/SkinFixture.h"
+
+namespace {
+
+using testsupport::MakeBitmap;
+using testsupport::TRgba;
+using testsupport::TSkinFixture;
+
+constexpr TColor kSky = RGBColor(40, 120, 200);
+constexpr TColor kRed = RGBColor(255, 0, 0);
+
+// A 40x20 24-bit window, key-coloured in its left 4 columns; "quad.bmp" a
+// 32-bit picture whose fourth bytes are 0x7F; "glass.png" white with alpha.
+class Recompose : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        fx.SetCommandMap("1,w,window\n");
+        fx.SetNotShowCaptions("remark\n");
+        testsupport::WriteBmp(fx.SkinDir() / "win.bmp",
+                              MakeBitmap(40, 20, [](int x, int) { return x < 4 ? clFuchsia : kSky; }));
+        TBitmap quad = MakeBitmap(6, 6, [](int, int) { return kRed; });
+        quad.SetPixelFormat(TPixelFormat::pf32bit);
+        for (int y = 0; y < quad.Height(); ++y)
+            for (int x = 0; x < quad.Width(); ++x)
+                quad.ScanLine(y)[x * 4 + 3] = 0x7F;
+        testsupport::WriteBmp(fx.SkinDir() / "quad.bmp", quad);
+        testsupport::WriteRgbaPng(fx.SkinDir() / "glass.png", 6, 6, [](int, int) { return TRgba{255, 255, 255, 200}; });
+    }
+
+    TSkinSession& Open(const std::string& elements)
+    {
+        const auto path =
+            fx.WriteSkin("skin.ini", "[Window]\nCommandID=1\nImage=win.bmp\nOption=COLORKEY\n" + elements);
+        fx.Session().OpenSkin(path);
+        return fx.Session();
+    }
+
+    // The state bitmaps and pictures of a fresh session opening the same skin.
+    void ExpectAsAFreshOpen(const TSkinSession& s)
+    {
+        TSkinSession fresh(s.Paths());
+        fresh.LoadNotShowCaptions();
+        fresh.OpenSkin(fx.SkinDir() / "skin.ini");
+        EXPECT_TRUE(s.NormalBitmap == fresh.NormalBitmap);
+        EXPECT_TRUE(s.PressedBitmap == fresh.PressedBitmap);
+        EXPECT_TRUE(s.InactiveBitmap == fresh.InactiveBitmap);
+        EXPECT_TRUE(s.Image1.Picture == fresh.Image1.Picture);
+    }
+
+    TSkinFixture fx;
+};
+
+std::uint8_t FourthByte(const TBitmap& b, int x, int y)
+{
+    return b.ScanLine(y)[x * 4 + 3];
+}
+
+TEST_F(Recompose, AThirtyTwoBitPictureBeforeTheFirstAlphaImageLosesItsFourthBytes)
+{
+    TSkinSession& s = Open("[Quad]\nImage=quad.bmp\nPosX=5\nPosY=2\n[Glass]\nImage=glass.png\nPosX=20\nPosY=2\n");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(s.NormalBitmap.PixelFormat(), TPixelFormat::pf32bit);
+        EXPECT_EQ(s.NormalBitmap.Pixel(6, 3), kRed);
+        EXPECT_EQ(FourthByte(s.NormalBitmap, 6, 3), 0);
+        ExpectAsAFreshOpen(s);
+        s.Recompose();
+    }
+}
+
+TEST_F(Recompose, AThirtyTwoBitPictureAfterTheFirstAlphaImageKeepsItsFourthBytes)
+{
+    TSkinSession& s = Open("[Glass]\nImage=glass.png\nPosX=20\nPosY=2\n[Quad]\nImage=quad.bmp\nPosX=5\nPosY=2\n");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(s.NormalBitmap.PixelFormat(), TPixelFormat::pf32bit);
+        EXPECT_EQ(FourthByte(s.NormalBitmap, 6, 3), 0x7F);
+        ExpectAsAFreshOpen(s);
+        s.Recompose();
+    }
+}
+
+TEST_F(Recompose, StatesStayTwentyFourBitsOnceNoAlphaImageIsShown)
+{
+    TSkinSession& s = Open("[Glass]\nImage=glass.png\nPosX=20\nPosY=2\n");
+    ASSERT_EQ(s.NormalBitmap.PixelFormat(), TPixelFormat::pf32bit);
+    s.ListBox1Click(1);
+    s.CheckBox1Click(false); // hides the glass
+    for (const TBitmap* state : {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap}) {
+        EXPECT_EQ(state->PixelFormat(), TPixelFormat::pf24bit);
+        EXPECT_EQ(state->Pixel(22, 4), kSky);
+        EXPECT_EQ(state->Pixel(1, 1), clFuchsia);
+    }
+    s.CheckBox1Click(true);
+    EXPECT_EQ(s.NormalBitmap.PixelFormat(), TPixelFormat::pf32bit);
+    ExpectAsAFreshOpen(s);
+}
+
+TEST_F(Recompose, AFailureLeavesTheStatesAsDrawnUpToIt)
+{
+    TSkinSession& s = Open("[Quad]\nImage=quad.bmp\nPosX=5\nPosY=2\n[Glass]\nImage=glass.png\nPosX=20\nPosY=2\n");
+    ASSERT_EQ(s.NormalBitmap.PixelFormat(), TPixelFormat::pf32bit);
+    // The glass is damaged on disk: the composition fails at it, after the
+    // window, its mask and the quad are drawn, before anything is widened.
+    std::ofstream(fx.SkinDir() / "glass.png", std::ios::binary | std::ios::trunc) << "not a picture at all";
+    EXPECT_ANY_THROW(s.Recompose());
+    for (const TBitmap* state : {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap}) {
+        EXPECT_EQ(state->PixelFormat(), TPixelFormat::pf24bit);
+        EXPECT_EQ(state->Pixel(6, 3), kRed);
+        EXPECT_EQ(state->Pixel(22, 4), kSky);
+        EXPECT_EQ(state->Pixel(1, 1), clFuchsia);
+        EXPECT_EQ(state->Stride(), StrideFor(TPixelFormat::pf24bit, 40));
+    }
+}
+
+} // namespace
