@@ -69,12 +69,13 @@ void RecomposeWarm(benchmark::State& state)
 
 // ---- the bare drawing work ----
 // The same pixels put down with the same blends, copies and caption draws,
-// but on images decoded and converted beforehand, into canvases allocated
-// beforehand, with nothing looked up on the way: what a composition cannot
-// do without.
+// on the images as decoded (for an alpha image its colour and transparency
+// combined, as the decode cache keeps them), into canvases allocated
+// beforehand, with nothing looked up or checked on the way: what a
+// composition cannot do without.
 
 struct TBareDraw {
-    const TBitmap* Image = nullptr; // 32 bits; a TABitmap when Alpha
+    const TBitmap* Image = nullptr; // a TABitmap when Alpha
     bool Alpha = false;
     const TColor* Key = nullptr;
     int X = 0, Y = 0, Width = 0, Height = 0, Top = 0;
@@ -105,7 +106,6 @@ class TBareComposer {
             if (session.Btns[i].Name == "window") window = &session.Btns[i];
         if (!window) return;
         window_ = DecodeImageFile(session.NativePath(window->ImagePath), TDecodeAs::Png)->Color;
-        window_.SetPixelFormat(TPixelFormat::pf32bit);
         if (window->UseColorKey) MaskRuns(session.WindowMask);
         for (int s = 0; s < 3; ++s) {
             canvases_[s].SetPixelFormat(TPixelFormat::pf32bit);
@@ -174,13 +174,8 @@ class TBareComposer {
         const auto decoded = session_.Images().Get(
             session_.NativePath(e.ImagePath),
             ImageKindOf(session_.NativePath(e.ImagePath)) == TImageKind::Bmp ? TDecodeAs::Bmp : TDecodeAs::Png);
-        if (alpha) {
-            images_.push_back(std::make_unique<TABitmap>(decoded->Combined()));
-        } else {
-            images_.push_back(std::make_unique<TBitmap>(decoded->Color));
-            images_.back()->SetPixelFormat(TPixelFormat::pf32bit);
-        }
-        return images_.back().get();
+        images_.push_back(decoded);
+        return alpha ? &decoded->Combined() : &decoded->Color;
     }
 
     TBarePlan Plan(bool hideBars)
@@ -226,7 +221,7 @@ class TBareComposer {
     TBitmap window_;
     std::vector<TMaskRun> maskRuns_;
     std::array<TBitmap, 3> canvases_, pictures_;
-    std::vector<std::unique_ptr<TBitmap>> images_;
+    std::vector<std::shared_ptr<const TDecodedImage>> images_;
     TBarePlan plans_[2];
 };
 
