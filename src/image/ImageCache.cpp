@@ -51,17 +51,40 @@ void TImageCache::Erase(std::list<TEntry>::iterator it)
     entries_.erase(it);
 }
 
+namespace {
+
+TFileStamp StampOf(const struct stat& st)
+{
+    return {static_cast<std::uintmax_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+std::optional<TFileStamp> RegularFileStamp(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return StampOf(st);
+}
+
 std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::path& path, TDecodeAs as)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw EFOpenError(path, errno);
+    return Get(path, as, StampOf(st));
+}
+
+std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::path& path, TDecodeAs as,
+                                                      TFileStamp stamp)
+{
     const std::string key = std::string(as == TDecodeAs::Png ? "png:" : "bmp:") + path.string();
-    const std::int64_t mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const std::int64_t mtime = stamp.MTimeNs;
     {
         std::lock_guard lock(mutex_);
         if (auto found = index_.find(key); found != index_.end()) {
             const auto it = found->second;
-            if (it->Size == static_cast<std::uintmax_t>(st.st_size) && it->MTimeNs == mtime) {
+            if (it->Size == stamp.Size && it->MTimeNs == mtime) {
                 entries_.splice(entries_.begin(), entries_, it);
                 ++hits_;
                 return it->Image;
@@ -77,7 +100,7 @@ std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::pat
     std::lock_guard lock(mutex_);
     if (bytes <= maxBytes_) {
         if (auto found = index_.find(key); found != index_.end()) Erase(found->second);
-        entries_.push_front({key, static_cast<std::uintmax_t>(st.st_size), mtime, bytes, image});
+        entries_.push_front({key, stamp.Size, mtime, bytes, image});
         index_.emplace(key, entries_.begin());
         bytes_ += bytes;
         while (bytes_ > maxBytes_ && !entries_.empty()) Erase(std::prev(entries_.end()));

@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -31,6 +32,15 @@ private:
 
 enum class TDecodeAs { Png, Bmp };
 
+// What the cache knows a file version by.
+struct TFileStamp {
+    std::uintmax_t Size = 0;
+    std::int64_t MTimeNs = 0;
+};
+
+// The stamp of a regular file; none when the path names no regular file.
+std::optional<TFileStamp> RegularFileStamp(const std::filesystem::path& path);
+
 class TImageCache {
 public:
     explicit TImageCache(std::size_t maxBytes = 256u * 1024 * 1024) : maxBytes_(maxBytes) {}
@@ -38,6 +48,9 @@ public:
     // The decoded file: from the cache when path, size and time still match,
     // otherwise from decode(), which is called with the file's bytes.
     std::shared_ptr<const TDecodedImage> Get(const std::filesystem::path& path, TDecodeAs as);
+    // The same with the stamp just taken of the file, so that a caller who
+    // has looked at the file already need not look again.
+    std::shared_ptr<const TDecodedImage> Get(const std::filesystem::path& path, TDecodeAs as, TFileStamp stamp);
 
     void Clear();
     std::size_t Hits() const { return hits_; }

@@ -33,14 +33,14 @@ TStateFlags ElementStates(const TBtn& element, bool hideBars)
     return s;
 }
 
-void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, bool hideBars,
-                 TWidenedAhead& ahead)
+void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, TFileStamp stamp,
+                 bool hideBars, TWidenedAhead& ahead)
 {
     // The has-alpha flag and the picture come from one look into the cache.
     std::shared_ptr<const TDecodedImage> image;
     switch (ImageKindOf(file)) {
-    case TImageKind::Png: image = session.Images().Get(file, TDecodeAs::Png); break;
-    case TImageKind::Bmp: image = session.Images().Get(file, TDecodeAs::Bmp); break;
+    case TImageKind::Png: image = session.Images().Get(file, TDecodeAs::Png, stamp); break;
+    case TImageKind::Bmp: image = session.Images().Get(file, TDecodeAs::Bmp, stamp); break;
     case TImageKind::None: image = std::make_shared<TDecodedImage>(); break;
     }
     TDrawSet set;

@@ -42,9 +42,9 @@ struct TStateFlags {
 TStateFlags ElementStates(const TBtn& element, bool hideBars);
 
 // Fills a draw set from the element and draws its image, the existing file
-// the element's image path names, into the states.
-void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, bool hideBars,
-                 TWidenedAhead& ahead);
+// the element's image path names (with its stamp), into the states.
+void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, TFileStamp stamp,
+                 bool hideBars, TWidenedAhead& ahead);
 
 // Draws the decoded image into each chosen state bitmap, in the order
 // Normal, Pressed, Inactive: by alpha, by key colour, or unchanged.

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 #include "image/BitmapOps.h"
-#include "image/FileIO.h"
 #include "image/GraphicUnit.h"
 #include "preview/ElementDrawing.h"
+#include "skin/NativePath.h"
 #include "skin/SkinSession.h"
 #include "skin/TextHelpers.h"
 
@@ -55,25 +58,76 @@ const std::vector<TSkinSession::TMaskRun>& TSkinSession::WindowMaskRuns(int widt
     return maskRuns_;
 }
 
-void TSkinSession::ApplyWindowMask(int width, int height)
+namespace {
+
+// The native path a skin text below SkinDir names when every folder and the
+// file exist as written: the components in their natural native form. None
+// for a text this cannot be said of simply (".", "..", empty components).
+std::optional<std::filesystem::path> NaturalSkinPath(const std::filesystem::path& folder, std::string_view text)
 {
-    const std::vector<TMaskRun>& runs = WindowMaskRuns(width, height);
+    std::filesystem::path path = folder;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size();) {
+        const bool end = i == text.size();
+        const std::size_t len = end ? 1 : CharLength(text, i);
+        if (end || (len == 1 && (text[i] == '\\' || text[i] == '/'))) {
+            const std::string_view part = text.substr(start, i - start);
+            if (part.empty() || part == "." || part == "..") return std::nullopt;
+            path /= TextToNative(part);
+            start = i + 1;
+        }
+        i += len;
+    }
+    return path;
+}
+
+} // namespace
+
+std::filesystem::path TSkinSession::ElementImageFile(const AnsiString& text, std::optional<TFileStamp>& stamp)
+{
+    // A name found exactly as written is found so again as long as the file
+    // is there (every folder on its way then is too, and the exact name is
+    // always tried first); so only the file is looked at again.
+    if (const auto it = exactNames_.find(text);
+        it != exactNames_.end() && it->second.SkinDir == SkinDir && it->second.Folder == skinFolder_) {
+        stamp = RegularFileStamp(it->second.File);
+        if (stamp) return it->second.File;
+    }
+    std::filesystem::path file = NativePath(text);
+    stamp = RegularFileStamp(file);
+    if (stamp && !SkinDir.empty() && text.starts_with(SkinDir)) {
+        const auto natural = NaturalSkinPath(skinFolder_, std::string_view(text).substr(SkinDir.size()));
+        if (natural && *natural == file) exactNames_[text] = {SkinDir, skinFolder_, file};
+    }
+    return file;
+}
+
+void TSkinSession::ApplyWindowMask(const std::vector<TMaskRun>& runs, int width, int height)
+{
     for (TBitmap* state : {&NormalBitmap, &PressedBitmap, &InactiveBitmap}) {
         if (IsPaletteFormat(state->PixelFormat()) || state->PixelFormat() == TPixelFormat::pfDevice)
             state->SetPixelFormat(TPixelFormat::pf24bit);
         const int bpp = BitsPerPixel(state->PixelFormat()) / 8;
         const int rows = std::min(height, state->Height()), cols = std::min(width, state->Width());
+        int y = -1;
+        std::uint8_t* row = nullptr;
         for (const TMaskRun& run : runs) {
             if (run.Y >= rows) break;
             const int end = std::min(run.X1, cols);
             if (run.X0 >= end) continue;
+            if (run.Y != y) row = state->ScanLine(y = run.Y);
             const std::uint8_t b = BlueOf(run.Colour), g = GreenOf(run.Colour), r = RedOf(run.Colour);
-            std::uint8_t* p = state->ScanLine(run.Y) + static_cast<std::size_t>(run.X0) * bpp;
-            for (int x = run.X0; x < end; ++x, p += bpp) {
+            std::uint8_t* p = row + static_cast<std::size_t>(run.X0) * bpp;
+            if (bpp == 4) {
+                // Whole pixels at a time, the fourth byte 0.
+                const std::uint32_t pixel = b | (g << 8) | (r << 16);
+                for (int x = run.X0; x < end; ++x, p += 4) std::memcpy(p, &pixel, 4);
+                continue;
+            }
+            for (int x = run.X0; x < end; ++x, p += 3) {
                 p[0] = b;
                 p[1] = g;
                 p[2] = r;
-                if (bpp == 4) p[3] = 0;
             }
         }
     }
@@ -128,6 +182,9 @@ void TSkinSession::ComposePreview(bool hideBars)
         ahead = {};
     };
     int windowWidth = 0, windowHeight = 0;
+    // The runs the last window put down; nothing below changes the mask, so
+    // the last pass paints them again without looking at the mask anew.
+    const std::vector<TMaskRun>* maskRuns = nullptr;
     try {
         for (int i = 0; i < count; ++i) {
             const TBtn& window = Btns[i];
@@ -139,14 +196,20 @@ void TSkinSession::ComposePreview(bool hideBars)
                 ahead[k] = image && image->Color.PixelFormat() == TPixelFormat::pf24bit && widenedLast_[k];
                 LoadWindowState(*states[k], image.get(), ahead[k]);
             }
-            if (window.UseColorKey) ApplyWindowMask(windowWidth, windowHeight);
+            maskRuns = nullptr;
+            if (!window.UseColorKey) continue;
+            maskRuns = &WindowMaskRuns(windowWidth, windowHeight);
+            ApplyWindowMask(*maskRuns, windowWidth, windowHeight);
         }
 
         for (int i = 0; i < count; ++i) {
             const TBtn& element = Btns[i];
             if (element.Name == "window" || !element.ShowImage) continue;
-            const std::filesystem::path file = NativePath(element.ImagePath);
-            if (FileExists(file)) DrawElement(*this, element, file, hideBars, ahead);
+            // One look at the file tells that it exists and which version the
+            // cache must hold.
+            std::optional<TFileStamp> stamp;
+            const std::filesystem::path file = ElementImageFile(element.ImagePath, stamp);
+            if (stamp) DrawElement(*this, element, file, *stamp, hideBars, ahead);
         }
     } catch (...) {
         settle();
@@ -162,8 +225,11 @@ void TSkinSession::ComposePreview(bool hideBars)
             element.FontCharSet = DrawElementCaption(*this, element);
     }
 
-    for (int i = 0; i < count; ++i)
-        if (Btns[i].Name == "window" && Btns[i].UseColorKey) ApplyWindowMask(windowWidth, windowHeight);
+    for (int i = 0; i < count; ++i) {
+        if (Btns[i].Name != "window" || !Btns[i].UseColorKey) continue;
+        if (!maskRuns) maskRuns = &WindowMaskRuns(windowWidth, windowHeight);
+        ApplyWindowMask(*maskRuns, windowWidth, windowHeight);
+    }
 
     CopyRect(Image1.Picture, 0, 0, NormalBitmap, {0, 0, NormalBitmap.Width(), NormalBitmap.Height()});
     CopyRect(Image2.Picture, 0, 0, PressedBitmap, {0, 0, PressedBitmap.Width(), PressedBitmap.Height()});

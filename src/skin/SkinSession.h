@@ -9,7 +9,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "image/ImageCache.h"
@@ -151,16 +153,27 @@ private:
         TColor Colour;
     };
 
-    // The window image's transparency painted over the state bitmaps.
-    void ApplyWindowMask(int width, int height);
+    // The window image's transparency painted over the state bitmaps, from
+    // the runs WindowMaskRuns gives.
+    void ApplyWindowMask(const std::vector<TMaskRun>& runs, int width, int height);
     // The runs ApplyWindowMask paints, worked out again only when the mask
     // or the size has changed.
     const std::vector<TMaskRun>& WindowMaskRuns(int width, int height);
+    // The file an element's image text names, as NativePath finds it, and
+    // its stamp when it is a regular file.
+    std::filesystem::path ElementImageFile(const AnsiString& text, std::optional<TFileStamp>& stamp);
 
     TSessionPaths paths_;
     std::filesystem::path skinFolder_; // native folder of the open skin
     TImageCache images_;
     std::unique_ptr<TFontSystem> fonts_;
+    // Image names found exactly as written: they resolve the same while the
+    // file is there (see ElementImageFile).
+    struct TExactName {
+        AnsiString SkinDir;
+        std::filesystem::path Folder, File;
+    };
+    std::unordered_map<AnsiString, TExactName> exactNames_;
     // The states whose elements left them in 32 bits at the last composition:
     // the next one widens their window picture ahead.
     std::array<bool, 3> widenedLast_{};

@@ -123,4 +123,35 @@ TEST_F(Recompose, AFailureLeavesTheStatesAsDrawnUpToIt)
     }
 }
 
+// Names resolve as at a fresh open, also after files came or went.
+TEST_F(Recompose, FindsTheFileANameStandsForAsTheFilesChange)
+{
+    const auto write = [&](const char* name, TColor colour) {
+        testsupport::WriteBmp(fx.SkinDir() / name, MakeBitmap(4, 4, [=](int, int) { return colour; }));
+    };
+    constexpr TColor kGreen = RGBColor(0, 255, 0), kBlue = RGBColor(0, 0, 255);
+    write("exact.bmp", kRed);
+    write("other.bmp", kRed);
+    TSkinSession& s = Open("[Exact]\nImage=exact.bmp\nPosX=5\nPosY=2\n[Other]\nImage=OTHER.bmp\nPosX=12\nPosY=2\n");
+    EXPECT_EQ(s.NormalBitmap.Pixel(6, 3), kRed);
+    EXPECT_EQ(s.NormalBitmap.Pixel(13, 3), kRed);
+    s.Recompose();
+
+    // The exact file goes and one of another letter case comes; the name
+    // found by its letter case only gets an exact match.
+    std::filesystem::remove(fx.SkinDir() / "exact.bmp");
+    write("EXACT.BMP", kGreen);
+    write("OTHER.bmp", kBlue);
+    s.Recompose();
+    EXPECT_EQ(s.NormalBitmap.Pixel(6, 3), kGreen);
+    EXPECT_EQ(s.NormalBitmap.Pixel(13, 3), kBlue);
+    ExpectAsAFreshOpen(s);
+
+    // Gone altogether: not drawn.
+    std::filesystem::remove(fx.SkinDir() / "EXACT.BMP");
+    s.Recompose();
+    EXPECT_EQ(s.NormalBitmap.Pixel(6, 3), kSky);
+    ExpectAsAFreshOpen(s);
+}
+
 } // namespace
