@@ -1,0 +1,372 @@
+#include "skin/SkinArchive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <memory>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+std::string LowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+// The file name without its extension, as the reader does it for a skin path.
+std::string StemOf(const std::string& fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+// libarchive converts entry names into the thread's locale; in the "C"
+// locale no Japanese name survives. This thread reads UTF-8 names for as
+// long as the object lives, and gets its own locale back afterwards.
+class TUtf8ThreadLocale {
+public:
+    TUtf8ThreadLocale()
+    {
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+            if ((utf8_ = ::newlocale(LC_CTYPE_MASK, name, locale_t{})) != locale_t{}) break;
+        if (utf8_ == locale_t{}) throw EArchiveError("UTF-8 のロケールがないため、書庫のファイル名を読めません");
+        previous_ = ::uselocale(utf8_);
+    }
+    ~TUtf8ThreadLocale()
+    {
+        ::uselocale(previous_);
+        ::freelocale(utf8_);
+    }
+    TUtf8ThreadLocale(const TUtf8ThreadLocale&) = delete;
+    TUtf8ThreadLocale& operator=(const TUtf8ThreadLocale&) = delete;
+
+private:
+    locale_t utf8_{};
+    locale_t previous_{};
+};
+
+class TFileHandle {
+public:
+    explicit TFileHandle(int fd) : fd_(fd) {}
+    ~TFileHandle()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TFileHandle(const TFileHandle&) = delete;
+    TFileHandle& operator=(const TFileHandle&) = delete;
+    int Get() const { return fd_; }
+    // Closes now, so that a failing close is seen; returns false then.
+    bool Close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+struct TArchiveFree {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+using TArchiveReader = std::unique_ptr<archive, TArchiveFree>;
+
+// An entry name split into folders after decoding, so that the second byte
+// of a double-byte character is never taken for a "\".
+struct TEntryName {
+    std::vector<std::string> Parts;
+    bool Escapes = false; // absolute, a drive, or a ".." step
+};
+
+TEntryName SplitEntryName(std::string_view name)
+{
+    TEntryName result;
+    if (!name.empty() && (name.front() == '/' || name.front() == '\\')) result.Escapes = true;
+    std::string current;
+    auto finish = [&] {
+        if (current == "..") result.Escapes = true;
+        else if (!current.empty() && current != ".") result.Parts.push_back(current);
+        current.clear();
+    };
+    for (char c : name) {
+        if (c == '/' || c == '\\') finish();
+        else current += c;
+    }
+    finish();
+    // "C:" and the like name a drive of the system that made the archive.
+    if (!result.Parts.empty()) {
+        const std::string& first = result.Parts.front();
+        if (first.size() >= 2 && first[1] == ':' && std::isalpha(static_cast<unsigned char>(first[0])))
+            result.Escapes = true;
+    }
+    return result;
+}
+
+bool IsSkinFile(const std::vector<std::string>& parts)
+{
+    for (const std::string& part : parts)
+        if (part.front() == '.') return false; // dot-files and dot-folders of other systems
+    const std::string name = LowerAscii(parts.back());
+    return name.size() > 4 && name.ends_with(".ini") && name != "desktop.ini";
+}
+
+std::string JoinParts(const std::vector<std::string>& parts)
+{
+    std::string joined;
+    for (const std::string& part : parts) joined += (joined.empty() ? "" : "/") + part;
+    return joined;
+}
+
+// One extraction: the archive's reader, where the entries go and what they
+// have cost so far.
+class TExtraction {
+public:
+    TExtraction(const fs::path& archivePath, const fs::path& folder, const TArchiveLimits& limits)
+        : path_(archivePath), folder_(folder), limits_(limits)
+    {
+    }
+
+    // The relative parts of every file written; the notes of skipped entries.
+    void Run(std::vector<std::vector<std::string>>& files, std::vector<TReportItem>& notes)
+    {
+        TUtf8ThreadLocale utf8Names;
+        TFileHandle input(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (input.Get() < 0) throw EFOpenError(path_, errno);
+        TArchiveReader reader(archive_read_new());
+        if (!reader) throw std::bad_alloc();
+        a_ = reader.get();
+        archive_read_support_format_zip(a_);
+        archive_read_support_format_lha(a_);
+        // Names without the UTF-8 flag were written by Japanese Windows.
+        if (archive_read_set_options(a_, "hdrcharset=CP932") != ARCHIVE_OK)
+            throw EArchiveError("書庫のファイル名をコード ページ 932 で読む設定ができません (" +
+                                std::string(archive_error_string(a_) ? archive_error_string(a_) : "") + ")");
+        if (archive_read_open_fd(a_, input.Get(), kBlockBytes) != ARCHIVE_OK) Damaged("");
+
+        std::size_t entries = 0;
+        for (;;) {
+            archive_entry* entry = nullptr;
+            const int status = archive_read_next_header(a_, &entry);
+            if (status == ARCHIVE_EOF) break;
+            if (status != ARCHIVE_OK && status != ARCHIVE_WARN) Damaged("");
+            if (++entries > limits_.MaxEntries)
+                throw ELimitError("書庫 " + Quoted(path_) + " のエントリーが上限の " +
+                                  std::to_string(limits_.MaxEntries) + " 個を超えています");
+            const char* name = archive_entry_pathname_utf8(entry);
+            if (name == nullptr) {
+                notes.push_back({TReportKind::ArchiveEntrySkipped, TReportStage::Open, "",
+                                 std::to_string(entries) + " 番目のエントリー",
+                                 "名前をコード ページ 932 として読めないため展開しませんでした。"
+                                 "スキンがこのファイルを使うなら、名前を付け直した書庫を作ってください"});
+                continue;
+            }
+            Entry(entry, name, files);
+        }
+    }
+
+private:
+    [[noreturn]] void Damaged(const std::string& entryName) const
+    {
+        const char* why = a_ ? archive_error_string(a_) : nullptr;
+        std::string message = "書庫 " + Quoted(path_);
+        if (!entryName.empty()) message += " のエントリー \"" + entryName + "\"";
+        message += " は壊れているか、読めない形式です";
+        if (why) message += " (" + std::string(why) + ")";
+        throw EArchiveError(message);
+    }
+
+    [[noreturn]] void Refuse(const std::string& entryName, const char* reason) const
+    {
+        throw EArchiveError("書庫 " + Quoted(path_) + " のエントリー \"" + entryName + "\" は" + reason +
+                            "ため、書庫を展開しません");
+    }
+
+    void Entry(archive_entry* entry, const std::string& name, std::vector<std::vector<std::string>>& files)
+    {
+        const TEntryName split = SplitEntryName(name);
+        if (split.Escapes) Refuse(name, "展開先のフォルダーの外を指す");
+        if (archive_entry_hardlink(entry) != nullptr || archive_entry_filetype(entry) == AE_IFLNK)
+            Refuse(name, "リンクである");
+        const auto type = archive_entry_filetype(entry);
+        if (type != AE_IFREG && type != AE_IFDIR) Refuse(name, "通常のファイルでもフォルダーでもない");
+        // Resource forks of another system; never part of a skin.
+        if (split.Parts.empty() || split.Parts.front() == "__MACOSX") return;
+
+        fs::path target = folder_;
+        for (const std::string& part : split.Parts) target /= part;
+        if (type == AE_IFDIR) {
+            MakeFolders(target);
+            return;
+        }
+        MakeFolders(target.parent_path());
+        WriteFile(target, name);
+        files.push_back(split.Parts);
+    }
+
+    void MakeFolders(const fs::path& folder) const
+    {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) throw EFCreateError(folder, ec.value());
+    }
+
+    void WriteFile(const fs::path& target, const std::string& name)
+    {
+        // Every folder on the way is one we made, so there is no link to
+        // follow; O_NOFOLLOW keeps it that way for the file itself.
+        TFileHandle output(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (output.Get() < 0) throw EFCreateError(target, errno);
+        std::array<char, kBlockBytes> block;
+        for (;;) {
+            const la_ssize_t got = archive_read_data(a_, block.data(), block.size());
+            if (got == 0) break;
+            if (got < 0) Damaged(name);
+            total_ += static_cast<std::uint64_t>(got);
+            if (total_ > limits_.MaxTotalBytes)
+                throw ELimitError("書庫 " + Quoted(path_) + " を展開すると上限の " +
+                                  std::to_string(limits_.MaxTotalBytes >> 20) + " MiB を超えます");
+            for (la_ssize_t done = 0; done < got;) {
+                const ssize_t wrote = ::write(output.Get(), block.data() + done, static_cast<std::size_t>(got - done));
+                if (wrote < 0 && errno == EINTR) continue;
+                if (wrote < 0) throw EFCreateError(target, errno);
+                done += wrote;
+            }
+        }
+        if (!output.Close()) throw EFCreateError(target, errno);
+    }
+
+    const fs::path& path_;
+    const fs::path& folder_;
+    const TArchiveLimits& limits_;
+    archive* a_ = nullptr;
+    std::uint64_t total_ = 0;
+};
+
+} // namespace
+
+bool IsSkinArchive(const fs::path& path)
+{
+    const std::string ext = LowerAscii(path.extension().string());
+    return ext == ".zip" || ext == ".lzh" || ext == ".lha";
+}
+
+TSkinArchive::TSkinArchive(const fs::path& archivePath, const TArchiveLimits& limits, const fs::path& tempParent)
+    : path_(fs::absolute(archivePath)), folder_("o2t-archive-", tempParent)
+{
+    Extract(limits);
+}
+
+void TSkinArchive::Extract(const TArchiveLimits& limits)
+{
+    std::vector<std::vector<std::string>> files;
+    TExtraction(path_, folder_.Path(), limits).Run(files, notes_);
+    FindSkins(files);
+    if (skins_.empty())
+        throw EArchiveError("書庫 " + Quoted(path_) + " にスキン設定ファイル (.ini) がありません");
+}
+
+void TSkinArchive::FindSkins(const std::vector<std::vector<std::string>>& files)
+{
+    std::vector<const std::vector<std::string>*> found;
+    for (const auto& parts : files)
+        if (IsSkinFile(parts)) found.push_back(&parts);
+    std::sort(found.begin(), found.end(), [](const auto* a, const auto* b) {
+        if (a->size() != b->size()) return a->size() < b->size();
+        return *a < *b;
+    });
+    for (const auto* parts : found) {
+        std::string name = JoinParts(*parts);
+        // An entry written twice was extracted once; it is one skin.
+        if (!skins_.empty() && skins_.back().Name == name) continue;
+        fs::path file = folder_.Path();
+        for (const std::string& part : *parts) file /= part;
+        skins_.push_back({std::move(name), std::move(file)});
+    }
+}
+
+std::size_t TSkinArchive::FindSkin(std::string_view name) const
+{
+    std::string wanted = LowerAscii(name);
+    std::replace(wanted.begin(), wanted.end(), '\\', '/');
+    // The whole path decides first, then the file name, then the file name
+    // without its extension.
+    auto keyOf = [this](std::size_t i, int rank) {
+        const std::string path = LowerAscii(skins_[i].Name);
+        const std::string file = path.substr(path.rfind('/') + 1);
+        return rank == 0 ? path : rank == 1 ? file : StemOf(file);
+    };
+    std::string list;
+    for (const TArchiveSkin& skin : skins_) list += (list.empty() ? "" : ", ") + skin.Name;
+    for (int rank = 0; rank < 3; ++rank) {
+        std::vector<std::size_t> matches;
+        for (std::size_t i = 0; i < skins_.size(); ++i)
+            if (keyOf(i, rank) == wanted) matches.push_back(i);
+        if (matches.size() == 1) return matches.front();
+        if (matches.size() > 1)
+            throw EArchiveError("書庫 " + Quoted(path_) + " には \"" + std::string(name) +
+                                "\" に当たるスキンが複数あります。次のどれかを書いてください: " + list);
+    }
+    throw EArchiveError("書庫 " + Quoted(path_) + " にスキン \"" + std::string(name) +
+                        "\" はありません。あるのは次のスキンです: " + list);
+}
+
+std::string TSkinArchive::Title(std::size_t index) const
+{
+    const std::string archiveName = path_.filename().string();
+    return skins_.size() == 1 ? archiveName : archiveName + ": " + skins_.at(index).Name;
+}
+
+std::string TSkinArchive::TitleFor(const fs::path& file) const
+{
+    const fs::path normal = file.lexically_normal();
+    for (std::size_t i = 0; i < skins_.size(); ++i)
+        if (skins_[i].File == normal) return Title(i);
+    return path_.filename().string() + ": " + normal.lexically_relative(folder_.Path()).generic_string();
+}
+
+std::string TSkinArchive::BaseName(std::size_t index) const
+{
+    if (skins_.size() == 1) return StemOf(path_.filename().string());
+    const std::string file = skins_.at(index).File.filename().string();
+    const std::string stem = StemOf(file);
+    const bool shared = std::count_if(skins_.begin(), skins_.end(), [&](const TArchiveSkin& skin) {
+                            return LowerAscii(StemOf(skin.File.filename().string())) == LowerAscii(stem);
+                        }) > 1;
+    if (!shared) return stem;
+    std::string joined = StemOf(skins_[index].Name);
+    std::replace(joined.begin(), joined.end(), '/', '-');
+    return joined;
+}
+
+fs::path TSkinArchive::SaveName(std::size_t index) const { return path_.parent_path() / BaseName(index); }
+
+bool TSkinArchive::Holds(const fs::path& file) const
+{
+    const fs::path relative = file.lexically_normal().lexically_relative(folder_.Path());
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+fs::path TSkinArchive::SaveNameFor(const fs::path& file) const
+{
+    const fs::path normal = file.lexically_normal();
+    for (std::size_t i = 0; i < skins_.size(); ++i)
+        if (skins_[i].File == normal) return SaveName(i);
+    return path_.parent_path() / StemOf(file.filename().string());
+}
