@@ -55,11 +55,16 @@ std::vector<std::string> Candidates(const AnsiString& component)
     return names;
 }
 
-// The entry of folder matching one of the names, exactly or ignoring case.
-std::optional<std::string> FindEntry(const fs::path& folder, const std::vector<std::string>& names)
+// The entry of folder matching one of the names, exactly or ignoring case;
+// how tells which.
+std::optional<std::string> FindEntry(const fs::path& folder, const std::vector<std::string>& names, TNameMatch& how)
 {
-    for (const std::string& name : names)
-        if (Exists(folder / name)) return name;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!Exists(folder / names[i])) continue;
+        how = i == 0 ? TNameMatch::Exact : TNameMatch::OtherEncoding;
+        return names[i];
+    }
+    how = TNameMatch::IgnoringCase;
     std::vector<std::string> folded;
     for (const std::string& name : names) folded.push_back(FoldAscii(name));
     std::error_code ec;
@@ -90,11 +95,12 @@ fs::path TextToNative(std::string_view text)
     return fs::path(std::string(text));
 }
 
-fs::path ResolveSkinFile(const fs::path& folder, std::string_view relativeText)
+fs::path ResolveSkinFile(const fs::path& folder, std::string_view relativeText, TNameMatch* match)
 {
     fs::path result = folder;
     const std::vector<AnsiString> parts = SplitComponents(relativeText);
     bool found = true;
+    TNameMatch weakest = TNameMatch::Exact;
     for (const AnsiString& part : parts) {
         if (part.empty() || part == ".") continue;
         if (part == "..") {
@@ -102,7 +108,9 @@ fs::path ResolveSkinFile(const fs::path& folder, std::string_view relativeText)
             continue;
         }
         if (found) {
-            if (auto entry = FindEntry(result, Candidates(part))) {
+            TNameMatch how = TNameMatch::Exact;
+            if (auto entry = FindEntry(result, Candidates(part), how)) {
+                weakest = std::max(weakest, how);
                 result /= *entry;
                 continue;
             }
@@ -110,6 +118,7 @@ fs::path ResolveSkinFile(const fs::path& folder, std::string_view relativeText)
         }
         result /= TextToNative(part);
     }
+    if (match) *match = found ? weakest : TNameMatch::NotFound;
     return result;
 }
 
