@@ -38,10 +38,17 @@ void TSkinSession::LoadNotShowCaptions()
 
 std::filesystem::path TSkinSession::NativePath(const AnsiString& text) const
 {
+    TNameMatch ignored;
+    return NativePath(text, ignored);
+}
+
+std::filesystem::path TSkinSession::NativePath(const AnsiString& text, TNameMatch& match) const
+{
     if (!SkinDir.empty() && text.starts_with(SkinDir))
-        return ResolveSkinFile(skinFolder_, std::string_view(text).substr(SkinDir.size()));
+        return ResolveSkinFile(skinFolder_, std::string_view(text).substr(SkinDir.size()), &match);
     const std::filesystem::path native = TextToNative(text);
-    return native.is_absolute() ? ResolveSkinFile("/", text) : ResolveSkinFile(std::filesystem::current_path(), text);
+    return native.is_absolute() ? ResolveSkinFile("/", text, &match)
+                                : ResolveSkinFile(std::filesystem::current_path(), text, &match);
 }
 
 bool TSkinSession::SkinFileExists(const AnsiString& text) const { return FileExists(NativePath(text)); }

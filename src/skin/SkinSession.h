@@ -17,6 +17,7 @@
 #include "image/ImageCache.h"
 #include "image/TBitmap.h"
 #include "skin/AnsiText.h"
+#include "skin/ConversionReport.h"
 #include "skin/InspectorPanel.h"
 #include "skin/TBtn.h"
 
@@ -31,6 +32,8 @@ struct TPreviewImage {
 };
 
 class TFontSystem;
+class TSkinArchive;
+enum class TNameMatch;
 
 // How a save encodes its three main images: side by side (a single save has
 // the machine's cores to itself) or one after the other (a batch that already
@@ -100,10 +103,22 @@ public:
     std::function<std::filesystem::path(const std::filesystem::path&)> NextFaceOutput;
     TMainImageEncoding MainImageEncoding = TMainImageEncoding::SideBySide;
 
+    // --- what the open and the last save noticed (cleared at each open; a
+    // save replaces its own notes) ---
+    TConversionReport Report;
+    // The archive the open skin was extracted from, kept while the skin is
+    // open since its images are read again at every recomposition and save;
+    // empty for a skin opened from a folder.
+    std::shared_ptr<const TSkinArchive> Archive;
+
     // --- operations ---
     // Reads "NotShowCaptions.dat"; throws EFOpenError, keeping the list empty.
     void LoadNotShowCaptions();
+    // A skin file, or an archive (".zip", ".lzh"): then its first skin.
     void OpenSkin(const std::filesystem::path& path);
+    // One of the skins of an extracted archive; its title and save name refer
+    // to the archive. Throws EListError for an index beyond its skins.
+    void OpenArchiveSkin(std::shared_ptr<const TSkinArchive> archive, std::size_t index);
     void ComposePreview(bool hideBars);
     void MakeWindowMask(const AnsiString& imagePath, bool transparent, TColor keyColor);
     void WriteTargetSkin(const std::filesystem::path& path);
@@ -137,8 +152,14 @@ public:
     // The native file a skin text names (SkinDir followed by a value),
     // resolved as Windows would.
     std::filesystem::path NativePath(const AnsiString& text) const;
+    // The same, saying how the name was found.
+    std::filesystem::path NativePath(const AnsiString& text, TNameMatch& match) const;
     // True when the text names an existing file (a folder does not count).
     bool SkinFileExists(const AnsiString& text) const;
+    // The name File > Save proposes for a skin file (no extension): the file
+    // without its extension, or, for a skin of the open archive, a name
+    // beside the archive.
+    std::filesystem::path ProposedSaveName(const std::filesystem::path& skinFile) const;
 
     const TSessionPaths& Paths() const { return paths_; }
     std::filesystem::path SideFile(const char* name) const { return paths_.DataDir / name; }
