@@ -263,6 +263,7 @@ struct TGlyphRef {
 // drawn with it was found.
 struct TLineFont {
     TFontFile* Primary = nullptr;
+    std::string Family;      // the primary font's family name
     TFcPatternPtr Request;   // the substituted request, sorted for fallbacks on first need
     TFcFontSetPtr Fallbacks; // fontconfig's order, trimmed to fonts that add coverage
     bool FallbacksSorted = false;
@@ -345,6 +346,8 @@ struct TFontLibrary::TImpl {
         }
         if (!match) throw EO2TError("フォント \"" + family + "\" の代わりになるフォントがありません");
         font->Primary = File(match.get());
+        if (FcChar8* name = nullptr; FcPatternGetString(match.get(), FC_FAMILY, 0, &name) == FcResultMatch)
+            font->Family = reinterpret_cast<const char*>(name);
         if (!font->Primary) {
             FcChar8* path = nullptr;
             FcPatternGetString(match.get(), FC_FILE, 0, &path);
@@ -431,6 +434,11 @@ std::optional<TFaceCoverage> TFontLibrary::InstalledFace(const std::string& fami
 bool TFontLibrary::UsesSymbolEncoding(const std::string& family, const std::string& language)
 {
     return impl_->Font(family, language).Primary->HasSymbolEncoding();
+}
+
+std::string TFontLibrary::DrawnFamily(const std::string& family, const std::string& language)
+{
+    return impl_->Font(family, language).Family;
 }
 
 int TFontLibrary::Ascent(const std::string& family, const std::string& language, int pixelSize)

@@ -60,6 +60,9 @@ public:
     void DrawLine(TBitmap& target, int x, int y, const std::string& family, const std::string& language,
                   int pixelSize, TColor colour, std::u32string_view text);
 
+    // The family name of the font that draws `family` (UTF-8).
+    std::string DrawnFamily(const std::string& family, const std::string& language);
+
     // The ascent in pixels (top of the character cell to the baseline) of
     // the font that draws `family` at this em size.
     int Ascent(const std::string& family, const std::string& language, int pixelSize);

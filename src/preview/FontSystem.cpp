@@ -129,6 +129,11 @@ int TFontSystem::GetFontCharset(const AnsiString& faceName, AnsiString& charsetN
     return it->second;
 }
 
+std::string TFontSystem::DrawnFamily(const AnsiString& faceName, int charset)
+{
+    return impl_->Library.DrawnFamily(AnsiToUtf8(faceName), CharsetLanguage(charset));
+}
+
 void TFontSystem::DrawText(TBitmap& target, int x, int y, const AnsiString& faceName, int points, TColor colour,
                            int charset, const AnsiString& text)
 {

@@ -41,6 +41,10 @@ public:
     void DrawText(TBitmap& target, int x, int y, const AnsiString& faceName, int points, TColor colour, int charset,
                   const AnsiString& text);
 
+    // The family (UTF-8) DrawText draws a face with: the face itself when it
+    // is installed, else the font system's substitute.
+    std::string DrawnFamily(const AnsiString& faceName, int charset);
+
 private:
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
