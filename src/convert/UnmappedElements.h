@@ -1,0 +1,21 @@
+#pragma once
+// The elements a save turns into nothing of their own, found without
+// writing anything, for the report.
+
+#include <vector>
+
+#include "skin/AnsiText.h"
+
+class TSkinSession;
+
+// The slots of the elements that no row of the conversion table names and
+// that need none (the window, the next face buttons, the preference element,
+// the off half of a switch): at most part of the background.
+std::vector<int> ElementsWithoutRow(const TSkinSession& session, const TStringList& table);
+
+// Replaces the report's save notes with one note per such element.
+void NoteUnmappedElements(TSkinSession& session, const TStringList& table);
+
+// The notes a save would take, without saving: reads "Convert.dat" as a save
+// does (throws EFOpenError) and notes its unmapped elements.
+void NoteConversionTable(TSkinSession& session);
