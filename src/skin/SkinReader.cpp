@@ -12,6 +12,8 @@
 #include "skin/LineFile.h"
 #include "skin/NativePath.h"
 #include "skin/PathText.h"
+#include "skin/ReaderNotes.h"
+#include "skin/SkinArchive.h"
 #include "skin/TextHelpers.h"
 #include "skin/ValueHelpers.h"
 
@@ -63,6 +65,7 @@ public:
         ApplyCommandMap(btn);
         if (btn.Name == "preference") ReadPreference(section);
         if (LowerCase(btn.Category) == "playlist") ReadPlaylist(section);
+        NoteNamedFile(s_, section, "Image", btn.ImagePath, TNamedFile::Image);
         if (s_.SkinFileExists(btn.ImagePath)) ReadImage(section, btn);
         if (HasOption(btn.Options, "CAPTION")) btn.ShowCaption = true;
         for (std::size_t i = 1; i < s_.NotShowCaptions.size(); ++i)
@@ -71,16 +74,24 @@ public:
     }
 
 private:
+    // ReadInteger, noting a text that is no number.
+    std::int32_t Integer(const AnsiString& section, const char* key, std::int32_t defaultValue)
+    {
+        const std::optional<AnsiString> text = ini_.ReadValue(section, key);
+        NoteIntegerKey(s_.Report, section, key, text, defaultValue);
+        return text ? TextToIntDef(*text, defaultValue) : defaultValue;
+    }
+
     void ReadKeys(const AnsiString& section, TBtn& btn)
     {
-        btn.CommandID = ini_.ReadInteger(section, "CommandID", 0);
+        btn.CommandID = Integer(section, "CommandID", 0);
         btn.ImagePath = s_.SkinDir + ini_.ReadString(section, "Image", "");
         btn.TipHint = ini_.ReadString(section, "TipHint", "");
-        btn.PosX = ini_.ReadInteger(section, "PosX", 0);
-        btn.PosY = ini_.ReadInteger(section, "PosY", 0);
-        btn.Width = ini_.ReadInteger(section, "Width", 0);
-        btn.Height = ini_.ReadInteger(section, "Height", 0);
-        btn.FontSize = PixelsToPoints(ini_.ReadInteger(section, "FontSize", 0));
+        btn.PosX = Integer(section, "PosX", 0);
+        btn.PosY = Integer(section, "PosY", 0);
+        btn.Width = Integer(section, "Width", 0);
+        btn.Height = Integer(section, "Height", 0);
+        btn.FontSize = PixelsToPoints(Integer(section, "FontSize", 0));
         btn.FontFace = ini_.ReadString(section, "FontFace", "");
         btn.Caption = ini_.ReadString(section, "Caption", "");
         btn.FontColor = ini_.ReadString(section, "FontColor", "");
@@ -103,8 +114,10 @@ private:
 
     void ReadPreference(const AnsiString& section)
     {
-        for (std::size_t i = 0; i < s_.NextFaces.size(); ++i)
+        for (std::size_t i = 0; i < s_.NextFaces.size(); ++i) {
             s_.NextFaces[i] = s_.SkinDir + ini_.ReadString(section, kNextFaceKeys[i], "");
+            NoteNamedFile(s_, section, kNextFaceKeys[i], s_.NextFaces[i], TNamedFile::NextFace);
+        }
         s_.FaceName = ini_.ReadString(section, "FACENAME", "");
     }
 
@@ -117,7 +130,7 @@ private:
         font.TextColorPlaying = ColorFromText(ini_.ReadString(section, "TextColorPlaying", "0x00CCCCCC"));
         font.BackColorPlaying = ColorFromText(ini_.ReadString(section, "BackColorPlaying", "0x000000FF"));
         font.FontFace = ini_.ReadString(section, "FontFace", "MS UI Gothic");
-        font.FontSize = PixelsToPoints(ini_.ReadInteger(section, "FontSize", 11));
+        font.FontSize = PixelsToPoints(Integer(section, "FontSize", 11));
     }
 
     void ReadImage(const AnsiString& section, TBtn& btn)
@@ -153,6 +166,7 @@ private:
             btn.StateHeight = imageHeight / 2;
             btn.PushButton = true;
         }
+        NoteImageSize(s_, section, btn);
         if (btn.Width == 0) btn.Width = btn.ImageWidth;
         if (btn.Height == 0) btn.Height = btn.StateHeight;
     }
@@ -167,16 +181,24 @@ private:
 void TSkinSession::OpenSkin(const fs::path& givenPath)
 {
     const fs::path path = fs::absolute(givenPath);
+    if (IsSkinArchive(path)) {
+        OpenArchiveSkin(std::make_shared<const TSkinArchive>(path), 0);
+        return;
+    }
 
     ResetBtns();
     Rows.clear();
     SectionNames.clear();
+    if (Archive && !Archive->Holds(path)) Archive.reset();
+    Report.Clear();
+    if (Archive)
+        for (const TReportItem& note : Archive->Notes()) Report.Add(note);
 
     TStringList commandMap;
     LoadLines(SideFile("CommandID.dat"), commandMap);
 
-    SaveFileName = WithoutExtension(path);
-    Title = std::string(kProgramTitle) + " [" + path.filename().string() + "]";
+    SaveFileName = Archive ? Archive->SaveNameFor(path) : WithoutExtension(path);
+    Title = std::string(kProgramTitle) + " [" + (Archive ? Archive->TitleFor(path) : path.filename().string()) + "]";
 
     TStringList lines;
     LoadLines(path, lines);
@@ -199,7 +221,10 @@ void TSkinSession::OpenSkin(const fs::path& givenPath)
     for (const AnsiString& section : SectionNames) {
         if (!ini.SectionExists(section)) continue;
         // The table holds kTableSlots elements; sections beyond it are not read.
-        if (slot >= Btns.size()) break;
+        if (slot >= Btns.size()) {
+            NoteSectionsNotRead(Report, SectionNames, &section - SectionNames.data(), ini, Btns.size());
+            break;
+        }
         reader.Read(section, Btns[slot]);
         ++slot;
     }
