@@ -1,6 +1,7 @@
 // Captions: the text of an element drawn into the states that show it.
 
 #include "preview/ElementDrawing.h"
+#include "preview/FontNotes.h"
 #include "preview/FontSystem.h"
 #include "skin/SkinSession.h"
 #include "skin/ValueHelpers.h"
@@ -15,6 +16,7 @@ AnsiString DrawCaption(TSkinSession& session, TBitmap& target, const TBtn& eleme
     AnsiString charsetName;
     const int charset = session.Fonts().GetFontCharset(face, charsetName);
     if (element.Caption.empty()) return charsetName;
+    if (charsetName.empty()) NoteSubstitutedFont(session, element, face, charset);
     session.Fonts().DrawText(target, element.PosX, element.PosY, face, points, colour, charset, element.Caption);
     return charsetName;
 }
