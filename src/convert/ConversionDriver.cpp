@@ -11,6 +11,7 @@
 #include "convert/OutputNames.h"
 #include "convert/RelativePath.h"
 #include "convert/TargetSkinLines.h"
+#include "convert/UnmappedElements.h"
 #include "image/BitmapOps.h"
 #include "image/FileIO.h"
 #include "image/GraphicUnit.h"
@@ -77,6 +78,7 @@ public:
 
         TStringList table;
         LoadLines(s_.SideFile("Convert.dat"), table);
+        NoteUnmappedElements(s_, table);
         std::error_code ignored;
         fs::create_directory(names_.ImageFolder, ignored);
 
@@ -128,10 +130,8 @@ private:
         for (const AnsiString& face : s_.NextFaces) {
             if (!s_.SkinFileExists(face)) continue;
             const fs::path source = s_.NativePath(face);
-            fs::path target = source;
-            const std::string name = target.filename().string();
-            const std::size_t dot = name.rfind('.');
-            target.replace_filename((dot == std::string::npos ? name : name.substr(0, dot)) + ".ssf");
+            fs::path target = s_.ProposedSaveName(source);
+            target += ".ssf";
             if (s_.NextFaceOutput) target = s_.NextFaceOutput(source);
             nextFaceReferences_.push_back(RelativeNativePathText(names_.OutputFolder, target));
         }
@@ -226,5 +226,6 @@ private:
 void TSkinSession::WriteTargetSkin(const fs::path& path)
 {
     SavedFiles.clear();
+    Report.ClearStage(TReportStage::Save);
     TConversion(*this, path).Run();
 }
