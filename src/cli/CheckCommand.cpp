@@ -1,0 +1,47 @@
+// o2t check: what an open and a save would notice about a skin, without
+// writing anything beside it.
+
+#include "cli/DisplayOptions.h"
+#include "cli/Json.h"
+#include "cli/ReportOutput.h"
+#include "cli/SkinSource.h"
+#include "cli/Subcommands.h"
+#include "convert/UnmappedElements.h"
+#include "skin/PrivateFolder.h"
+
+void AddCheckCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
+{
+    struct TOptions {
+        TSkinSource Skin;
+        bool Json = false;
+        TDisplayOptions Display;
+    };
+    auto options = std::make_shared<TOptions>();
+    auto* command = app.add_subcommand(
+        "check", "Open a skin and print its conversion report (what a conversion would leave out, guess or "
+                 "substitute); writes nothing");
+    options->Skin.AddTo(*command);
+    command->add_flag("--json", options->Json, "Print the report as JSON");
+    options->Display.AddTo(*command);
+    command->callback([&context, &action, options] {
+        action = [&context, options] {
+            // "tmp" goes to a folder of our own, so the check leaves no file anywhere.
+            const TPrivateFolder work("o2t-check-");
+            auto session = MakeCliSession(context, work.Path());
+            options->Display.OpenWith(*session, [&](TSkinSession& s) { options->Skin.Open(s); });
+            NoteConversionTable(*session);
+            if (options->Json) {
+                TJsonWriter json(context.Out);
+                json.BeginObject();
+                json.Field("skin", options->Skin.Skin.string());
+                json.Field("title", session->Title);
+                json.Key("report");
+                WriteReportJson(json, session->Report);
+                json.EndObject();
+            } else {
+                context.Out << ReportText(session->Report);
+            }
+            return 0;
+        };
+    });
+}
