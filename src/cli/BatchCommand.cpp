@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "cli/DisplayOptions.h"
+#include "cli/ReportOutput.h"
 #include "cli/Subcommands.h"
 #include "skin/Errors.h"
 #include "skin/SessionPaths.h"
+#include "skin/SkinArchive.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +23,8 @@ namespace {
 struct TJob {
     fs::path Skin;
     fs::path Root;   // the folder given on the command line
-    fs::path Output; // the target skin file
+    fs::path Output; // the target skin file; for an archive, each skin's follows from its save name
+    bool Archive = false;
 };
 
 struct TFailure {
@@ -53,12 +56,18 @@ std::vector<TJob> FindSkins(const std::vector<fs::path>& roots, const fs::path& 
             jobs.push_back({root, root.parent_path(), outDir / WithSsf(root.filename())});
             continue;
         }
+        if (fs::is_regular_file(root, ec) && IsSkinArchive(root)) {
+            jobs.push_back({root, root.parent_path(), {}, true});
+            continue;
+        }
         if (!fs::is_directory(root, ec)) throw EFOpenError(root, ec ? ec.value() : ENOENT);
         std::vector<TJob> found;
         for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
              !ec && it != end; it.increment(ec)) {
             if (it->is_regular_file(ec) && HasIniExtension(it->path()))
                 found.push_back({it->path(), root, outDir / WithSsf(it->path().lexically_relative(root))});
+            else if (it->is_regular_file(ec) && IsSkinArchive(it->path()))
+                found.push_back({it->path(), root, {}, true});
         }
         std::sort(found.begin(), found.end(), [](const TJob& a, const TJob& b) { return a.Skin < b.Skin; });
         jobs.insert(jobs.end(), found.begin(), found.end());
@@ -124,17 +133,21 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
         fs::path OutDir;
         unsigned Jobs = 0;
         bool Bmp = false;
+        bool Report = false;
         TDisplayOptions Display;
     };
     auto options = std::make_shared<TOptions>();
     auto* command = app.add_subcommand(
-        "batch", "Convert every .ini skin below the given folders into the same relative place below OUTDIR");
-    command->add_option("DIR", options->Roots, "Folders (or skin files) to convert")->required();
+        "batch", "Convert every .ini skin below the given folders, and every skin of the .zip and .lzh archives "
+                 "there, into the same relative place below OUTDIR");
+    command->add_option("DIR", options->Roots, "Folders (or skin files, or archives) to convert")->required();
     command->add_option("-o,--output", options->OutDir, "The output folder")->required();
     command->add_option("-j,--jobs", options->Jobs,
                         "Skins converted at a time, and threads at work (default: the number of cores)")
         ->check(CLI::Range(1u, 256u));
     command->add_flag("--bmp", options->Bmp, "Write BMP images instead of PNG");
+    command->add_flag("--report", options->Report,
+                      "Write each skin's conversion report beside its output as OUT.report.txt");
     options->Display.AddTo(*command);
     command->callback([&context, &action, options] {
         action = [&context, options] {
@@ -155,9 +168,12 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
             std::mutex resultsMutex;
             std::vector<TFailure> failures;
             std::vector<fs::path> converted;
+            TReportCounts notes{};
             TProgress progress(context.Err, jobs.size());
 
-            auto runJob = [&](const TJob& job) {
+            // One skin in a session of its own, opened by open, written to output.
+            auto runSkin = [&](const TJob& job, const fs::path& output,
+                               const std::function<void(TSkinSession&)>& open) {
                 TJobWorkDir work;
                 TSkinSession session(TSessionPaths{paths.DataDir, work.Path()});
                 try {
@@ -167,26 +183,55 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
                 }
                 session.CheckBox6 = !options->Bmp;
                 session.MainImageEncoding = encoding;
-                // Next faces converted by this batch lie in the output tree.
-                session.NextFaceOutput = [&job, &outDir](const fs::path& source) {
-                    const fs::path relative = source.lexically_normal().lexically_relative(job.Root);
-                    if (relative.empty() || *relative.begin() == "..") return WithSsf(source);
-                    return outDir / WithSsf(relative);
+                // Next faces converted by this batch lie in the output tree;
+                // those of an archive lie where its skins' save names put them.
+                session.NextFaceOutput = [&job, &outDir, &session](const fs::path& source) {
+                    fs::path proposed = WithSsf(source);
+                    if (session.Archive) (proposed = session.ProposedSaveName(source)) += ".ssf";
+                    const fs::path relative = proposed.lexically_normal().lexically_relative(job.Root);
+                    if (relative.empty() || *relative.begin() == "..") return proposed;
+                    return outDir / relative;
                 };
-                options->Display.OpenWith(session, job.Skin);
-                fs::create_directories(job.Output.parent_path());
-                session.WriteTargetSkin(job.Output);
+                options->Display.OpenWith(session, open);
+                fs::create_directories(output.parent_path());
+                session.WriteTargetSkin(output);
+                if (options->Report) WriteReportFile(ReportFileFor(output), session.Report);
+                const TReportCounts counts = session.Report.Counts();
+                std::lock_guard lock(resultsMutex);
+                converted.push_back(output);
+                for (std::size_t k = 0; k < kReportKinds; ++k) notes[k] += counts[k];
+            };
+            auto tryRun = [&](const fs::path& shownSkin, const std::function<void()>& run) {
+                try {
+                    run();
+                } catch (const std::exception& e) {
+                    std::lock_guard lock(resultsMutex);
+                    failures.push_back({shownSkin, ErrorReportText(e.what())});
+                }
+            };
+            // Every skin of an archive extracted once; each fails on its own.
+            auto runArchive = [&](const TJob& job) {
+                std::shared_ptr<const TSkinArchive> archive;
+                tryRun(job.Skin, [&] { archive = std::make_shared<const TSkinArchive>(job.Skin); });
+                if (!archive) return;
+                for (std::size_t k = 0; k < archive->Skins().size(); ++k) {
+                    fs::path output = archive->SaveName(k);
+                    output += ".ssf";
+                    output = outDir / output.lexically_relative(job.Root);
+                    tryRun(job.Skin / archive->Skins()[k].Name, [&] {
+                        runSkin(job, output, [&](TSkinSession& s) { s.OpenArchiveSkin(archive, k); });
+                    });
+                }
             };
             auto worker = [&] {
                 for (std::size_t i; (i = next++) < jobs.size();) {
-                    try {
-                        runJob(jobs[i]);
-                        std::lock_guard lock(resultsMutex);
-                        converted.push_back(jobs[i].Output);
-                    } catch (const std::exception& e) {
-                        std::lock_guard lock(resultsMutex);
-                        failures.push_back({jobs[i].Skin, ErrorReportText(e.what())});
-                    }
+                    const TJob& job = jobs[i];
+                    if (job.Archive)
+                        runArchive(job);
+                    else
+                        tryRun(job.Skin, [&] {
+                            runSkin(job, job.Output, [&](TSkinSession& s) { s.OpenSkin(job.Skin); });
+                        });
                     progress.Done(++finished);
                 }
             };
@@ -206,6 +251,7 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
 
             std::sort(failures.begin(), failures.end(), [](const auto& a, const auto& b) { return a.Skin < b.Skin; });
             context.Out << "converted: " << converted.size() << ", failed: " << failures.size() << '\n';
+            context.Out << ReportSummary(notes) << '\n';
             for (const TFailure& f : failures) context.Out << "failed: " << f.Skin.string() << ": " << f.Message << '\n';
             return failures.empty() ? 0 : 1;
         };

@@ -11,7 +11,12 @@ TSessionPaths CliSessionPaths(const TCliContext& context)
 
 std::unique_ptr<TSkinSession> MakeCliSession(const TCliContext& context)
 {
-    auto session = std::make_unique<TSkinSession>(CliSessionPaths(context));
+    return MakeCliSession(context, CliSessionPaths(context).WorkDir);
+}
+
+std::unique_ptr<TSkinSession> MakeCliSession(const TCliContext& context, const std::filesystem::path& workDir)
+{
+    auto session = std::make_unique<TSkinSession>(TSessionPaths{CliSessionPaths(context).DataDir, workDir});
     try {
         session->LoadNotShowCaptions();
     } catch (const EO2TError& e) {

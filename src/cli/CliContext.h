@@ -23,6 +23,8 @@ TSessionPaths CliSessionPaths(const TCliContext& context);
 // unreadable "NotShowCaptions.dat" is reported and the session goes on with
 // an empty list, as the desktop program does.
 std::unique_ptr<TSkinSession> MakeCliSession(const TCliContext& context);
+// The same, writing "tmp" into workDir.
+std::unique_ptr<TSkinSession> MakeCliSession(const TCliContext& context, const std::filesystem::path& workDir);
 
 // Prints the error as the standard error report shows it; returns 1.
 int ReportFailure(const TCliContext& context, const std::exception& error);

@@ -23,6 +23,7 @@ int RunO2t(int argc, char** argv, std::ostream& out, std::ostream& err)
     AddComposeCommand(app, context, action);
     AddConvertCommand(app, context, action);
     AddBatchCommand(app, context, action);
+    AddCheckCommand(app, context, action);
 
     try {
         app.parse(argc, argv);

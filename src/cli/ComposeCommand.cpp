@@ -1,6 +1,7 @@
 // o2t compose: the three preview pictures of a skin.
 
 #include "cli/DisplayOptions.h"
+#include "cli/SkinSource.h"
 #include "cli/Subcommands.h"
 #include "image/GraphicUnit.h"
 #include "skin/Errors.h"
@@ -8,7 +9,7 @@
 void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
 {
     struct TOptions {
-        std::filesystem::path Skin;
+        TSkinSource Skin;
         std::filesystem::path OutDir;
         TDisplayOptions Display;
     };
@@ -16,13 +17,13 @@ void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
     auto* command = app.add_subcommand(
         "compose", "Open a skin and write its three state pictures as DIR/normal.png, DIR/pressed.png and "
                    "DIR/inactive.png");
-    command->add_option("SKIN", options->Skin, "The skin setting file (.ini)")->required();
+    options->Skin.AddTo(*command);
     command->add_option("-o,--output", options->OutDir, "Folder for the pictures (created when missing)")->required();
     options->Display.AddTo(*command);
     command->callback([&context, &action, options] {
         action = [&context, options] {
             auto session = MakeCliSession(context);
-            options->Display.OpenWith(*session, options->Skin);
+            options->Display.OpenWith(*session, [&](TSkinSession& s) { options->Skin.Open(s); });
             std::error_code ec;
             std::filesystem::create_directories(options->OutDir, ec);
             const std::pair<const char*, const TPreviewImage*> pictures[] = {

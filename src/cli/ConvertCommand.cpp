@@ -1,28 +1,33 @@
 // o2t convert: one skin converted, as File > Save does.
 
 #include "cli/DisplayOptions.h"
+#include "cli/ReportOutput.h"
+#include "cli/SkinSource.h"
 #include "cli/Subcommands.h"
 
 void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
 {
     struct TOptions {
-        std::filesystem::path Skin;
+        TSkinSource Skin;
         std::filesystem::path Output;
         bool Bmp = false;
+        bool Report = false;
         TDisplayOptions Display;
     };
     auto options = std::make_shared<TOptions>();
     auto* command = app.add_subcommand("convert", "Convert a skin into a target skin file and its image folder");
-    command->add_option("SKIN", options->Skin, "The skin setting file (.ini)")->required();
+    options->Skin.AddTo(*command);
     command->add_option("-o,--output", options->Output,
-                        "The target skin file (default: the skin's path with the extension .ssf)");
+                        "The target skin file (default: the skin's path with the extension .ssf; for an "
+                        "archive, beside it)");
     command->add_flag("--bmp", options->Bmp, "Write BMP images instead of PNG");
+    command->add_flag("--report", options->Report, "Write the conversion report beside the output as OUT.report.txt");
     options->Display.AddTo(*command);
     command->callback([&context, &action, options] {
         action = [&context, options] {
             auto session = MakeCliSession(context);
             session->CheckBox6 = !options->Bmp;
-            options->Display.OpenWith(*session, options->Skin);
+            options->Display.OpenWith(*session, [&](TSkinSession& s) { options->Skin.Open(s); });
             std::filesystem::path output = options->Output;
             if (output.empty()) {
                 output = session->SaveFileName;
@@ -30,6 +35,12 @@ void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
             }
             session->WriteTargetSkin(output);
             for (const auto& file : session->SavedFiles) context.Out << file.string() << '\n';
+            if (options->Report) {
+                const std::filesystem::path report = ReportFileFor(session->SavedFiles.back());
+                WriteReportFile(report, session->Report);
+                context.Out << report.string() << '\n';
+            }
+            context.Out << ReportSummary(session->Report.Counts()) << '\n';
             return 0;
         };
     });

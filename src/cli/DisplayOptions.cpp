@@ -11,10 +11,15 @@ void TDisplayOptions::AddTo(CLI::App& command)
 
 void TDisplayOptions::OpenWith(TSkinSession& session, const std::filesystem::path& skin) const
 {
+    OpenWith(session, [&skin](TSkinSession& s) { s.OpenSkin(skin); });
+}
+
+void TDisplayOptions::OpenWith(TSkinSession& session, const std::function<void(TSkinSession&)>& open) const
+{
     session.CheckBox3 = ShowBars;
     session.CheckBox10 = AllCaptions;
     session.CheckBox7 = !NoAlphaPriority;
-    session.OpenSkin(skin);
+    open(session);
     if (ShowAnalyzer) {
         // Ticking the analyzer box: every analyzer shown, then a recomposition.
         session.CheckBox4 = true;

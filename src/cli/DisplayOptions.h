@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "skin/SkinSession.h"
@@ -19,4 +20,6 @@ struct TDisplayOptions {
     // Opens the skin with these options, as the window would with its boxes
     // set so: the boxes before the open, the analyzer box after it.
     void OpenWith(TSkinSession& session, const std::filesystem::path& skin) const;
+    // The same with the open left to open (an archive's skin, for one).
+    void OpenWith(TSkinSession& session, const std::function<void(TSkinSession&)>& open) const;
 };

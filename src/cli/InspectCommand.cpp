@@ -3,6 +3,7 @@
 #include "cli/Subcommands.h"
 
 #include "cli/Json.h"
+#include "cli/SkinSource.h"
 #include "skin/Encoding.h"
 
 namespace {
@@ -50,12 +51,12 @@ void WriteTexts(TJsonWriter& json, const char* key, const auto& texts)
 void AddInspectCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
 {
     auto* command = app.add_subcommand("inspect", "Open a skin and print its element table as JSON");
-    auto skin = std::make_shared<std::filesystem::path>();
-    command->add_option("SKIN", *skin, "The skin setting file (.ini)")->required();
+    auto skin = std::make_shared<TSkinSource>();
+    skin->AddTo(*command);
     command->callback([&context, &action, skin] {
         action = [&context, skin] {
             auto session = MakeCliSession(context);
-            session->OpenSkin(*skin);
+            skin->Open(*session);
             TJsonWriter json(context.Out);
             json.BeginObject();
             WriteTexts(json, "rows", session->Rows);

@@ -16,3 +16,4 @@ void AddImageCommand(CLI::App& app, TCliContext& context, TCommandAction& action
 void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
+void AddCheckCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
