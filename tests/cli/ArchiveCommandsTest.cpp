@@ -1,0 +1,124 @@
+// Every command that takes a skin takes an archive in its place; batch
+// converts every skin of the archives it finds.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cli/CliRun.h"
+#include "skin/LineFile.h"
+#include "support/SkinFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using clitest::RunO2t;
+using testsupport::TSkinFixture;
+
+class ArchiveCommands : public testing::Test {
+protected:
+    void SetUp() override { testsupport::WriteBytes(Zip(), clitest::ExampleSkinsZip()); }
+
+    fs::path Zip() const { return fx.Root() / "skins" / "aozora-pack.zip"; }
+    std::vector<std::string> Args(std::vector<std::string> rest)
+    {
+        rest.insert(rest.begin(), {"--data-dir", fx.DataDir().string()});
+        return rest;
+    }
+    static bool HasLine(const fs::path& file, const std::string& line)
+    {
+        TStringList lines;
+        LoadLines(file, lines);
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    TSkinFixture fx;
+};
+
+TEST_F(ArchiveCommands, ConvertWritesBesideTheArchiveAndChoosesWithSkin)
+{
+    // Aozora.ini and Yuuyake.ini lie side by side: Aozora comes first.
+    const auto first = RunO2t(Args({"convert", Zip().string()}));
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    const fs::path aozora = fx.Root() / "skins" / "Aozora.ssf";
+    EXPECT_TRUE(fs::is_regular_file(aozora)) << first.Out;
+    EXPECT_TRUE(fs::is_regular_file(fx.Root() / "skins" / "Aozora-img" / "main.png"));
+    // The next face points at where converting it from the archive puts it.
+    EXPECT_TRUE(HasLine(aozora, "SetTargetSSF Yuuyake.ssf"));
+
+    const auto chosen = RunO2t(Args({"convert", Zip().string(), "--skin", "yuuyake"}));
+    ASSERT_EQ(chosen.Status, 0) << chosen.Err;
+    EXPECT_TRUE(HasLine(fx.Root() / "skins" / "Yuuyake.ssf", "SetTargetSSF Aozora.ssf"));
+
+    const auto unknown = RunO2t(Args({"convert", Zip().string(), "--skin", "Nothing"}));
+    EXPECT_EQ(unknown.Status, 1);
+    EXPECT_NE(unknown.Err.find("青空/Aozora.ini, 青空/Yuuyake.ini"), std::string::npos) << unknown.Err;
+
+    const auto notAnArchive = RunO2t(Args({"convert", (fx.Root() / "a.ini").string(), "--skin", "x"}));
+    EXPECT_EQ(notAnArchive.Status, 1);
+}
+
+TEST_F(ArchiveCommands, InspectComposeAndCheckOpenTheChosenSkin)
+{
+    const auto inspect = RunO2t(Args({"inspect", Zip().string(), "--skin", "青空\\Yuuyake.ini"}));
+    ASSERT_EQ(inspect.Status, 0) << inspect.Err;
+    EXPECT_NE(inspect.Out.find("\"FaceName\": \"Yuuyake\""), std::string::npos);
+
+    const fs::path pictures = fx.Root() / "pictures";
+    const auto compose = RunO2t(Args({"compose", Zip().string(), "-o", pictures.string()}));
+    ASSERT_EQ(compose.Status, 0) << compose.Err;
+    EXPECT_TRUE(fs::is_regular_file(pictures / "normal.png"));
+
+    const auto check = RunO2t(Args({"check", "--json", Zip().string(), "--skin", "Yuuyake.ini"}));
+    ASSERT_EQ(check.Status, 0) << check.Err;
+    EXPECT_NE(check.Out.find("\"title\": \"Ombrix To Tavrin Converter 0.31 [aozora-pack.zip: 青空/Yuuyake.ini]\""),
+              std::string::npos)
+        << check.Out;
+    EXPECT_NE(check.Out.find("\"subject\": \"IMAGES\\\\Stop.png\""), std::string::npos) << check.Out;
+}
+
+TEST_F(ArchiveCommands, BatchConvertsEverySkinOfEveryArchive)
+{
+    // A folder skin beside the archive, and a damaged archive further down.
+    fs::copy(testsupport::SourceDir() / "examples" / "skins" / "Aozora", fx.Root() / "skins" / "plain",
+             fs::copy_options::recursive);
+    const std::string zip = clitest::ExampleSkinsZip();
+    testsupport::WriteBytes(fx.Root() / "skins" / "broken" / "cut.lzh", zip.substr(0, 100));
+
+    const fs::path out = fx.Root() / "out";
+    const auto run = RunO2t(Args({"batch", (fx.Root() / "skins").string(), "-o", out.string(), "-j", "2"}));
+    EXPECT_EQ(run.Status, 1);
+    const std::string expected = "converted: 4, failed: 1\n";
+    EXPECT_TRUE(run.Out.starts_with(expected)) << run.Out;
+    EXPECT_NE(run.Out.find("failed: " + (fx.Root() / "skins" / "broken" / "cut.lzh").string() + ": "),
+              std::string::npos)
+        << run.Out;
+    for (const char* name : {"Aozora.ssf", "Yuuyake.ssf", "plain/Aozora.ssf", "plain/Yuuyake.ssf"})
+        EXPECT_TRUE(fs::is_regular_file(out / name)) << name;
+    EXPECT_TRUE(HasLine(out / "Aozora.ssf", "SetTargetSSF Yuuyake.ssf"));
+    EXPECT_TRUE(HasLine(out / "plain" / "Aozora.ssf", "SetTargetSSF Yuuyake.ssf"));
+    EXPECT_FALSE(fs::exists(out / "broken"));
+}
+
+TEST_F(ArchiveCommands, ADamagedArchiveFailsClearlyAndWritesNothing)
+{
+    const std::string zip = clitest::ExampleSkinsZip();
+    const fs::path cut = fx.Root() / "cut" / "cut.zip";
+    testsupport::WriteBytes(cut, zip.substr(0, zip.size() / 2));
+    const fs::path output = fx.Root() / "out" / "x.ssf";
+    fs::create_directories(output.parent_path());
+
+    for (const char* command : {"convert", "check"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args = {command, cut.string()};
+        if (std::string(command) == "convert") args.insert(args.end(), {"-o", output.string()});
+        const auto run = RunO2t(Args(args));
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(run.Err.starts_with("o2t: 書庫 \"" + cut.string() + "\" ")) << run.Err;
+        EXPECT_NE(run.Err.find("壊れている"), std::string::npos) << run.Err;
+        EXPECT_TRUE(fs::is_empty(output.parent_path()));
+        EXPECT_EQ(std::distance(fs::directory_iterator(cut.parent_path()), fs::directory_iterator()), 1);
+    }
+}
+
+} // namespace

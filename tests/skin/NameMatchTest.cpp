@@ -1,0 +1,53 @@
+// How a skin's file name was found tells the report what to say about it.
+
+#include <gtest/gtest.h>
+
+#include "skin/Encoding.h"
+#include "skin/NativePath.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TTempDir;
+using testsupport::WriteBytes;
+
+std::string Sjis(std::string_view utf8) { return Utf8ToAnsi(utf8).value(); }
+
+TEST(NameMatch, SaysHowEachNameWasFound)
+{
+    TTempDir dir;
+    WriteBytes(dir / "images" / "play.png", "x");
+    WriteBytes(dir / "表示" / "空.bmp", "x");
+    // A name in code page 932 bytes, as an unpacker that does not convert leaves it.
+    WriteBytes(dir / Sjis("能.bmp"), "x");
+
+    struct TCase {
+        std::string Text; // skin text, code page 932
+        TNameMatch Match;
+        fs::path Found; // relative to the folder; empty: not found
+    } const cases[] = {
+        {"images\\play.png", TNameMatch::Exact, "images/play.png"},
+        {"images/./play.png", TNameMatch::Exact, "images/play.png"},
+        {"Images\\PLAY.png", TNameMatch::IgnoringCase, "images/play.png"},
+        {Sjis("表示\\空.bmp"), TNameMatch::Exact, "表示/空.bmp"},
+        {Sjis("表示\\空.BMP"), TNameMatch::IgnoringCase, "表示/空.bmp"},
+        {Sjis("能.bmp"), TNameMatch::OtherEncoding, Sjis("能.bmp")},
+        {Sjis("能.BMP"), TNameMatch::IgnoringCase, Sjis("能.bmp")},
+        {"images\\none.png", TNameMatch::NotFound, ""},
+        {"none\\play.png", TNameMatch::NotFound, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(AnsiToUtf8(c.Text));
+        TNameMatch match = TNameMatch::Exact;
+        const fs::path resolved = ResolveSkinFile(dir.Path(), c.Text, &match);
+        EXPECT_EQ(match, c.Match);
+        if (!c.Found.empty()) {
+            EXPECT_EQ(resolved, dir / c.Found);
+        }
+        // Asking how changes nothing of what is found.
+        EXPECT_EQ(ResolveSkinFile(dir.Path(), c.Text), resolved);
+    }
+}
+
+} // namespace
