@@ -10,14 +10,20 @@ void TSkinSession::MakeWindowMask(const AnsiString& imagePath, bool transparent,
 {
     const std::filesystem::path file = NativePath(imagePath);
     if (!FileExists(file)) return;
-    TBitmap temporary;
-    LoadImageFile(file, temporary, &images_);
+    // The decoded picture is looked at where the cache keeps it; loading it
+    // would copy the whole window only to drop the copy.
+    std::shared_ptr<const TDecodedImage> image;
+    switch (ImageKindOf(file)) {
+    case TImageKind::Png: image = images_.Get(file, TDecodeAs::Png); break;
+    case TImageKind::Bmp: image = images_.Get(file, TDecodeAs::Bmp); break;
+    case TImageKind::None: break;
+    }
     if (!transparent) return;
     if (CheckBox7 && HasAlphaChannel(file, &images_)) {
-        LoadPngFileAlpha(file, temporary, WindowMask, &images_);
+        WindowMask = images_.Get(file, TDecodeAs::Png)->AlphaMask;
         return;
     }
-    TBitmap mask = temporary;
+    TBitmap mask = image ? image->Color : TBitmap();
     MaskByColor(mask, keyColor);
     mask.SetPixelFormat(TPixelFormat::pf8bit);
     WindowMask = std::move(mask);
