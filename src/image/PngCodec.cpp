@@ -636,6 +636,11 @@ TPngImage DecodePng(std::span<const std::uint8_t> bytes)
 std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap)
 {
     std::vector<std::uint8_t> out;
+    // Room for what deflate may give back for the rows, so that the file is
+    // not copied as it grows; pages that stay unused are never touched.
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(std::max(bitmap.Width(), 0)) * 3 + 1);
+    const std::uint64_t raw = rowBytes * static_cast<std::uint64_t>(std::max(bitmap.Height(), 0));
+    out.reserve(static_cast<std::size_t>(raw + raw / 500 + 4096));
     std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(std::max(bitmap.Height(), 0)));
     for (int y = 0; y < bitmap.Height(); ++y)
         rows[y] = bitmap.ScanLine(y);
