@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -227,6 +228,37 @@ void PaintGlyph(TBitmap& target, std::int64_t left, std::int64_t top, const FT_B
             for (int k = 0; k < 3; ++k) pixel[k] = Blend(pixel[k], rgb[k], coverage);
         }
     }
+}
+
+// Renders the part of an outline glyph that falls inside the target and
+// paints it; the glyph's origin is (originX, baseline). A skin may ask for
+// huge captions, and rendering whole glyphs of thousands of pixels for the
+// few that show made one small skin take a minute to compose.
+void PaintOutlineClipped(TBitmap& target, std::int64_t originX, std::int64_t baseline, FT_GlyphSlot slot,
+                         TColor colour)
+{
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box); // 26.6, y up from the baseline
+    const std::int64_t x0 = std::max<std::int64_t>(originX + (box.xMin >> 6), 0);
+    const std::int64_t x1 = std::min<std::int64_t>(originX + ((box.xMax + 63) >> 6), target.Width());
+    const std::int64_t y0 = std::max<std::int64_t>(baseline - ((box.yMax + 63) >> 6), 0);
+    const std::int64_t y1 = std::min<std::int64_t>(baseline - (box.yMin >> 6), target.Height());
+    if (x0 >= x1 || y0 >= y1) return;
+
+    std::vector<unsigned char> coverage(static_cast<std::size_t>((x1 - x0) * (y1 - y0)));
+    FT_Bitmap bitmap{};
+    bitmap.width = static_cast<unsigned>(x1 - x0);
+    bitmap.rows = static_cast<unsigned>(y1 - y0);
+    bitmap.pitch = static_cast<int>(x1 - x0);
+    bitmap.buffer = coverage.data();
+    bitmap.num_grays = 256;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    // Whole-pixel moves keep the coverage exactly what a full rendering
+    // gives: target pixel (x0, y0) becomes the bitmap's top-left, whose
+    // bottom edge lies at y = 0.
+    FT_Outline_Translate(&slot->outline, (originX - x0) * 64, (y1 - baseline) * 64);
+    if (FT_Outline_Get_Bitmap(slot->library, &slot->outline, &bitmap) != 0) return;
+    PaintGlyph(target, x0, y0, bitmap, colour);
 }
 
 } // namespace
@@ -472,8 +504,12 @@ void TFontLibrary::DrawLine(TBitmap& target, int x, int y, const std::string& fa
         const FT_Int32 flags = FT_IS_SCALABLE(face) ? FT_LOAD_NO_BITMAP : FT_LOAD_DEFAULT;
         if (FT_Load_Glyph(face, glyph.Index, flags) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
-        if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
-        PaintGlyph(target, pen + slot->bitmap_left, baseline - slot->bitmap_top, slot->bitmap, colour);
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+            PaintOutlineClipped(target, pen, baseline, slot, colour);
+        } else {
+            if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) continue;
+            PaintGlyph(target, pen + slot->bitmap_left, baseline - slot->bitmap_top, slot->bitmap, colour);
+        }
         pen += (slot->advance.x + 32) >> 6;
     }
 }
