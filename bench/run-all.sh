@@ -3,26 +3,31 @@
 # side, in one run, and prints the figures and their ratios against the goals:
 #
 #   - Google Benchmark (o2t_bench): OpenSkin cold, the warm recomposition
-#     after a display toggle, the bare drawing work of the same compositions,
-#     and the floor of a conversion (each source image decoded once, each
-#     written image encoded once, one thread);
-#   - whole processes, with hyperfine where it is installed (otherwise a
-#     loop over `date +%s%N`): `o2t compose` and ImageMagick's composition of
-#     the same three states (one `convert` per state), `o2t convert` and
-#     ImageMagick writing the same three main images with one command at zlib
-#     level 6, `o2t batch` over 20 copies of the skin with -j 1 and -j 2.
+#     after a display toggle and the bare drawing work of the same
+#     compositions (their repetitions interleaved), and the save in process;
+#   - whole processes, timed with `date +%s%N` in alternating rounds (each
+#     round runs every command once, so that a change in the other load of
+#     the shared machine falls on all of them alike): `o2t compose` and
+#     ImageMagick's composition of the same three states (one `convert` per
+#     state); `o2t convert`, the floor of its work (each source image decoded
+#     once and each written image encoded once, on one thread: o2t_bench's
+#     Convert/Floor) and ImageMagick writing the same three main images with
+#     one command at zlib level 6; `o2t batch` over 20 copies of the skin with
+#     -j 1 and -j 2.
 #
 # Builds build-bench (Release) first; the skin and every output go below
-# build-bench/. O2T_BENCH_RUNS sets the number of runs of each whole process
-# (default 10; the batches run a third as often, at least 3), O2T_BENCH_REPS
-# the repetitions of each Google Benchmark case (default 10). The machine is
-# shared and noisy: every figure is given as the best run and the median.
+# build-bench/. O2T_BENCH_RUNS sets the rounds of whole processes (default
+# 10), O2T_BENCH_BATCH_RUNS those of the batches (default a third as many, at
+# least 3), O2T_BENCH_REPS the repetitions of each Google Benchmark case
+# (default 10). Every figure is
+# given as the best run (the one least disturbed by other work) and the
+# median.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
 runs="${O2T_BENCH_RUNS:-10}"
 reps="${O2T_BENCH_REPS:-10}"
-batchRuns=$((runs / 3 > 3 ? runs / 3 : 3))
+batchRuns="${O2T_BENCH_BATCH_RUNS:-$((runs / 3 > 3 ? runs / 3 : 3))}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DO2T_BUILD_BENCH=ON -DO2T_BUILD_GUI=OFF \
   >/dev/null
@@ -59,45 +64,56 @@ done
 
 echo
 echo "== Google Benchmark ($reps repetitions each)"
-"$build/bench/o2t_bench" --benchmark_filter='^(Preview|Convert)/' --benchmark_repetitions="$reps" \
+"$build/bench/o2t_bench" --benchmark_filter='^(Preview/|Convert/WriteTargetSkin)' --benchmark_repetitions="$reps" \
   --benchmark_enable_random_interleaving=true --benchmark_display_aggregates_only=true \
   --benchmark_out="$out/gbench.json" --benchmark_out_format=json
 
-# time_command NAME RUNS COMMAND [PREPARE]: the command's wall times in
-# seconds into $out/NAME.times; PREPARE runs untimed before each run.
-time_command() {
-  local name="$1" count="$2" command="$3" prepare="${4:-true}"
-  echo
-  echo "== $name: $command"
-  if command -v hyperfine >/dev/null; then
-    hyperfine --warmup 1 --runs "$count" --prepare "$prepare" --export-json "$out/$name.json" "$command"
-    python3 -c 'import json,sys; print("\n".join(str(t) for t in json.load(open(sys.argv[1]))["results"][0]["times"]))' \
-      "$out/$name.json" >"$out/$name.times"
-  else
-    bash -c "$prepare" && bash -c "$command" >/dev/null
-    : >"$out/$name.times"
-    for _ in $(seq "$count"); do
-      local start end
-      bash -c "$prepare"
-      start=$(date +%s%N)
-      bash -c "$command" >/dev/null
-      end=$(date +%s%N)
-      echo "$start $end" | awk '{ printf "%.6f\n", ($2 - $1) / 1e9 }' >>"$out/$name.times"
-    done
+# run_once NAME RECORD COMMAND [PREPARE]: runs PREPARE, then COMMAND, and
+# with RECORD 1 adds its wall time in seconds to $out/NAME.times.
+run_once() {
+  local name="$1" record="$2" command="$3" prepare="${4:-true}" start end
+  bash -c "$prepare"
+  start=$(date +%s%N)
+  bash -c "$command" >/dev/null 2>&1 || { echo "failed: $command" >&2; exit 1; }
+  end=$(date +%s%N)
+  if [ "$record" = 1 ]; then echo "$start $end" | awk '{ printf "%.6f\n", ($2 - $1) / 1e9 }' >>"$out/$name.times"; fi
+}
+
+# The floor, one repetition per process; its own time, without the set-up.
+floor_once() {
+  local record="$1"
+  "$build/bench/o2t_bench" --benchmark_filter='^Convert/Floor(/|$)' --benchmark_min_time=0 \
+    --benchmark_out="$out/floor.json" --benchmark_out_format=json >/dev/null 2>&1
+  if [ "$record" = 1 ]; then
+    python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["benchmarks"][0]; print(r["real_time"] / 1000)' \
+      "$out/floor.json" >>"$out/floor.times"
   fi
 }
 
-time_command compose "$runs" "$o2t compose $stress/Stress.ini -o $out/compose"
-time_command convert "$runs" "$o2t convert $stress/Stress.ini -o $out/convert/Stress.ssf"
-if [ -n "$magick" ]; then
-  time_command magick-compose "$runs" \
-    "bash $out/magick.sh $stress/magick/normal.args $stress/magick/pressed.args $stress/magick/inactive.args"
-  time_command magick-main "$runs" "bash $out/magick.sh $stress/magick/main.args"
-else
-  echo "ImageMagick is not installed: its comparisons are left out" >&2
-fi
-time_command batch-j1 "$batchRuns" "$o2t batch $out/batch-in -o $out/batch-out -j 1" "rm -rf $out/batch-out"
-time_command batch-j2 "$batchRuns" "$o2t batch $out/batch-in -o $out/batch-out -j 2" "rm -rf $out/batch-out"
+echo
+echo "== Whole processes: $runs rounds after one to warm up"
+for round in $(seq 0 "$runs"); do
+  record=$((round > 0 ? 1 : 0))
+  run_once compose "$record" "$o2t compose $stress/Stress.ini -o $out/compose"
+  run_once convert "$record" "$o2t convert $stress/Stress.ini -o $out/convert/Stress.ssf"
+  floor_once "$record"
+  if [ -n "$magick" ]; then
+    run_once magick-compose "$record" \
+      "bash $out/magick.sh $stress/magick/normal.args $stress/magick/pressed.args $stress/magick/inactive.args"
+    run_once magick-main "$record" "bash $out/magick.sh $stress/magick/main.args"
+  fi
+  echo "round $round of $runs done"
+done
+[ -n "$magick" ] || echo "ImageMagick is not installed: its comparisons are left out" >&2
+
+echo
+echo "== o2t batch over 20 skins, -j 1 and -j 2: $batchRuns rounds after one to warm up"
+for round in $(seq 0 "$batchRuns"); do
+  record=$((round > 0 ? 1 : 0))
+  run_once batch-j1 "$record" "$o2t batch $out/batch-in -o $out/batch-out -j 1" "rm -rf $out/batch-out"
+  run_once batch-j2 "$record" "$o2t batch $out/batch-in -o $out/batch-out -j 2" "rm -rf $out/batch-out"
+  echo "round $round of $batchRuns done"
+done
 
 echo
 python3 "$root/bench/summary.py" "$out"

@@ -4,7 +4,8 @@
     python3 bench/summary.py OUTPUT-FOLDER
 
 Reads OUTPUT-FOLDER/gbench.json (Google Benchmark, every repetition) and
-OUTPUT-FOLDER/NAME.times (wall seconds of a whole process, one run a line).
+OUTPUT-FOLDER/NAME.times (wall seconds of a whole process, or of the floor,
+one run a line).
 Each figure is the best run (the one least disturbed by other work on the
 machine) and the median; each ratio is formed from the best runs, and again
 from the medians.
@@ -66,7 +67,7 @@ def main():
     add("bare", "Bare drawing work (per composition)", g.get("Preview/BareDrawing"))
     add("compose", "o2t compose, whole process", times_ms(folder, "compose"))
     add("magick-compose", "ImageMagick, three states (3 commands)", times_ms(folder, "magick-compose"))
-    add("floor", "Floor: decode once + encode once, 1 thread", g.get("Convert/Floor"))
+    add("floor", "Floor: decode once + encode once, 1 thread", times_ms(folder, "floor") or g.get("Convert/Floor"))
     add("save", "WriteTargetSkin in process, skin open", g.get("Convert/WriteTargetSkinWarm"))
     add("convert", "o2t convert, whole process", times_ms(folder, "convert"))
     add("magick-main", "ImageMagick, three main images (1 command)", times_ms(folder, "magick-main"))

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
   fontconfig fonts-ipafont-gothic fonts-dejavu-core
   clang libclang-rt-14-dev
-  xvfb xauth imagemagick hyperfine
+  xvfb xauth imagemagick
 )
 
 missing=()
