@@ -2,7 +2,7 @@
 # Runs one libFuzzer target for a while over its committed corpus (and the
 # conformance suites for the image readers).
 #
-#   scripts/fuzz.sh TARGET [SECONDS]     TARGET: bmp png text ini openskin
+#   scripts/fuzz.sh TARGET [SECONDS]     TARGET: bmp png text ini openskin archive
 #
 # Builds build-fuzz (clang, ASan + UBSan + libFuzzer) when needed. New
 # interesting inputs go to build-fuzz/scratch/TARGET, never into the committed
@@ -22,7 +22,8 @@ case "$target" in
   text) max_len=16384 ;;
   ini) max_len=16384 ;;
   openskin) max_len=8192 ;;
-  *) echo "unknown target: $target (bmp png text ini openskin)" >&2; exit 2 ;;
+  archive) max_len=65536 ;;
+  *) echo "unknown target: $target (bmp png text ini openskin archive)" >&2; exit 2 ;;
 esac
 
 build=build-fuzz
