@@ -70,6 +70,16 @@ bool LoadImageFile(const std::filesystem::path& fileName, TBitmap& bitmap, TImag
     return false;
 }
 
+std::shared_ptr<const TDecodedImage> DecodedImageFile(const std::filesystem::path& fileName, TImageCache* cache)
+{
+    switch (ImageKindOf(fileName)) {
+    case TImageKind::Png: return Decode(fileName, TDecodeAs::Png, cache);
+    case TImageKind::Bmp: return Decode(fileName, TDecodeAs::Bmp, cache);
+    case TImageKind::None: break;
+    }
+    return nullptr;
+}
+
 bool LoadImageFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBitmap, TBitmap& alphaBitmap,
                         TImageCache* cache)
 {

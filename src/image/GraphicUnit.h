@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "image/ImageCache.h"
@@ -31,6 +32,11 @@ bool LoadPngFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBitma
 // The colour image of a PNG or BMP by kind; a file of no kind reads nothing
 // and leaves Bitmap empty. Returns the has-alpha flag of a PNG, else false.
 bool LoadImageFile(const std::filesystem::path& fileName, TBitmap& bitmap, TImageCache* cache = nullptr);
+
+// What LoadImageFile would copy into a bitmap, shared instead (for a look at
+// the picture without a copy of it); none for a file of no image kind.
+std::shared_ptr<const TDecodedImage> DecodedImageFile(const std::filesystem::path& fileName,
+                                                      TImageCache* cache = nullptr);
 
 // Converts ColorBitmap to 24 bits, then loads colour and alpha by kind.
 bool LoadImageFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBitmap, TBitmap& alphaBitmap,

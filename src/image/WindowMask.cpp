@@ -12,12 +12,7 @@ void TSkinSession::MakeWindowMask(const AnsiString& imagePath, bool transparent,
     if (!FileExists(file)) return;
     // The decoded picture is looked at where the cache keeps it; loading it
     // would copy the whole window only to drop the copy.
-    std::shared_ptr<const TDecodedImage> image;
-    switch (ImageKindOf(file)) {
-    case TImageKind::Png: image = images_.Get(file, TDecodeAs::Png); break;
-    case TImageKind::Bmp: image = images_.Get(file, TDecodeAs::Bmp); break;
-    case TImageKind::None: break;
-    }
+    const std::shared_ptr<const TDecodedImage> image = DecodedImageFile(file, &images_);
     if (!transparent) return;
     if (CheckBox7 && HasAlphaChannel(file, &images_)) {
         WindowMask = images_.Get(file, TDecodeAs::Png)->AlphaMask;

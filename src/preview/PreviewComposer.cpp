@@ -135,18 +135,6 @@ void TSkinSession::ApplyWindowMask(const std::vector<TMaskRun>& runs, int width,
 
 namespace {
 
-// The decoded window image as LoadImageFile would read it; none for a file
-// of no image kind.
-std::shared_ptr<const TDecodedImage> DecodedWindow(TImageCache& images, const std::filesystem::path& file)
-{
-    switch (ImageKindOf(file)) {
-    case TImageKind::Png: return images.Get(file, TDecodeAs::Png);
-    case TImageKind::Bmp: return images.Get(file, TDecodeAs::Bmp);
-    case TImageKind::None: break;
-    }
-    return nullptr;
-}
-
 // Puts the window picture into a state bitmap; ahead, a 24-bit picture goes
 // in widened to 32 bits, into the state's own memory.
 void LoadWindowState(TBitmap& state, const TDecodedImage* window, bool ahead)
@@ -189,7 +177,7 @@ void TSkinSession::ComposePreview(bool hideBars)
         for (int i = 0; i < count; ++i) {
             const TBtn& window = Btns[i];
             if (window.Name != "window") continue;
-            const std::shared_ptr<const TDecodedImage> image = DecodedWindow(images_, NativePath(window.ImagePath));
+            const std::shared_ptr<const TDecodedImage> image = DecodedImageFile(NativePath(window.ImagePath), &images_);
             windowWidth = image ? image->Color.Width() : 0;
             windowHeight = image ? image->Color.Height() : 0;
             for (int k = 0; k < 3; ++k) {

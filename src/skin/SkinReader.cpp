@@ -140,8 +140,10 @@ private:
         if (ext == ".bmp") btn.ImageType = 0;
         if (ext == ".png") btn.ImageType = 1;
 
-        TBitmap scratch;
-        LoadImageFile(file, scratch, &s_.Images());
+        // The decoded picture is looked at where the cache keeps it.
+        const auto image = DecodedImageFile(file, &s_.Images());
+        const TBitmap none;
+        const TBitmap& scratch = image ? image->Color : none;
         btn.UseColorKey = false;
         if (HasOption(btn.Options, "COLORKEY")) {
             btn.UseColorKey = true;
@@ -233,8 +235,9 @@ void TSkinSession::OpenSkin(const fs::path& givenPath)
         const TBtn& window = Btns[i];
         if (window.Name != "window") continue;
         MakeWindowMask(window.ImagePath, window.UseColorKey, window.ColorKey);
-        TBitmap scratch;
-        LoadImageFile(NativePath(window.ImagePath), scratch, &Images());
+        const auto decoded = DecodedImageFile(NativePath(window.ImagePath), &Images());
+        const TBitmap none;
+        const TBitmap& scratch = decoded ? decoded->Color : none;
         for (TPreviewImage* image : {&Image1, &Image2, &Image3}) {
             image->Left = 0;
             image->Top = 0;
