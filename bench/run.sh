@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in build-bench (Release) and runs them; extra
-# arguments go to o2t_bench (e.g. --benchmark_filter=Blend). Afterwards each
+# arguments go to o2t_bench (e.g. --benchmark_filter=Blend, which replaces
+# the filter to the pixel kernels). Afterwards each
 # benchmark's rate is listed, the best of the repetitions (the run least
 # disturbed by other work on the machine) and their median, and a pixel
 # kernel's best rate as a share of memcpy of the same pixels: a name with
@@ -14,7 +15,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DO2T_BUILD_BEN
 ninja -j2 -C "$build" o2t_bench
 
 out="$build/bench.json"
-"$build/bench/o2t_bench" --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true \
+# The pixel kernels only; the stress skin's cases are bench/run-all.sh's.
+"$build/bench/o2t_bench" --benchmark_filter='^(Memcpy|Blend|AlphaDraw|KeyCopy|TransparentCopy)/' \
+  --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true \
   --benchmark_display_aggregates_only=true \
   --benchmark_out="$out" --benchmark_out_format=json "$@"
 
