@@ -261,6 +261,11 @@ private:
 
 } // namespace
 
+bool IsSkinEntry(const std::vector<std::string>& parts)
+{
+    return !parts.empty() && IsSkinFile(parts);
+}
+
 bool IsSkinArchive(const fs::path& path)
 {
     const std::string ext = LowerAscii(path.extension().string());

@@ -36,6 +36,11 @@ struct TArchiveSkin {
 // True for a name ending in ".zip", ".lzh" or ".lha", in any letter case.
 bool IsSkinArchive(const std::filesystem::path& path);
 
+// True for a skin file, given its path inside an archive or a folder split at
+// the folders: an ".ini" other than "desktop.ini", with no part beginning
+// with "." (the dot-files and dot-folders of other systems).
+bool IsSkinEntry(const std::vector<std::string>& parts);
+
 class TSkinArchive {
 public:
     // Extracts the archive below tempParent (default: the system's temporary

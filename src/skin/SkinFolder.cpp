@@ -1,0 +1,58 @@
+#include "skin/SkinFolder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+std::vector<TArchiveSkin> FindFolderSkins(const fs::path& folder, std::size_t maxEntries)
+{
+    const fs::path root = fs::absolute(folder).lexically_normal();
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) throw EFOpenError(root, ec ? ec.value() : ENOTDIR);
+
+    struct TFound {
+        std::vector<std::string> Parts;
+        fs::path File;
+    };
+    std::vector<TFound> found;
+    std::size_t entries = 0;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    if (ec) throw EFOpenError(root, ec.value());
+    for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) throw EFOpenError(root, ec.value());
+        if (++entries > maxEntries)
+            throw ELimitError("フォルダー \"" + root.string() + "\" のファイルが上限の " + std::to_string(maxEntries) +
+                              " 個を超えます。スキンのフォルダーを選んでください");
+        const fs::path& path = it->path();
+        std::error_code typeEc;
+        if (it->is_directory(typeEc)) {
+            // Resource forks of another system and hidden folders hold no skin.
+            const std::string name = path.filename().string();
+            if (name == "__MACOSX" || name.starts_with('.')) it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(typeEc)) continue;
+        std::vector<std::string> parts;
+        for (const fs::path& part : path.lexically_relative(root))
+            parts.push_back(part.string());
+        if (IsSkinEntry(parts)) found.push_back({std::move(parts), path});
+    }
+    std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
+        if (a.Parts.size() != b.Parts.size()) return a.Parts.size() < b.Parts.size();
+        return a.Parts < b.Parts;
+    });
+
+    std::vector<TArchiveSkin> skins;
+    for (TFound& f : found) {
+        std::string name;
+        for (const std::string& part : f.Parts)
+            name += (name.empty() ? "" : "/") + part;
+        skins.push_back({std::move(name), std::move(f.File)});
+    }
+    if (skins.empty())
+        throw ESkinFolderError("フォルダー \"" + root.string() + "\" にスキン設定ファイル (.ini) がありません");
+    return skins;
+}
