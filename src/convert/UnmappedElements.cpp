@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "skin/Encoding.h"
+#include "skin/Errors.h"
 #include "skin/LineFile.h"
 #include "skin/SkinSession.h"
 #include "skin/TextHelpers.h"
@@ -65,4 +66,14 @@ void NoteConversionTable(TSkinSession& session)
     TStringList table;
     LoadLines(session.SideFile("Convert.dat"), table);
     NoteUnmappedElements(session, table);
+}
+
+bool NoteConversionTableIfReadable(TSkinSession& session)
+{
+    try {
+        NoteConversionTable(session);
+    } catch (const EFOpenError&) {
+        return false;
+    }
+    return true;
 }

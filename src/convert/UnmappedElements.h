@@ -19,3 +19,8 @@ void NoteUnmappedElements(TSkinSession& session, const TStringList& table);
 // The notes a save would take, without saving: reads "Convert.dat" as a save
 // does (throws EFOpenError) and notes its unmapped elements.
 void NoteConversionTable(TSkinSession& session);
+
+// The same right after an open, for a window that shows the notes at once.
+// A table that cannot be read leaves the notes as they are: the save reports
+// it. True when the table was read.
+bool NoteConversionTableIfReadable(TSkinSession& session);

@@ -9,6 +9,9 @@
 
 #include "convert/UnmappedElements.h"
 #include "preview/FontSystem.h"
+#include "skin/Encoding.h"
+#include "skin/Errors.h"
+#include "skin/ReportRows.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
 
@@ -158,6 +161,38 @@ TEST_F(ConversionReport, TheTableNotesComeWithoutWritingAnything)
                                        "[TopmostOff]\nCommandID=401\n[Analyzer]\nCommandID=203\n"));
     NoteConversionTable(s);
     EXPECT_TRUE(s.Report.Empty()) << ReportText(s.Report);
+}
+
+TEST_F(ConversionReport, AfterAnOpenATableThatCannotBeReadIsLeftToTheSave)
+{
+    TSkinSession& s = OpenBrokenSkin();
+    EXPECT_TRUE(NoteConversionTableIfReadable(s));
+    EXPECT_EQ(Notes(s.Report), OpenAndTableNotes());
+
+    OpenBrokenSkin(); // a new open starts a new report
+    fs::remove(fx.DataDir() / "Convert.dat");
+    EXPECT_FALSE(NoteConversionTableIfReadable(s));
+    EXPECT_EQ(Notes(s.Report), kOpenNotes);
+    EXPECT_THROW(NoteConversionTable(s), EFOpenError);
+}
+
+TEST_F(ConversionReport, EachNoteLeadsToTheRowOfItsSection)
+{
+    TSkinSession& s = OpenBrokenSkin();
+    NoteConversionTable(s);
+    ASSERT_FALSE(s.Report.Empty());
+    for (const TReportItem& item : s.Report.Items()) {
+        const int row = ReportItemRow(s, item);
+        ASSERT_GE(row, 0) << item.Section;
+        EXPECT_EQ(s.Rows[row], item.Section);
+    }
+    EXPECT_EQ(ReportItemRow(s, {TReportKind::MissingFile, TReportStage::Open, "", "x", ""}), -1);
+    EXPECT_EQ(ReportItemRow(s, {TReportKind::MissingFile, TReportStage::Open, "Gone", "x", ""}), -1);
+
+    // Sections are written in code page 932; the notes hold them as UTF-8.
+    s.OpenSkin(fx.WriteSkin("Kana.ini", Utf8ToAnsi("[Window]\nImage=win.bmp\n[再生]\nImage=なし.bmp\n").value()));
+    ASSERT_EQ(s.Report.Items().size(), 1u) << ReportText(s.Report);
+    EXPECT_EQ(ReportItemRow(s, s.Report.Items().front()), 1);
 }
 
 TEST_F(ConversionReport, ASaveReplacesItsOwnNotesAndAnOpenClearsAll)
