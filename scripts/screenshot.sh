@@ -7,7 +7,9 @@
 #
 # O2T_BUILD_DIR names the build folder (default: build); O2T_SELECT_ROW the
 # row of the element list selected first (default 3, the example's title,
-# so that the field panel shows a caption and its colours).
+# so that the field panel shows a caption and its colours); O2T_LANG the
+# language of the windows (default ja, the captions as designed; en for
+# English).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +17,7 @@ out="${1:-build/screenshots}"
 skin="${2:-examples/skins/Aozora/Aozora.ini}"
 gui="${O2T_BUILD_DIR:-build}/src/app/OmbrixToTavrin"
 row="${O2T_SELECT_ROW:-3}"
+lang="${O2T_LANG:-ja}"
 
 if [ ! -x "$gui" ]; then
   echo "No desktop program at $gui: build it first (./run.sh or cmake --build build)." >&2
@@ -28,5 +31,9 @@ fi
 mkdir -p "$out"
 # The program's own --screenshot option grabs the window after the open,
 # once per tab, and then quits.
-xvfb-run -a -s "-screen 0 1280x1024x24" "$gui" --screenshot "$out" --select "$row" "$skin"
+case "$lang" in
+  ja) locale=ja_JP.UTF-8 ;;
+  *) locale=en_US.UTF-8 ;;
+esac
+LANGUAGE="$lang" LANG="$locale" xvfb-run -a -s "-screen 0 1280x1024x24" "$gui" --screenshot "$out" --select "$row" "$skin"
 ls -1 "$out"/*.png

@@ -55,6 +55,28 @@ QImage ToQImage(const TBitmap& bitmap)
     return image;
 }
 
+QImage Replicated(const QImage& image, int factor)
+{
+    if (factor <= 1 || image.isNull()) return image;
+    // Whole bytes per pixel let rows be copied byte by byte.
+    const QImage source = image.depth() >= 8 ? image : image.convertToFormat(QImage::Format_ARGB32);
+    const int bytes = source.depth() / 8;
+    QImage result(source.width() * factor, source.height() * factor, source.format());
+    if (result.isNull()) return {};
+    result.setColorTable(source.colorTable());
+    const std::size_t rowBytes = static_cast<std::size_t>(result.width()) * bytes;
+    for (int y = 0; y < source.height(); ++y) {
+        const uchar* from = source.constScanLine(y);
+        uchar* first = result.scanLine(y * factor);
+        for (int x = 0; x < source.width(); ++x)
+            for (int k = 0; k < factor; ++k)
+                std::memcpy(first + (static_cast<std::size_t>(x) * factor + k) * bytes, from + x * bytes, bytes);
+        for (int k = 1; k < factor; ++k)
+            std::memcpy(result.scanLine(y * factor + k), first, rowBytes);
+    }
+    return result;
+}
+
 QSize FitWithin(QSize picture, QSize box)
 {
     if (picture.isEmpty() || box.isEmpty()) return {0, 0};

@@ -28,6 +28,10 @@ QColor ToQColor(TColor color);
 // pixels gives a null image.
 QImage ToQImage(const TBitmap& bitmap);
 
+// The picture enlarged by a whole factor: every pixel becomes a square of
+// factor by factor equal pixels, with nothing blended.
+QImage Replicated(const QImage& image, int factor);
+
 // The size a picture of this size takes in a box: its own when it fits,
 // otherwise scaled down with its proportions kept. Never enlarged.
 QSize FitWithin(QSize picture, QSize box);

@@ -1,9 +1,13 @@
 #include "app/TForm1.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -11,6 +15,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QIcon>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -19,18 +24,28 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include "app/Anchors.h"
 #include "app/AppFont.h"
 #include "app/QtConversions.h"
 #include "app/TForm2.h"
 #include "app/TImageView.h"
+#include "app/TReportWindow.h"
 #include "app/TShape.h"
+#include "convert/UnmappedElements.h"
 #include "skin/Errors.h"
+#include "skin/ReportRows.h"
+#include "skin/SkinArchive.h"
+#include "skin/SkinFolder.h"
 #include "skin/SkinSession.h"
 
 // The icon lives in this static library; naming its resources keeps them linked.
@@ -109,12 +124,26 @@ void KeepRightOf(QWidget* follower, const QWidget* text, int designedLeft)
     follower->move(std::max(designedLeft, std::min(text->geometry().right() + 1 + kGap, widest)), follower->y());
 }
 
-// Only a skin file is opened: one whose extension, lower-cased, is ".ini".
+// A skin file is one whose extension, lower-cased, is ".ini".
 bool IsSkinFileName(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf('.');
     return dot >= 0 && name.mid(dot).toLower() == QLatin1String(".ini");
+}
+
+// What a drop opens: a skin file, an archive of skins, or a folder of them.
+bool IsDroppedSkin(const QString& path)
+{
+    return IsSkinFileName(path) || IsSkinArchive(QStringToPath(path)) || QFileInfo(path).isDir();
+}
+
+QStringList SkinNames(const std::vector<TArchiveSkin>& skins)
+{
+    QStringList names;
+    for (const TArchiveSkin& skin : skins)
+        names << Utf8ToQString(skin.Name);
+    return names;
 }
 
 // A file-type entry as the user reads it. The patterns that follow the
@@ -139,6 +168,7 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
     CreateControls();
     CreateMenus();
     CreateDialogs();
+    CreateStatusBar();
 
     if (!services_.ReportError)
         services_.ReportError = [this](const QString& caption, const QString& text) {
@@ -161,11 +191,29 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
             return SaveDialog1->selectedFiles().first();
         };
     if (!services_.ShowAboutBox) services_.ShowAboutBox = [](TForm2& aboutBox) { aboutBox.exec(); };
+    if (!services_.ChooseSkin)
+        services_.ChooseSkin = [this](const QString& source, const QStringList& skins) -> std::optional<int> {
+            QInputDialog dialog(this);
+            dialog.setWindowTitle(tr("Choose a Skin"));
+            dialog.setLabelText(
+                tr("%1 holds several skins. Which one do you want to open?").arg(QFileInfo(source).fileName()));
+            dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+            dialog.setComboBoxItems(skins);
+            dialog.setTextValue(skins.value(0));
+            if (dialog.exec() != QDialog::Accepted) return {};
+            const qsizetype index = skins.indexOf(dialog.textValue());
+            return index < 0 ? std::nullopt : std::optional<int>(static_cast<int>(index));
+        };
+    if (!services_.OpenFolder)
+        services_.OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    if (!services_.Settings) services_.Settings = std::make_shared<QSettings>();
 
     FormCreate();
     // The About box is made once, hidden, after the main window.
     form2_ = new TForm2(this);
     ConnectCommands();
+    RefreshRecentMenu();
+    SetZoom(1);
 }
 
 TForm1::~TForm1() = default;
@@ -195,10 +243,10 @@ void TForm1::CreateControls()
     ListBox1->viewport()->installEventFilter(this);
 
     // The field panel.
-    GroupBox1 = Placed(new QGroupBox("各フィールドの設定", client), "GroupBox1", {120, 4, 201, 301});
-    CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", "画像を表示", {16, 16, 81, 17}, true);
-    CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", "Captionを表示", {100, 16, 93, 17}, false);
-    CheckBox8 = NewCheckBox(GroupBox1, "CheckBox8", "PushButton", {16, 32, 85, 17}, false);
+    GroupBox1 = Placed(new QGroupBox(tr("Field settings"), client), "GroupBox1", {120, 4, 201, 301});
+    CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", tr("Show image"), {16, 16, 81, 17}, true);
+    CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", tr("Show caption"), {100, 16, 93, 17}, false);
+    CheckBox8 = NewCheckBox(GroupBox1, "CheckBox8", tr("Push button"), {16, 32, 85, 17}, false);
     Label1 = NewLabel(GroupBox1, "Label1", "Image=", 8, 50);
     StaticText2 = NewStaticText(GroupBox1, "StaticText2", {48, 50, 145, 11});
     Label2 = NewLabel(GroupBox1, "Label2", "ToolTip=", 8, 65);
@@ -227,20 +275,21 @@ void TForm1::CreateControls()
     MemoOptions->viewport()->setAcceptDrops(false);
     SmallImage = Placed(new TImageView(TImageFit::ShrinkToFit, GroupBox1), "SmallImage", {8, 224, 181, 69});
 
-    GroupBox3 = Placed(new QGroupBox("設定", client), "GroupBox3", {8, 308, 313, 57});
-    CheckBox7 = NewCheckBox(GroupBox3, "CheckBox7", "Window画像のアルファチャンネル優先", {12, 16, 217, 17}, true);
-    CheckBox6 = NewCheckBox(GroupBox3, "CheckBox6", "PNG形式で保存", {12, 36, 133, 17}, true);
+    GroupBox3 = Placed(new QGroupBox(tr("Settings"), client), "GroupBox3", {8, 308, 313, 57});
+    CheckBox7 =
+        NewCheckBox(GroupBox3, "CheckBox7", tr("Alpha channel of the Window image first"), {12, 16, 217, 17}, true);
+    CheckBox6 = NewCheckBox(GroupBox3, "CheckBox6", tr("Save as PNG"), {12, 36, 133, 17}, true);
 
-    GroupBox2 = Placed(new QGroupBox("表示設定", client), "GroupBox2", {8, 368, 313, 69});
-    CheckBox3 = NewCheckBox(GroupBox2, "CheckBox3", "バー画像を表示する", {12, 16, 165, 17}, false);
-    CheckBox4 = NewCheckBox(GroupBox2, "CheckBox4", "アナライザー画像を表示する", {12, 32, 169, 17}, false);
-    CheckBox10 = NewCheckBox(GroupBox2, "CheckBox10", "すべてのCaptionを表示する", {12, 48, 173, 17}, false);
+    GroupBox2 = Placed(new QGroupBox(tr("Display settings"), client), "GroupBox2", {8, 368, 313, 69});
+    CheckBox3 = NewCheckBox(GroupBox2, "CheckBox3", tr("Show bar images"), {12, 16, 165, 17}, false);
+    CheckBox4 = NewCheckBox(GroupBox2, "CheckBox4", tr("Show the analyzer image"), {12, 32, 169, 17}, false);
+    CheckBox10 = NewCheckBox(GroupBox2, "CheckBox10", tr("Show all captions"), {12, 48, 173, 17}, false);
 
     // Shown greyed: nothing reads them.
-    GroupBox4 = Placed(new QGroupBox("変換設定", client), "GroupBox4", {8, 440, 313, 57});
-    CheckBox5 = NewCheckBox(GroupBox4, "CheckBox5", "AllRepeatをLoopにする", {12, 16, 145, 17}, false, false);
-    CheckBox9 =
-        NewCheckBox(GroupBox4, "CheckBox9", "PlayとSuspendが重なった場合はPlay優先", {12, 36, 237, 17}, false, false);
+    GroupBox4 = Placed(new QGroupBox(tr("Conversion settings"), client), "GroupBox4", {8, 440, 313, 57});
+    CheckBox5 = NewCheckBox(GroupBox4, "CheckBox5", tr("Make AllRepeat a loop"), {12, 16, 145, 17}, false, false);
+    CheckBox9 = NewCheckBox(GroupBox4, "CheckBox9", tr("Play first where Play and Suspend overlap"), {12, 36, 237, 17},
+                            false, false);
 
     // One scroll box inside the tab control shows whichever picture the
     // chosen tab makes visible; the tab pages themselves stay empty.
@@ -253,6 +302,7 @@ void TForm1::CreateControls()
     pictures->setObjectName("ScrollBox1Pictures");
     ScrollBox1->setWidget(pictures);
     ScrollBox1->raise();
+    ScrollBox1->viewport()->installEventFilter(this);
     Image1 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image1", {0, 0, 210, 210});
     Image2 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image2", {0, 0, 220, 220});
     Image3 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image3", {0, 0, 200, 200});
@@ -260,17 +310,79 @@ void TForm1::CreateControls()
 
 void TForm1::CreateMenus()
 {
-    F1 = menuBar()->addMenu("ファイル(&F)");
+    F1 = menuBar()->addMenu(tr("&File"));
     F1->setObjectName("F1");
-    O1 = F1->addAction("開く(&O)");
+    O1 = F1->addAction(tr("&Open..."));
     O1->setObjectName("O1");
     O1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    S1 = F1->addAction("保存(&S)");
+    RecentMenu = F1->addMenu(tr("Open &Recent"));
+    RecentMenu->setObjectName("RecentMenu");
+    ClearRecent = new QAction(tr("&Clear Menu"), this);
+    ClearRecent->setObjectName("ClearRecent");
+    S1 = F1->addAction(tr("&Save..."));
     S1->setObjectName("S1");
     S1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    AboutA1 = new QAction("About(&A)", this);
+    F1->addSeparator();
+    OpenOutputFolder = F1->addAction(tr("Open Output &Folder"));
+    OpenOutputFolder->setObjectName("OpenOutputFolder");
+
+    ViewMenu = menuBar()->addMenu(tr("&View"));
+    ViewMenu->setObjectName("ViewMenu");
+    ZoomIn = ViewMenu->addAction(tr("Zoom &In"));
+    ZoomIn->setObjectName("ZoomIn");
+    // "=" is "+" without Shift on most keyboards; both enlarge.
+    ZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+    ZoomOut = ViewMenu->addAction(tr("Zoom &Out"));
+    ZoomOut->setObjectName("ZoomOut");
+    ZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    ActualSize = ViewMenu->addAction(tr("&Actual Size"));
+    ActualSize->setObjectName("ActualSize");
+    ActualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    ZoomMenu = ViewMenu->addMenu(tr("&Zoom"));
+    ZoomMenu->setObjectName("ZoomMenu");
+    auto* factors = new QActionGroup(this);
+    for (int factor = 1; factor <= TImageView::kMaxZoom; ++factor) {
+        QAction* action = ZoomMenu->addAction(tr("%1×").arg(factor));
+        action->setObjectName(QString("Zoom%1").arg(factor));
+        action->setCheckable(true);
+        action->setChecked(factor == 1);
+        factors->addAction(action);
+        ZoomFactors.push_back(action);
+    }
+    ViewMenu->addSeparator();
+    ShowReport = ViewMenu->addAction(tr("Conversion &Report"));
+    ShowReport->setObjectName("ShowReport");
+
+    AboutA1 = new QAction(tr("&About"), this);
     AboutA1->setObjectName("AboutA1");
     menuBar()->addAction(AboutA1);
+}
+
+void TForm1::CreateStatusBar()
+{
+    // What a save wrote and what the report noticed, out of the designed
+    // area, so the controls keep their places.
+    StatusText = new QLabel(this);
+    StatusText->setObjectName("StatusText");
+    StatusText->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(StatusText, 1);
+
+    OpenFolderButton = new QToolButton(this);
+    OpenFolderButton->setObjectName("OpenFolderButton");
+    OpenFolderButton->setText(tr("Open output folder"));
+    OpenFolderButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    OpenFolderButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    OpenFolderButton->setAutoRaise(true);
+    OpenFolderButton->hide();
+    statusBar()->addPermanentWidget(OpenFolderButton);
+
+    ReportButton = new QToolButton(this);
+    ReportButton->setObjectName("ReportButton");
+    ReportButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ReportButton->setAutoRaise(true);
+    ReportButton->setToolTip(tr("Show the conversion report"));
+    ReportButton->hide();
+    statusBar()->addPermanentWidget(ReportButton);
 }
 
 void TForm1::CreateDialogs()
@@ -282,8 +394,9 @@ void TForm1::CreateDialogs()
     OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setNameFilters(
-        {FileType("Ombrixスキン設定ファイル(*.ini)", "*.ini"), FileType("すべてのファイル(*.*)", "*")});
+    OpenDialog1->setNameFilters({FileType(tr("Ombrix skin setting files (*.ini)"), "*.ini"),
+                                 FileType(tr("Skin archives (*.zip *.lzh *.lha)"), "*.zip *.lzh *.lha"),
+                                 FileType(tr("All files (*.*)"), "*")});
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName("SaveDialog1");
@@ -293,7 +406,7 @@ void TForm1::CreateDialogs()
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
     SaveDialog1->setDefaultSuffix("ssf");
     SaveDialog1->setNameFilters(
-        {FileType("Tavrinスキン設定ファイル(*.ssf)", "*.ssf"), FileType("すべてのファイル(*.*)", "*")});
+        {FileType(tr("Tavrin skin setting files (*.ssf)"), "*.ssf"), FileType(tr("All files (*.*)"), "*")});
 }
 
 void TForm1::FormCreate()
@@ -323,6 +436,20 @@ void TForm1::ConnectCommands()
     connect(O1, &QAction::triggered, this, &TForm1::O1Click);
     connect(S1, &QAction::triggered, this, &TForm1::S1Click);
     connect(AboutA1, &QAction::triggered, this, &TForm1::AboutA1Click);
+    connect(RecentMenu, &QMenu::aboutToShow, this, &TForm1::RefreshRecentMenu);
+    connect(ClearRecent, &QAction::triggered, this, [this] {
+        services_.Settings->remove(kRecentKey);
+        RefreshRecentMenu();
+    });
+    connect(OpenOutputFolder, &QAction::triggered, this, &TForm1::OpenOutputFolderClick);
+    connect(OpenFolderButton, &QToolButton::clicked, this, &TForm1::OpenOutputFolderClick);
+    connect(ZoomIn, &QAction::triggered, this, [this] { SetZoom(zoom_ + 1); });
+    connect(ZoomOut, &QAction::triggered, this, [this] { SetZoom(zoom_ - 1); });
+    connect(ActualSize, &QAction::triggered, this, [this] { SetZoom(1); });
+    for (std::size_t i = 0; i < ZoomFactors.size(); ++i)
+        connect(ZoomFactors[i], &QAction::triggered, this, [this, i] { SetZoom(static_cast<int>(i) + 1); });
+    connect(ShowReport, &QAction::triggered, this, &TForm1::ShowReportClick);
+    connect(ReportButton, &QToolButton::clicked, this, &TForm1::ShowReportClick);
 
     // A row chosen by mouse or keyboard runs the inspector; the program's own
     // choice (signals blocked while the view follows the session) does not.
@@ -364,17 +491,141 @@ void TForm1::ListBox1Select(int row)
 
 void TForm1::O1Click()
 {
-    Run([this] {
-        const std::optional<QString> chosen = services_.ChooseOpenFile(openFileName_);
-        if (!chosen) return;
-        openFileName_ = *chosen;
-        session_.OpenSkin(QStringToPath(*chosen));
-    });
+    const std::optional<QString> chosen = services_.ChooseOpenFile(openFileName_);
+    if (!chosen) return;
+    openFileName_ = *chosen;
+    OpenSkinFile(*chosen);
 }
 
 void TForm1::OpenSkinFile(const QString& path)
 {
-    Run([this, &path] { session_.OpenSkin(QStringToPath(path)); });
+    Run([this, &path] {
+        const std::filesystem::path native = QStringToPath(path);
+        std::error_code ec;
+        if (std::filesystem::is_directory(native, ec)) {
+            // A folder is read as an unpacked archive; the skin file itself
+            // is what a later run opens again.
+            const std::vector<TArchiveSkin> skins = FindFolderSkins(native);
+            const std::optional<int> chosen = ChooseSkinOf(path, SkinNames(skins));
+            if (!chosen) return;
+            savedFile_.clear();
+            session_.OpenSkin(skins[*chosen].File);
+            Opened(PathToQString(skins[*chosen].File));
+        } else if (IsSkinArchive(native)) {
+            auto archive = std::make_shared<const TSkinArchive>(native);
+            const std::optional<int> chosen = ChooseSkinOf(path, SkinNames(archive->Skins()));
+            if (!chosen) return;
+            savedFile_.clear();
+            session_.OpenArchiveSkin(std::move(archive), static_cast<std::size_t>(*chosen));
+            Opened(path);
+        } else {
+            savedFile_.clear();
+            session_.OpenSkin(native);
+            Opened(path);
+        }
+    });
+}
+
+std::optional<int> TForm1::ChooseSkinOf(const QString& source, const QStringList& names)
+{
+    if (names.size() == 1) return 0;
+    const std::optional<int> chosen = services_.ChooseSkin(source, names);
+    if (chosen && (*chosen < 0 || *chosen >= names.size())) return {};
+    return chosen;
+}
+
+void TForm1::Opened(const QString& recentPath)
+{
+    NoteConversionTableIfReadable(session_);
+    QStringList recent = services_.Settings->value(kRecentKey).toStringList();
+    const QString path = QDir::cleanPath(QFileInfo(recentPath).absoluteFilePath());
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kMaxRecent)
+        recent.removeLast();
+    services_.Settings->setValue(kRecentKey, recent);
+    RefreshRecentMenu();
+}
+
+QStringList TForm1::RecentSkins() const
+{
+    QStringList recent;
+    for (const QString& path : services_.Settings->value(kRecentKey).toStringList())
+        if (QFileInfo(path).isFile() && recent.size() < kMaxRecent) recent << path;
+    return recent;
+}
+
+void TForm1::RefreshRecentMenu()
+{
+    // Skins that are gone leave the list for good.
+    const QStringList recent = RecentSkins();
+    if (recent != services_.Settings->value(kRecentKey).toStringList()) {
+        if (recent.isEmpty())
+            services_.Settings->remove(kRecentKey);
+        else
+            services_.Settings->setValue(kRecentKey, recent);
+    }
+    RecentMenu->clear();
+    const QFontMetrics metrics(RecentMenu->font());
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        QString shown = metrics.elidedText(QDir::toNativeSeparators(path), Qt::ElideMiddle, 480);
+        shown.replace('&', "&&");
+        QAction* action = RecentMenu->addAction(i < 9 ? QString("&%1 %2").arg(i + 1).arg(shown) : shown);
+        action->setData(path);
+        action->setToolTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { OpenSkinFile(path); });
+    }
+    RecentMenu->addSeparator();
+    RecentMenu->addAction(ClearRecent);
+    ClearRecent->setEnabled(!recent.isEmpty());
+    RecentMenu->setEnabled(!recent.isEmpty());
+}
+
+void TForm1::OpenOutputFolderClick()
+{
+    const QString folder = services_.Settings->value(kOutputFolderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) services_.OpenFolder(folder);
+    RefreshStatus();
+}
+
+void TForm1::SetZoom(int factor)
+{
+    zoom_ = std::clamp(factor, 1, TImageView::kMaxZoom);
+    for (TImageView* view : {Image1, Image2, Image3})
+        view->SetZoom(zoom_);
+    RefreshPictures();
+    ZoomIn->setEnabled(zoom_ < TImageView::kMaxZoom);
+    ZoomOut->setEnabled(zoom_ > 1);
+    ZoomFactors[static_cast<std::size_t>(zoom_ - 1)]->setChecked(true);
+}
+
+void TForm1::ShowReportClick()
+{
+    if (!reportWindow_) {
+        reportWindow_ = new TReportWindow(this);
+        connect(reportWindow_, &TReportWindow::NoteChosen, this, &TForm1::ChooseNote);
+        shownReport_.clear();
+        reportWindow_->ShowReport(session_.Report.Items(), shownSkinOpen_);
+        shownReport_ = session_.Report.Items();
+    }
+    reportWindow_->show();
+    reportWindow_->raise();
+    reportWindow_->activateWindow();
+}
+
+void TForm1::ChooseNote(int index)
+{
+    const std::vector<TReportItem>& items = session_.Report.Items();
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return;
+    const int row = ReportItemRow(session_, items[static_cast<std::size_t>(index)]);
+    if (row < 0) return;
+    // As if the user had chosen the row: the inspector shows the element.
+    ListBox1->setFocus();
+    if (ListBox1->currentRow() == row)
+        ListBox1Select(row);
+    else
+        ListBox1->setCurrentRow(row);
 }
 
 void TForm1::S1Click()
@@ -384,7 +635,11 @@ void TForm1::S1Click()
         if (!chosen) return;
         // The dialog offers the name last chosen until the next open.
         session_.SaveFileName = QStringToPath(*chosen);
+        savedFile_.clear();
         session_.WriteTargetSkin(QStringToPath(*chosen));
+        const QFileInfo saved(*chosen);
+        savedFile_ = saved.fileName();
+        services_.Settings->setValue(kOutputFolderKey, saved.absolutePath());
     });
 }
 
@@ -403,9 +658,10 @@ void TForm1::dropEvent(QDropEvent* event)
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty()) return;
     event->acceptProposedAction();
-    // The first file of a drop only; anything but a skin file is ignored.
+    // The first item of a drop only; anything but a skin file, an archive
+    // or a folder is ignored.
     const QString path = urls.first().toLocalFile();
-    if (!path.isEmpty() && IsSkinFileName(path)) OpenSkinFile(path);
+    if (!path.isEmpty() && IsDroppedSkin(path)) OpenSkinFile(path);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -413,17 +669,28 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == ListBox1->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         selectedSincePress_ = false;
+    // Ctrl and the wheel zoom the preview, as in picture viewers.
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            if (const int steps = wheel->angleDelta().y() / 120; steps != 0) SetZoom(zoom_ + steps);
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::Run(const std::function<void()>& command)
+bool TForm1::Run(const std::function<void()>& command)
 {
+    bool done = true;
     try {
         command();
     } catch (const std::exception& e) {
+        done = false;
         ReportError(e.what());
     }
     RefreshView();
+    return done;
 }
 
 void TForm1::ReportError(const char* message)
@@ -454,6 +721,7 @@ void TForm1::RefreshView()
     }
     RefreshPictures();
     RefreshPanel();
+    RefreshStatus();
 }
 
 void TForm1::RefreshPictures()
@@ -463,7 +731,7 @@ void TForm1::RefreshPictures()
     QSize extent(0, 0);
     for (auto [view, image] : pictures) {
         view->SetPicture(ToQImage(image->Picture));
-        view->setGeometry(image->Left, image->Top, image->Width, image->Height);
+        view->setGeometry(image->Left * zoom_, image->Top * zoom_, image->Width * zoom_, image->Height * zoom_);
         view->setVisible(image->Visible);
         if (image->Visible) extent = extent.expandedTo({view->geometry().right() + 1, view->geometry().bottom() + 1});
     }
@@ -506,4 +774,28 @@ void TForm1::RefreshPanel()
     Shape2->setVisible(p.ShadowSwatchVisible);
     SmallImage->SetPicture(ToQImage(p.SmallImage));
     SmallImage->setVisible(p.SmallImageVisible);
+}
+
+void TForm1::RefreshStatus()
+{
+    const QString folder = services_.Settings->value(kOutputFolderKey).toString();
+    const bool folderThere = !folder.isEmpty() && QFileInfo(folder).isDir();
+    OpenOutputFolder->setEnabled(folderThere);
+    OpenOutputFolder->setToolTip(QDir::toNativeSeparators(folder));
+    StatusText->setText(savedFile_.isEmpty() ? QString() : tr("Saved %1").arg(savedFile_));
+    OpenFolderButton->setVisible(!savedFile_.isEmpty() && folderThere);
+    OpenFolderButton->setToolTip(QDir::toNativeSeparators(folder));
+
+    // The report's summary, once a skin has been opened; the report window
+    // follows the session whenever it is open.
+    const std::vector<TReportItem>& items = session_.Report.Items();
+    const bool skinOpen = !session_.Rows.empty() || !items.empty();
+    ReportButton->setVisible(skinOpen);
+    ReportButton->setText(TReportWindow::SummaryText(items.size()));
+    ReportButton->setIcon(
+        style()->standardIcon(items.empty() ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxWarning));
+    if (reportWindow_ && (items != shownReport_ || skinOpen != shownSkinOpen_))
+        reportWindow_->ShowReport(items, skinOpen);
+    shownReport_ = items;
+    shownSkinOpen_ = skinOpen;
 }

@@ -4,13 +4,16 @@
 // again, also when the command failed half-way.
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
 #include "skin/AnsiText.h"
+#include "skin/ConversionReport.h"
 
 class QAction;
 class QCheckBox;
@@ -21,8 +24,11 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QScrollArea;
+class QSettings;
 class QTabWidget;
+class QToolButton;
 class TForm2;
+class TReportWindow;
 class TImageView;
 class TShape;
 class TSkinSession;
@@ -38,6 +44,14 @@ struct TForm1Services {
     std::function<std::optional<QString>(const QString& proposed)> ChooseSaveFile;
     // Shows the About box modally.
     std::function<void(TForm2& aboutBox)> ShowAboutBox;
+    // An archive or folder with several skins: the index of the skin chosen
+    // among their names, or nothing on cancel.
+    std::function<std::optional<int>(const QString& source, const QStringList& skins)> ChooseSkin;
+    // Shows a folder in the desktop's file manager.
+    std::function<void(const QString& folder)> OpenFolder;
+    // Where the recent skins and the last output folder are kept between
+    // runs; empty: the user's settings of this program.
+    std::shared_ptr<QSettings> Settings;
 };
 
 class TForm1 : public QMainWindow {
@@ -45,6 +59,10 @@ class TForm1 : public QMainWindow {
 public:
     // The application's title until the window is set up.
     static constexpr const char* kStartTitle = "OmbrixToTavrinConveter";
+    static constexpr int kMaxRecent = 10;
+    // Settings keys.
+    static constexpr const char* kRecentKey = "Files/Recent";
+    static constexpr const char* kOutputFolderKey = "Files/LastOutputFolder";
 
     explicit TForm1(TSkinSession& session, TForm1Services services = {}, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -58,7 +76,19 @@ public:
     void O1Click();
     void S1Click();
     void AboutA1Click();
+    // Opens a skin file, an archive (".zip", ".lzh", ".lha") or a folder;
+    // for the last two, the skin chosen where there are several.
     void OpenSkinFile(const QString& path);
+    // The last output folder in the file manager.
+    void OpenOutputFolderClick();
+    // The preview's enlargement, 1 to TImageView::kMaxZoom.
+    void SetZoom(int factor);
+    int Zoom() const { return zoom_; }
+    // Shows the conversion report beside the window.
+    void ShowReportClick();
+    TReportWindow* ReportWindow() const { return reportWindow_; }
+    // The skins File > Open Recent lists, most recent first.
+    QStringList RecentSkins() const;
 
     // The controls, by their names.
     QListWidget* ListBox1 = nullptr;
@@ -106,6 +136,22 @@ public:
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
 
+    // Beyond the designed window: recent skins, the output folder, the
+    // preview's zoom, the report, and the status bar that shows the last two.
+    QMenu* RecentMenu = nullptr;
+    QAction* ClearRecent = nullptr;
+    QAction* OpenOutputFolder = nullptr;
+    QMenu* ViewMenu = nullptr;
+    QAction* ZoomIn = nullptr;
+    QAction* ZoomOut = nullptr;
+    QAction* ActualSize = nullptr;
+    QMenu* ZoomMenu = nullptr;
+    std::vector<QAction*> ZoomFactors; // 1x first
+    QAction* ShowReport = nullptr;
+    QLabel* StatusText = nullptr;
+    QToolButton* OpenFolderButton = nullptr;
+    QToolButton* ReportButton = nullptr;
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -115,16 +161,26 @@ private:
     void CreateControls();
     void CreateMenus();
     void CreateDialogs();
+    void CreateStatusBar();
     void ConnectCommands();
     void FormCreate();
 
     // Runs one command. The only place where a failure becomes the standard
     // error report; the view shows the session afterwards either way.
-    void Run(const std::function<void()>& command);
+    // True when the command ran to its end.
+    bool Run(const std::function<void()>& command);
     void ReportError(const char* message);
     void RefreshView();
     void RefreshPictures();
     void RefreshPanel();
+    void RefreshStatus();
+    void RefreshRecentMenu();
+
+    // After an open: the elements without a conversion row join the report,
+    // and the skin heads the recent list.
+    void Opened(const QString& recentPath);
+    std::optional<int> ChooseSkinOf(const QString& source, const QStringList& names);
+    void ChooseNote(int index);
 
     void ListBox1Select(int row);
     void ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool));
@@ -138,4 +194,9 @@ private:
     AnsiString shownOptions_;     // the options text MemoOptions was last given
     bool rewriteOptions_ = false; // a selection rewrites the memo even if unchanged
     bool selectedSincePress_ = false;
+    int zoom_ = 1;
+    QString savedFile_;           // what the last save of this run wrote, for the status bar
+    TReportWindow* reportWindow_ = nullptr;
+    std::vector<TReportItem> shownReport_;
+    bool shownSkinOpen_ = false;
 };

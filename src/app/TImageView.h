@@ -1,6 +1,8 @@
 #pragma once
 // A picture control: shows a picture at its top-left corner, either pixel for
-// pixel (the previews, where every pixel matters) or scaled down to fit.
+// pixel (the previews, where every pixel matters) or scaled down to fit. A
+// picture shown pixel for pixel can be enlarged by a whole factor, each pixel
+// becoming a square of equal pixels.
 
 #include <QImage>
 #include <QWidget>
@@ -10,10 +12,15 @@ enum class TImageFit { ActualSize, ShrinkToFit };
 class TImageView : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kMaxZoom = 8;
+
     explicit TImageView(TImageFit fit, QWidget* parent = nullptr);
 
     void SetPicture(QImage picture);
     const QImage& Picture() const { return picture_; }
+    // The factor an actual-size picture is enlarged by, 1 to kMaxZoom.
+    void SetZoom(int factor);
+    int Zoom() const { return zoom_; }
     // Where the picture lies within the control as it is painted.
     QRect PictureRect() const;
 
@@ -23,4 +30,5 @@ protected:
 private:
     TImageFit fit_;
     QImage picture_;
+    int zoom_ = 1;
 };

@@ -5,20 +5,20 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QListWidget>
+#include <QLocale>
 #include <QTabWidget>
 
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "app/TReportWindow.h"
+#include "app/UiLanguage.h"
 #include "skin/SessionPaths.h"
 #include "skin/SkinSession.h"
 
 namespace {
 
-// Saves what the window shows, once per state tab, and the About box; used
+// Saves what the window shows, once per state tab, the report and the About box; used
 // by scripts/screenshot.sh to look at the program without a person.
 int TakeScreenshots(TForm1& form, const QString& folder, int row)
 {
@@ -31,6 +31,13 @@ int TakeScreenshots(TForm1& form, const QString& folder, int row)
         QApplication::processEvents();
         saved &= form.grab().save(QDir(folder).filePath(QString("main-%1.png").arg(names[tab])));
     }
+    form.Tab1->setCurrentIndex(0);
+    form.ShowReportClick();
+    TReportWindow* report = form.ReportWindow();
+    report->move(form.geometry().bottomLeft() + QPoint(0, 8));
+    QApplication::processEvents();
+    saved &= report->grab().save(QDir(folder).filePath("report.png"));
+    report->hide();
     TForm2& about = form.Form2();
     about.show();
     QApplication::processEvents();
@@ -44,18 +51,21 @@ int TakeScreenshots(TForm1& form, const QString& folder, int row)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The names settings are kept under: ~/.config/OmbrixToTavrin/OmbrixToTavrin.conf.
+    QApplication::setOrganizationName("OmbrixToTavrin");
+    QApplication::setOrganizationDomain("example.org");
     QApplication::setApplicationName("OmbrixToTavrin");
     QApplication::setApplicationVersion("0.31");
     QGuiApplication::setDesktopFileName("ombrix-to-tavrin");
-    // Qt's own dialogs and buttons speak the user's language where Qt has it.
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale::system(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    const TUiLanguage language(QLocale::system());
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Converts Ombrix skins into Tavrin skins and previews the result.");
     parser.addHelpOption();
-    parser.addPositionalArgument("skin", "An Ombrix skin file (*.ini) to open at start.", "[SKIN.ini]");
+    parser.addPositionalArgument("skin",
+                                 "An Ombrix skin file (*.ini), an archive of skins (*.zip, *.lzh) or a "
+                                 "folder of skins to open at start.",
+                                 "[SKIN]");
     QCommandLineOption screenshot("screenshot", "Save pictures of the windows into DIR and quit.", "DIR");
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption select("select", "With --screenshot: select row ROW first.", "ROW", "-1");

@@ -1,6 +1,9 @@
 #include "AppFixture.h"
 
 #include <fstream>
+#include <sstream>
+
+#include <QSettings>
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -16,6 +19,7 @@
 #include "image/GraphicUnit.h"
 #include "skin/Encoding.h"
 #include "skin/SkinSession.h"
+#include "support/ArchiveFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +36,26 @@ void WriteText(const fs::path& path, std::string_view utf8Text)
     if (!ansi) qFatal("test text has no code page 932 form");
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << *ansi;
+}
+
+// The example skin's files, by their paths below its folder ("/" between
+// folders): Aozora.ini and its images, without the second skin beside it.
+std::vector<std::pair<std::string, std::string>> SkinFiles(const fs::path& folder)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "Yuuyake.ini") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files.emplace_back(entry.path().lexically_relative(folder).generic_string(), bytes.str());
+    }
+    return files;
+}
+
+std::string WithSkinFolder(const QString& folder, const std::string& name)
+{
+    return folder.isEmpty() ? name : folder.toStdString() + "/" + name;
 }
 
 } // namespace
@@ -143,6 +167,49 @@ QString TAppFixture::WritePartsSkin() const
                                   "TipHint=なし\n");
 }
 
+QString TAppFixture::WriteZip(const QString& name, const QStringList& skinFolders) const
+{
+    std::vector<testsupport::TZipEntry> entries;
+    for (const QString& folder : skinFolders)
+        for (const auto& [file, bytes] : SkinFiles(SkinDir()))
+            entries.push_back({*Utf8ToAnsi(WithSkinFolder(folder, file)), bytes});
+    const QString path = dir_.path() + "/" + name;
+    std::ofstream(QStringToPath(path), std::ios::binary) << testsupport::MakeZip(entries);
+    return path;
+}
+
+QString TAppFixture::WriteLzh(const QString& name) const
+{
+    std::vector<testsupport::TLhaEntry> entries;
+    for (const auto& [file, bytes] : SkinFiles(SkinDir())) {
+        std::string dosName = *Utf8ToAnsi("Aozora/" + file);
+        std::replace(dosName.begin(), dosName.end(), '/', '\\');
+        // The compressed method's maker holds one block, so large files go stored.
+        const auto method = bytes.size() < 60000 ? testsupport::TLhaMethod::Lh5 : testsupport::TLhaMethod::Lh0;
+        entries.push_back({dosName, bytes, method});
+    }
+    const QString path = dir_.path() + "/" + name;
+    std::ofstream(QStringToPath(path), std::ios::binary) << testsupport::MakeLzh(entries);
+    return path;
+}
+
+QString TAppFixture::WriteSkinFolder(const QString& name, const QStringList& skinFolders) const
+{
+    const fs::path folder = QStringToPath(dir_.path()) / QStringToPath(name);
+    fs::create_directories(folder);
+    for (const QString& sub : skinFolders) {
+        fs::create_directories(folder / QStringToPath(sub));
+        fs::copy(SkinDir(), folder / QStringToPath(sub), fs::copy_options::recursive);
+        fs::remove(folder / QStringToPath(sub) / "Yuuyake.ini");
+    }
+    return PathToQString(folder);
+}
+
+QString TAppFixture::SettingsFile() const
+{
+    return dir_.path() + "/settings.ini";
+}
+
 TSkinSession& TAppFixture::Session()
 {
     if (!session_)
@@ -150,27 +217,46 @@ TSkinSession& TAppFixture::Session()
     return *session_;
 }
 
+TForm1Services TAppFixture::Services()
+{
+    TForm1Services services;
+    services.ReportError = [this](const QString& caption, const QString& text) { Reports.push_back({caption, text}); };
+    services.ChooseOpenFile = [this](const QString& previous) {
+        OpenAsked << previous;
+        return OpenChoice;
+    };
+    services.ChooseSaveFile = [this](const QString& proposed) {
+        SaveProposed << proposed;
+        return SaveChoice;
+    };
+    services.ShowAboutBox = [this](TForm2& box) { AboutShown.push_back(&box); };
+    services.ChooseSkin = [this](const QString&, const QStringList& skins) {
+        SkinsOffered.push_back(skins);
+        return SkinChoice;
+    };
+    services.OpenFolder = [this](const QString& folder) { FoldersOpened << folder; };
+    // Never the settings of the user running the tests.
+    services.Settings = std::make_shared<QSettings>(SettingsFile(), QSettings::IniFormat);
+    return services;
+}
+
 TForm1& TAppFixture::Form()
 {
     if (!form_) {
-        TForm1Services services;
-        services.ReportError = [this](const QString& caption, const QString& text) {
-            Reports.push_back({caption, text});
-        };
-        services.ChooseOpenFile = [this](const QString& previous) {
-            OpenAsked << previous;
-            return OpenChoice;
-        };
-        services.ChooseSaveFile = [this](const QString& proposed) {
-            SaveProposed << proposed;
-            return SaveChoice;
-        };
-        services.ShowAboutBox = [this](TForm2& box) { AboutShown.push_back(&box); };
-        form_ = std::make_unique<TForm1>(Session(), std::move(services));
+        form_ = std::make_unique<TForm1>(Session(), Services());
         form_->show();
         if (!QTest::qWaitForWindowExposed(form_.get())) qWarning("the window was not exposed");
     }
     return *form_;
+}
+
+std::unique_ptr<TForm1> TAppFixture::NewForm()
+{
+    // The settings a window wrote reach the file before the next one reads them.
+    if (form_) form_.reset();
+    auto form = std::make_unique<TForm1>(Session(), Services());
+    form->show();
+    return form;
 }
 
 void ClickRow(TForm1& form, int row)

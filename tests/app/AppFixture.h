@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class TForm1;
+struct TForm1Services;
 class TForm2;
 class TSkinSession;
 
@@ -49,9 +50,23 @@ public:
     // whose colour is no number, and one without image or place.
     QString WritePartsSkin() const;
 
+    // Archives of the example skin Aozora.ini with its images (without the
+    // second skin of its folder) below "Aozora/", or below each folder
+    // given, named in code page 932 as Japanese Windows tools wrote them.
+    // Their paths.
+    QString WriteZip(const QString& name, const QStringList& skinFolders = {"Aozora"}) const;
+    QString WriteLzh(const QString& name) const;
+    // A folder holding the same below each of the sub-folders given ("" for
+    // the folder itself).
+    QString WriteSkinFolder(const QString& name, const QStringList& skinFolders) const;
+    QString SettingsFile() const; // the settings every window of this fixture keeps
+
     TSkinSession& Session();
     // Made and shown at first use.
     TForm1& Form();
+    // A further window over the same session and settings, as the next run
+    // of the program would make it.
+    std::unique_ptr<TForm1> NewForm();
 
     std::vector<TReport> Reports;
     std::optional<QString> OpenChoice; // what File > Open's dialog answers
@@ -59,8 +74,12 @@ public:
     std::optional<QString> SaveChoice;
     QStringList SaveProposed;
     std::vector<TForm2*> AboutShown;
+    std::optional<int> SkinChoice = 0;  // what the chooser of several skins answers
+    std::vector<QStringList> SkinsOffered; // the names it was offered, per call
+    QStringList FoldersOpened;
 
 private:
+    TForm1Services Services();
     QTemporaryDir dir_;
     std::unique_ptr<TSkinSession> session_;
     std::unique_ptr<TForm1> form_;

@@ -269,7 +269,9 @@ void Form1StartTest::FileDialogs()
                 shown << combo->itemText(i);
         return shown;
     };
-    QCOMPARE(fileTypes(form.OpenDialog1), QStringList({"Ombrixスキン設定ファイル(*.ini)", "すべてのファイル(*.*)"}));
+    // The designed entries, with the skin archives between them.
+    QCOMPARE(fileTypes(form.OpenDialog1), QStringList({"Ombrixスキン設定ファイル(*.ini)",
+                                                       "スキンの書庫(*.zip *.lzh *.lha)", "すべてのファイル(*.*)"}));
     QCOMPARE(form.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(form.OpenDialog1->fileMode(), QFileDialog::ExistingFile);
 

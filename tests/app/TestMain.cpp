@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "TestRegistry.h"
+#include "app/UiLanguage.h"
 
 std::map<QString, TTestFactory>& TestRegistry()
 {
@@ -15,6 +16,9 @@ std::map<QString, TTestFactory>& TestRegistry()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The windows' texts as designed, whatever the language of the machine
+    // the tests run on; the language tests install another one over it.
+    const TUiLanguage japanese(QLocale(QLocale::Japanese, QLocale::Japan));
     std::vector<char*> args(argv, argv + argc);
     QStringList names;
     if (args.size() > 1 && TestRegistry().count(QString::fromLocal8Bit(args[1]))) {

@@ -1,0 +1,35 @@
+#pragma once
+// The conversion report beside the main window: one line per note with its
+// kind, section, subject and what to do. It is a view of the session's
+// report; choosing a note takes the main window to its element.
+
+#include <vector>
+
+#include <QDialog>
+
+#include "skin/ConversionReport.h"
+
+class QLabel;
+class QTreeWidget;
+
+class TReportWindow : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TReportWindow(QWidget* parent = nullptr);
+
+    // The notes to list; skinOpen tells "no notes" from "nothing open".
+    void ShowReport(const std::vector<TReportItem>& items, bool skinOpen);
+
+    // The kind as the user reads it.
+    static QString KindText(TReportKind kind);
+    // "3 notes", or that there are none.
+    static QString SummaryText(std::size_t notes);
+
+    QLabel* Summary = nullptr;
+    QTreeWidget* Notes = nullptr;
+    QLabel* Detail = nullptr; // the whole detail of the current note
+
+  signals:
+    // A note was double-clicked or chosen with Enter: its index in the report.
+    void NoteChosen(int index);
+};

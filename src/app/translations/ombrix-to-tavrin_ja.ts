@@ -1,0 +1,236 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>TForm1</name>
+    <message>
+        <source>Choose a Skin</source>
+        <translation>スキンを選ぶ</translation>
+    </message>
+    <message>
+        <source>%1 holds several skins. Which one do you want to open?</source>
+        <translation>%1 には複数のスキンがあります。開くスキンを選んでください。</translation>
+    </message>
+    <message>
+        <source>Field settings</source>
+        <translation>各フィールドの設定</translation>
+    </message>
+    <message>
+        <source>Show image</source>
+        <translation>画像を表示</translation>
+    </message>
+    <message>
+        <source>Show caption</source>
+        <translation>Captionを表示</translation>
+    </message>
+    <message>
+        <source>Push button</source>
+        <translation>PushButton</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Alpha channel of the Window image first</source>
+        <translation>Window画像のアルファチャンネル優先</translation>
+    </message>
+    <message>
+        <source>Save as PNG</source>
+        <translation>PNG形式で保存</translation>
+    </message>
+    <message>
+        <source>Display settings</source>
+        <translation>表示設定</translation>
+    </message>
+    <message>
+        <source>Show bar images</source>
+        <translation>バー画像を表示する</translation>
+    </message>
+    <message>
+        <source>Show the analyzer image</source>
+        <translation>アナライザー画像を表示する</translation>
+    </message>
+    <message>
+        <source>Show all captions</source>
+        <translation>すべてのCaptionを表示する</translation>
+    </message>
+    <message>
+        <source>Conversion settings</source>
+        <translation>変換設定</translation>
+    </message>
+    <message>
+        <source>Make AllRepeat a loop</source>
+        <translation>AllRepeatをLoopにする</translation>
+    </message>
+    <message>
+        <source>Play first where Play and Suspend overlap</source>
+        <translation>PlayとSuspendが重なった場合はPlay優先</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>ファイル(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>開く(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>最近開いたファイル(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Menu</source>
+        <translation>一覧を消去(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Save...</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Open Output &amp;Folder</source>
+        <translation>出力フォルダーを開く(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>表示(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>拡大(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>縮小(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size</source>
+        <translation>等倍(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Zoom</source>
+        <translation>倍率(&amp;Z)</translation>
+    </message>
+    <message>
+        <source>%1×</source>
+        <translation>%1倍</translation>
+    </message>
+    <message>
+        <source>Conversion &amp;Report</source>
+        <translation>変換レポート(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>About(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Open output folder</source>
+        <translation>出力フォルダーを開く</translation>
+    </message>
+    <message>
+        <source>Show the conversion report</source>
+        <translation>変換レポートを表示します</translation>
+    </message>
+    <message>
+        <source>Ombrix skin setting files (*.ini)</source>
+        <translation>Ombrixスキン設定ファイル(*.ini)</translation>
+    </message>
+    <message>
+        <source>Skin archives (*.zip *.lzh *.lha)</source>
+        <translation>スキンの書庫(*.zip *.lzh *.lha)</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>すべてのファイル(*.*)</translation>
+    </message>
+    <message>
+        <source>Tavrin skin setting files (*.ssf)</source>
+        <translation>Tavrinスキン設定ファイル(*.ssf)</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>%1 を保存しました</translation>
+    </message>
+</context>
+<context>
+    <name>TReportWindow</name>
+    <message>
+        <source>Conversion Report</source>
+        <translation>変換レポート</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation>セクション</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>対象</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>No skin is open.</source>
+        <translation>スキンが開かれていません。</translation>
+    </message>
+    <message>
+        <source>No notes: nothing was guessed, substituted or left out.</source>
+        <translation>注意はありません。推測、代用、省略したものはありません。</translation>
+    </message>
+    <message>
+        <source>Double-click a note to select its element in the list.</source>
+        <translation>注意をダブルクリックすると、その要素を一覧で選びます。</translation>
+    </message>
+    <message>
+        <source>No conversion row</source>
+        <translation>変換表に行がない</translation>
+    </message>
+    <message>
+        <source>Missing file</source>
+        <translation>ファイルがない</translation>
+    </message>
+    <message>
+        <source>Name in other letter case</source>
+        <translation>大文字小文字の違う名前</translation>
+    </message>
+    <message>
+        <source>Name in other encoding</source>
+        <translation>別の文字コードの名前</translation>
+    </message>
+    <message>
+        <source>Image size</source>
+        <translation>画像の大きさ</translation>
+    </message>
+    <message>
+        <source>Font substituted</source>
+        <translation>フォントの代用</translation>
+    </message>
+    <message>
+        <source>Not a number</source>
+        <translation>数値でない値</translation>
+    </message>
+    <message>
+        <source>Sections not read</source>
+        <translation>読まれないセクション</translation>
+    </message>
+    <message>
+        <source>Archive entry skipped</source>
+        <translation>除外した書庫のエントリー</translation>
+    </message>
+    <message>
+        <source>No notes</source>
+        <translation>注意なし</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n note(s)</source>
+        <translation>
+            <numerusform>注意 %n 件</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

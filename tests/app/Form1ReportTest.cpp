@@ -1,0 +1,177 @@
+// The conversion report in the window: the status bar's summary, the report
+// window's notes after an open and after a save, and a note leading to its
+// element.
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "AppFixture.h"
+#include "TestRegistry.h"
+#include "app/TForm1.h"
+#include "app/TReportWindow.h"
+#include "skin/SkinSession.h"
+
+namespace {
+
+QStringList Column(const TReportWindow& window, int column)
+{
+    QStringList texts;
+    for (int i = 0; i < window.Notes->topLevelItemCount(); ++i)
+        texts << window.Notes->topLevelItem(i)->text(column);
+    return texts;
+}
+
+} // namespace
+
+class Form1ReportTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void NothingBeforeAnOpen();
+    void SummaryAfterAnOpen_data();
+    void SummaryAfterAnOpen();
+    void WindowListsTheNotesOfTheExampleSkin();
+    void WindowFollowsOpensAndSaves();
+    void ANoteLeadsToItsElement();
+    void EveryKindHasAName();
+    void TheDesignedAreaKeepsItsSize();
+};
+
+void Form1ReportTest::NothingBeforeAnOpen()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(form.ReportButton->isHidden());
+    QVERIFY(form.ReportWindow() == nullptr);
+    form.ShowReport->trigger();
+    QVERIFY(form.ReportWindow()->isVisible());
+    QCOMPARE(form.ReportWindow()->Notes->topLevelItemCount(), 0);
+    QCOMPARE(form.ReportWindow()->Summary->text(), QString("スキンが開かれていません。"));
+}
+
+void Form1ReportTest::SummaryAfterAnOpen_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<QString>("summary");
+    // The example: a name found ignoring case, and the logo without a row.
+    QTest::newRow("example skin") << "Aozora.ini"
+                                  << "注意 2 件";
+    QTest::newRow("skin without notes") << "Clean.ini"
+                                        << "注意なし";
+}
+
+void Form1ReportTest::SummaryAfterAnOpen()
+{
+    QFETCH(QString, skin);
+    QFETCH(QString, summary);
+    TAppFixture fixture;
+    // Every element of this one has its row, and its image is found as written.
+    fixture.WriteSkin("Clean.ini", "[Window]\nCommandID=1\nImage=images\\window.png\n");
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath(skin)}));
+    QVERIFY(fixture.Reports.empty());
+    QVERIFY(form.ReportButton->isVisible());
+    QCOMPARE(form.ReportButton->text(), summary);
+    // Nothing pops up by itself.
+    QVERIFY(form.ReportWindow() == nullptr);
+    QTest::mouseClick(form.ReportButton, Qt::LeftButton);
+    QVERIFY(form.ReportWindow() && form.ReportWindow()->isVisible());
+}
+
+void Form1ReportTest::WindowListsTheNotesOfTheExampleSkin()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    form.ShowReport->trigger();
+    const TReportWindow& window = *form.ReportWindow();
+    QCOMPARE(window.windowTitle(), QString("変換レポート"));
+    QCOMPARE(Column(window, 0), QStringList({"大文字小文字の違う名前", "変換表に行がない"}));
+    QCOMPARE(Column(window, 1), QStringList({"Play", "Logo"}));
+    QCOMPARE(Column(window, 2), QStringList({"Images\\Play.PNG", "logo"}));
+    const QStringList details = Column(window, 3);
+    QVERIFY2(details[0].contains("images/play.png"), qPrintable(details[0]));
+    QVERIFY2(details[1].contains("Convert.dat"), qPrintable(details[1]));
+    QCOMPARE(window.Notes->topLevelItem(1)->toolTip(0), QString("unmapped-element"));
+    // The chosen note's detail is shown whole.
+    QCOMPARE(window.Detail->text(), details[0]);
+    window.Notes->setCurrentItem(window.Notes->topLevelItem(1));
+    QCOMPARE(window.Detail->text(), details[1]);
+    QVERIFY(window.Summary->text().startsWith("注意 2 件"));
+}
+
+void Form1ReportTest::WindowFollowsOpensAndSaves()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    form.ShowReport->trigger();
+    const TReportWindow& window = *form.ReportWindow();
+    QCOMPARE(window.Notes->topLevelItemCount(), 2);
+
+    // A row for the logo takes its note away at the next save.
+    fixture.WriteDataFile("Convert.dat", "logo,LogoButton\nplay,PlayButton\n");
+    fixture.SaveChoice = fixture.OutPath("Aozora.ssf");
+    form.S1->trigger();
+    QVERIFY(fixture.Reports.empty());
+    QVERIFY(!Column(window, 1).contains("Logo"));
+    QCOMPARE(form.ReportButton->text(), QString("注意 %1 件").arg(window.Notes->topLevelItemCount()));
+
+    const QString broken = fixture.WriteSkin("Broken.ini", "[Window]\nImage=images\\window.png\n"
+                                                           "[Stop]\nImage=missing.bmp\nPosX=12px\n");
+    QVERIFY(DropFiles(form, {broken}));
+    QVERIFY(fixture.Reports.empty());
+    QCOMPARE(Column(window, 0), QStringList({"数値でない値", "ファイルがない", "変換表に行がない"}));
+    QCOMPARE(Column(window, 1), QStringList({"Stop", "Stop", "Stop"}));
+}
+
+void Form1ReportTest::ANoteLeadsToItsElement()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    form.ShowReport->trigger();
+    TReportWindow& window = *form.ReportWindow();
+    QCOMPARE(form.ListBox1->currentRow(), 0);
+    QCOMPARE(form.Label3->text(), QString("X=")); // the inspector has not run
+
+    emit window.Notes->itemActivated(window.Notes->topLevelItem(1), 0); // the logo
+    QCOMPARE(form.ListBox1->currentItem()->text(), QString("Logo"));
+    QVERIFY(form.Label3->text() != QString("X="));
+    const QString logoX = form.Label3->text();
+
+    emit window.Notes->itemActivated(window.Notes->topLevelItem(0), 0); // the play button
+    QCOMPARE(form.ListBox1->currentItem()->text(), QString("Play"));
+    QVERIFY(form.Label3->text() != logoX);
+    QVERIFY(fixture.Reports.empty());
+}
+
+void Form1ReportTest::EveryKindHasAName()
+{
+    QStringList names;
+    for (std::size_t kind = 0; kind < kReportKinds; ++kind) {
+        const QString name = TReportWindow::KindText(static_cast<TReportKind>(kind));
+        QVERIFY(!name.isEmpty());
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names << name;
+    }
+}
+
+void Form1ReportTest::TheDesignedAreaKeepsItsSize()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    form.ShowReport->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(form.centralWidget()->size(), QSize(743, 507));
+    QVERIFY(form.statusBar()->isVisible());
+    QVERIFY(form.centralWidget()->geometry().bottom() < form.statusBar()->geometry().top());
+}
+
+O2T_REGISTER_TEST(Form1ReportTest);
+#include "Form1ReportTest.moc"

@@ -1,0 +1,106 @@
+// The user interface's language: Japanese with the designed captions for a
+// Japanese locale, English for every other one.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include "AppFixture.h"
+#include "TestRegistry.h"
+#include "app/TForm1.h"
+#include "app/TReportWindow.h"
+#include "app/UiLanguage.h"
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void ChosenByTheLocale_data();
+    void ChosenByTheLocale();
+    void EnglishWindow();
+    void JapaneseWindow();
+    void NotesAreCountedInEachLanguage_data();
+    void NotesAreCountedInEachLanguage();
+};
+
+void LanguageTest::ChosenByTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << "ja";
+    QTest::newRow("US English") << QLocale(QLocale::English, QLocale::UnitedStates) << "en";
+    QTest::newRow("British English") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "en";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "en";
+    QTest::newRow("Chinese") << QLocale(QLocale::Chinese, QLocale::China) << "en";
+    QTest::newRow("C") << QLocale::c() << "en";
+}
+
+void LanguageTest::ChosenByTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, language);
+    const TUiLanguage ui(locale);
+    QCOMPARE(ui.Language(), language);
+}
+
+void LanguageTest::EnglishWindow()
+{
+    const TUiLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QCOMPARE(form.F1->title(), QString("&File"));
+    QCOMPARE(form.O1->text(), QString("&Open..."));
+    QCOMPARE(form.S1->text(), QString("&Save..."));
+    QCOMPARE(form.AboutA1->text(), QString("&About"));
+    QCOMPARE(form.GroupBox1->title(), QString("Field settings"));
+    QCOMPARE(form.CheckBox7->text(), QString("Alpha channel of the Window image first"));
+    QCOMPARE(form.CheckBox9->text(), QString("Play first where Play and Suspend overlap"));
+    QCOMPARE(form.OpenDialog1->nameFilters().first(), QString("Ombrix skin setting files (*.ini)(*.ini)"));
+    // The designed places hold, and no box is cut by its group.
+    for (QCheckBox* box : form.findChildren<QCheckBox*>())
+        QVERIFY2(box->geometry().right() < box->parentWidget()->width(), qPrintable(box->objectName()));
+    QCOMPARE(form.centralWidget()->size(), QSize(743, 507));
+}
+
+void LanguageTest::JapaneseWindow()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QCOMPARE(form.RecentMenu->title(), QString("最近開いたファイル(&R)"));
+    QCOMPARE(form.ViewMenu->title(), QString("表示(&V)"));
+    QCOMPARE(form.OpenOutputFolder->text(), QString("出力フォルダーを開く(&D)"));
+    QCOMPARE(form.OpenFolderButton->text(), QString("出力フォルダーを開く"));
+    QCOMPARE(form.OpenDialog1->nameFilters(),
+             QStringList({"Ombrixスキン設定ファイル(*.ini)(*.ini)",
+                          "スキンの書庫(*.zip *.lzh *.lha)(*.zip *.lzh *.lha)", "すべてのファイル(*.*)(*)"}));
+}
+
+void LanguageTest::NotesAreCountedInEachLanguage_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("notes");
+    QTest::addColumn<QString>("text");
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    const QLocale ja(QLocale::Japanese, QLocale::Japan);
+    QTest::newRow("en 0") << en << 0 << "No notes";
+    QTest::newRow("en 1") << en << 1 << "1 note";
+    QTest::newRow("en 2") << en << 2 << "2 notes";
+    QTest::newRow("ja 0") << ja << 0 << "注意なし";
+    QTest::newRow("ja 1") << ja << 1 << "注意 1 件";
+    QTest::newRow("ja 12") << ja << 12 << "注意 12 件";
+}
+
+void LanguageTest::NotesAreCountedInEachLanguage()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, notes);
+    QFETCH(QString, text);
+    const TUiLanguage ui(locale);
+    QCOMPARE(TReportWindow::SummaryText(static_cast<std::size_t>(notes)), text);
+}
+
+O2T_REGISTER_TEST(LanguageTest);
+#include "LanguageTest.moc"
