@@ -661,7 +661,14 @@ void TForm1::dropEvent(QDropEvent* event)
     // The first item of a drop only; anything but a skin file, an archive
     // or a folder is ignored.
     const QString path = urls.first().toLocalFile();
-    if (!path.isEmpty() && IsDroppedSkin(path)) OpenSkinFile(path);
+    if (path.isEmpty() || !IsDroppedSkin(path)) return;
+    if (IsSkinFileName(path)) {
+        OpenSkinFile(path);
+        return;
+    }
+    // An archive or folder may ask which skin to open: the drop is finished
+    // first, so that the file manager it came from is not kept waiting.
+    QMetaObject::invokeMethod(this, [this, path] { OpenSkinFile(path); }, Qt::QueuedConnection);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -680,17 +687,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm1::Run(const std::function<void()>& command)
+void TForm1::Run(const std::function<void()>& command)
 {
-    bool done = true;
     try {
         command();
     } catch (const std::exception& e) {
-        done = false;
         ReportError(e.what());
     }
     RefreshView();
-    return done;
 }
 
 void TForm1::ReportError(const char* message)

@@ -167,8 +167,7 @@ private:
 
     // Runs one command. The only place where a failure becomes the standard
     // error report; the view shows the session afterwards either way.
-    // True when the command ran to its end.
-    bool Run(const std::function<void()>& command);
+    void Run(const std::function<void()>& command);
     void ReportError(const char* message);
     void RefreshView();
     void RefreshPictures();

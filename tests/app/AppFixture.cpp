@@ -283,6 +283,8 @@ bool DropFiles(TForm1& form, const QStringList& paths)
     QCoreApplication::sendEvent(&form, &enter);
     QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &drop);
+    // Archives and folders are opened once the drop is over.
+    QCoreApplication::processEvents();
     return enter.isAccepted();
 }
 

@@ -88,8 +88,8 @@ private:
 // --- user actions ---
 void ClickRow(TForm1& form, int row);
 void ClickBox(QCheckBox* box);
-// Sends a drag over the window and a drop of the files; true when the drag
-// was accepted.
+// Sends a drag over the window and a drop of the files, and lets what the
+// drop started run; true when the drag was accepted.
 bool DropFiles(TForm1& form, const QStringList& paths);
 
 // --- pictures ---
