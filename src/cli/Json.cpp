@@ -21,41 +21,28 @@ void TJsonWriter::Separate()
     }
 }
 
-TJsonWriter& TJsonWriter::BeginObject()
+TJsonWriter& TJsonWriter::Open(char bracket)
 {
     Separate();
-    out_ << '{';
+    out_ << bracket;
     hasValue_.push_back(false);
     return *this;
 }
 
-TJsonWriter& TJsonWriter::EndObject()
+TJsonWriter& TJsonWriter::Close(char bracket)
 {
     const bool any = hasValue_.back();
     hasValue_.pop_back();
     if (any) Newline();
-    out_ << '}';
+    out_ << bracket;
     if (hasValue_.empty()) out_ << '\n';
     return *this;
 }
 
-TJsonWriter& TJsonWriter::BeginArray()
-{
-    Separate();
-    out_ << '[';
-    hasValue_.push_back(false);
-    return *this;
-}
-
-TJsonWriter& TJsonWriter::EndArray()
-{
-    const bool any = hasValue_.back();
-    hasValue_.pop_back();
-    if (any) Newline();
-    out_ << ']';
-    if (hasValue_.empty()) out_ << '\n';
-    return *this;
-}
+TJsonWriter& TJsonWriter::BeginObject() { return Open('{'); }
+TJsonWriter& TJsonWriter::EndObject() { return Close('}'); }
+TJsonWriter& TJsonWriter::BeginArray() { return Open('['); }
+TJsonWriter& TJsonWriter::EndArray() { return Close(']'); }
 
 TJsonWriter& TJsonWriter::Key(std::string_view key)
 {

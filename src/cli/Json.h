@@ -26,6 +26,8 @@ public:
 
 private:
     void Separate();
+    TJsonWriter& Open(char bracket);
+    TJsonWriter& Close(char bracket);
     void WriteQuoted(std::string_view s);
     void Newline();
     std::ostream& out_;
