@@ -124,9 +124,13 @@ public:
 private:
     // The next faces the window element will name, worked out before anything
     // is written so that a name the target file cannot hold stops the save
-    // with nothing changed.
+    // with nothing changed. Only the window element writes them, so a skin
+    // without one is never refused for a name it would not write.
     void PrepareNextFaceReferences()
     {
+        bool hasWindow = false;
+        for (int i = 0; i < s_.ElementCount(); ++i) hasWindow = hasWindow || s_.Btns[i].Name == "window";
+        if (!hasWindow) return;
         for (const AnsiString& face : s_.NextFaces) {
             if (!s_.SkinFileExists(face)) continue;
             const fs::path source = s_.NativePath(face);

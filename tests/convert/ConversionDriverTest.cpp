@@ -304,6 +304,21 @@ TEST_F(ConversionDriver, NamesTheTargetFileCannotHoldStopBeforeAnythingIsWritten
     EXPECT_EQ(testsupport::ReadText(fx.SkinDir() / "青空.ssf").substr(0, 13), "SkinName \x90\xC2\x8B\xF3");
 }
 
+TEST_F(ConversionDriver, ANextFaceNameTheTargetCannotHoldStopsOnlyASkinThatWritesIt)
+{
+    fx.SetConvertTable("");
+    fx.WriteSkin("snow\u2603.ini", "[W]\nPosX=1\n");
+    const std::string preference = "[Preference]\nNextFace=snow\u2603.ini\n";
+    Open(preference);
+    EXPECT_THROW(fx.Session().WriteTargetSkin(fx.SkinDir() / "Foo.ssf"), EO2TError);
+    EXPECT_FALSE(fs::exists(fx.SkinDir() / "Foo-img"));
+
+    // Without a window element no "SetTargetSSF " line is written, so nothing stops the save.
+    fx.Session().OpenSkin(fx.WriteSkin("Bar.ini", preference));
+    const TStringList lines = Save(fx.SkinDir() / "Bar.ssf");
+    for (const AnsiString& line : lines) EXPECT_EQ(line.rfind("SetTargetSSF", 0), std::string::npos) << line;
+}
+
 TEST_F(ConversionDriver, SavingWithNoSkinOpenWritesTheHeaderAndPlaceholderImages)
 {
     fx.SetConvertTable("");
