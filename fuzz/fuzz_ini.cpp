@@ -24,7 +24,9 @@ void CheckLookup(const TIniFile& ini, std::string_view section, std::string_view
         FUZZ_CHECK(ini.ReadInteger(section, key, -7) == -7);
         return;
     }
-    FUZZ_CHECK(value->size() <= TIniFile::kMaxValueBytes);
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < value->size(); i += CharLength(*value, i)) ++chars;
+    FUZZ_CHECK(chars <= TIniFile::kMaxValueChars);
     FUZZ_CHECK(ini.SectionExists(section));
     FUZZ_CHECK(ini.ReadString(section, key, "default") == *value);
     (void)ini.ReadInteger(section, key, 0);

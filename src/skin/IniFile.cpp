@@ -12,14 +12,12 @@ AnsiString CleanValue(std::string_view raw)
     AnsiString value = Trim(raw);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    if (value.size() > TIniFile::kMaxValueBytes) {
-        // Cut at a character boundary so no half character is left.
+    // Counted in characters, so a value of double-byte text keeps as many
+    // characters as one of single bytes, and no half character is left.
+    if (value.size() > TIniFile::kMaxValueChars) {
         std::size_t end = 0;
-        while (end < value.size()) {
-            const std::size_t len = CharLength(value, end);
-            if (end + len > TIniFile::kMaxValueBytes) break;
-            end += len;
-        }
+        for (std::size_t chars = 0; end < value.size() && chars < TIniFile::kMaxValueChars; ++chars)
+            end += CharLength(value, end);
         value.resize(end);
     }
     return value;

@@ -3,7 +3,8 @@
 // on: section and key names ignore letter case and surrounding blanks; the
 // first section of a name and the first key of a name count; a value loses
 // its surrounding blanks and one pair of enclosing quotes and is cut to 2047
-// bytes; a section exists when it holds at least one key.
+// characters (a double-byte character counts as one); a section exists when it
+// holds at least one key.
 
 #include <optional>
 #include <string_view>
@@ -14,7 +15,7 @@
 
 class TIniFile {
 public:
-    static constexpr std::size_t kMaxValueBytes = 2047;
+    static constexpr std::size_t kMaxValueChars = 2047;
 
     explicit TIniFile(const TStringList& lines);
 
