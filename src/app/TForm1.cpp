@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSignalBlocker>
@@ -156,6 +158,13 @@ QString FileType(const QString& caption, const QString& patterns)
 
 } // namespace
 
+std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& caption, const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
 TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
     : QMainWindow(parent), session_(session), services_(std::move(services))
 {
@@ -172,8 +181,7 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
 
     if (!services_.ReportError)
         services_.ReportError = [this](const QString& caption, const QString& text) {
-            QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, this);
-            box.exec();
+            NewErrorBox(this, caption, text)->exec();
         };
     if (!services_.ChooseOpenFile)
         services_.ChooseOpenFile = [this](const QString& previous) -> std::optional<QString> {
@@ -424,11 +432,21 @@ void TForm1::FormCreate()
     layout()->activate();
     resize(minimumSizeHint().expandedTo(QSize(client.width(), client.height())));
     setMinimumSize(size());
+    MoveToDesignPlace();
 
     applicationTitle_ = TSkinSession::kProgramTitle;
     setWindowTitle(Utf8ToQString(session_.Title));
     setAcceptDrops(true);
     RefreshView();
+}
+
+void TForm1::MoveToDesignPlace()
+{
+    // Where the window was designed to open; on a screen too small for that
+    // place the desktop chooses instead, so no part of it opens off screen.
+    const QRect place(kDesignLeft, kDesignTop, frameGeometry().width(), frameGeometry().height());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen && screen->availableGeometry().contains(place)) move(place.topLeft());
 }
 
 void TForm1::ConnectCommands()

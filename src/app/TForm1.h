@@ -27,6 +27,7 @@ class QScrollArea;
 class QSettings;
 class QTabWidget;
 class QToolButton;
+class QMessageBox;
 class TForm2;
 class TReportWindow;
 class TImageView;
@@ -54,11 +55,19 @@ struct TForm1Services {
     std::shared_ptr<QSettings> Settings;
 };
 
+// The standard error report's box: a critical message with an OK button.
+// The text is shown as it stands, never as markup, since it may quote a
+// skin's values or a path.
+std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& caption, const QString& text);
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     // The application's title until the window is set up.
     static constexpr const char* kStartTitle = "OmbrixToTavrinConveter";
+    // The window's designed place on the screen.
+    static constexpr int kDesignLeft = 551;
+    static constexpr int kDesignTop = 162;
     static constexpr int kMaxRecent = 10;
     // Settings keys.
     static constexpr const char* kRecentKey = "Files/Recent";
@@ -164,6 +173,7 @@ private:
     void CreateStatusBar();
     void ConnectCommands();
     void FormCreate();
+    void MoveToDesignPlace();
 
     // Runs one command. The only place where a failure becomes the standard
     // error report; the view shows the session afterwards either way.

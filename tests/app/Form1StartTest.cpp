@@ -11,6 +11,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -40,6 +43,7 @@ private slots:
     void FileDialogs();
     void GrowsWithTheWindowButNeverBelowTheStartSize();
     void MissingNotShowCaptionsIsReportedUnderTheFirstTitle();
+    void ErrorBoxShowsTheTextAsItStands();
 };
 
 void Form1StartTest::TitlesAndSizes()
@@ -53,6 +57,10 @@ void Form1StartTest::TitlesAndSizes()
     QCOMPARE(form.minimumSize(), form.size());
     QVERIFY(form.acceptDrops());
     QVERIFY(!form.windowIcon().isNull());
+    // The designed place where the screen holds the whole window there.
+    const QRect place(QPoint(TForm1::kDesignLeft, TForm1::kDesignTop), form.frameGeometry().size());
+    if (QGuiApplication::primaryScreen()->availableGeometry().contains(place))
+        QCOMPARE(form.pos(), place.topLeft());
     QVERIFY(fixture.Reports.empty());
     // The side file was read: its entries (after the remark line) are in the list.
     QVERIFY(fixture.Session().NotShowCaptions.size() > 1);
@@ -322,6 +330,18 @@ void Form1StartTest::MissingNotShowCaptionsIsReportedUnderTheFirstTitle()
     QCOMPARE(form.centralWidget()->size(), QSize(743, 507));
     QCOMPARE(form.minimumSize(), form.size());
     QVERIFY(form.acceptDrops());
+}
+
+void Form1StartTest::ErrorBoxShowsTheTextAsItStands()
+{
+    // A skin's value quoted in the message must not be taken for markup.
+    const QString text = "'<b>1</b>' は整数ではありません.";
+    const auto box = NewErrorBox(nullptr, "Ombrix To Tavrin Converter 0.31", text);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->text(), text);
+    QCOMPARE(box->icon(), QMessageBox::Critical);
+    QCOMPARE(box->windowTitle(), QString("Ombrix To Tavrin Converter 0.31"));
+    QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 O2T_REGISTER_TEST(Form1StartTest);
