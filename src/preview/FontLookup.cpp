@@ -82,11 +82,11 @@ bool CoversKanaAndKanji(const FcCharSet* chars)
                                 [&](FcChar32 c) { return FcCharSetHasChar(chars, c); });
 }
 
-bool HasLatinLetter(const FcCharSet* chars)
+bool HasCharIn(const FcCharSet* chars, FcChar32 first, FcChar32 last)
 {
     if (!chars) return false;
-    for (FcChar32 c = 0; c < 26; ++c)
-        if (FcCharSetHasChar(chars, 'A' + c) || FcCharSetHasChar(chars, 'a' + c)) return true;
+    for (FcChar32 c = first; c <= last; ++c)
+        if (FcCharSetHasChar(chars, c)) return true;
     return false;
 }
 
@@ -281,7 +281,16 @@ int CharsetFromCoverage(const TFaceCoverage& coverage)
     if (coverage.TraditionalChinese) return 136;
     if (coverage.KanaAndKanji) return 128;
     if (coverage.Symbol) return 2;
-    return 0;
+    if (coverage.Latin) return 0;
+    // A face without Latin answers the first script it has letters of, in
+    // the order of the code page bits in its OS/2 table; with none it can
+    // only be a face of symbols.
+    if (coverage.Cyrillic) return 204;
+    if (coverage.Greek) return 161;
+    if (coverage.Hebrew) return 177;
+    if (coverage.Arabic) return 178;
+    if (coverage.Thai) return 222;
+    return 2;
 }
 
 namespace {
@@ -424,9 +433,6 @@ struct TFontLibrary::TImpl {
         FcBool symbol = FcFalse;
         FcPatternGetBool(font, FC_SYMBOL, 0, &symbol);
         if (symbol) return true;
-        FcCharSet* chars = nullptr;
-        FcPatternGetCharSet(font, FC_CHARSET, 0, &chars);
-        if (!HasLatinLetter(chars)) return true;
         const TFontFile* file = File(font);
         return file && file->HasSymbolEncoding();
     }
@@ -458,6 +464,12 @@ std::optional<TFaceCoverage> TFontLibrary::InstalledFace(const std::string& fami
         coverage.SimplifiedChinese |= HasLanguage(languages, "zh-cn");
         coverage.TraditionalChinese |= HasLanguage(languages, "zh-tw");
         coverage.KanaAndKanji |= CoversKanaAndKanji(chars);
+        coverage.Latin |= HasCharIn(chars, 'A', 'Z') || HasCharIn(chars, 'a', 'z');
+        coverage.Cyrillic |= HasCharIn(chars, 0x0410, 0x044F);
+        coverage.Greek |= HasCharIn(chars, 0x0391, 0x03C9);
+        coverage.Hebrew |= HasCharIn(chars, 0x05D0, 0x05EA);
+        coverage.Arabic |= HasCharIn(chars, 0x0621, 0x064A);
+        coverage.Thai |= HasCharIn(chars, 0x0E01, 0x0E2E);
         coverage.Symbol |= impl_->FileIsSymbol(font);
     }
     return coverage;

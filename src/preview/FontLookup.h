@@ -24,11 +24,18 @@ struct TFaceCoverage {
     bool SimplifiedChinese = false;  // "zh-cn"
     bool TraditionalChinese = false; // "zh-tw"
     bool KanaAndKanji = false;       // kana and common kanji, whatever the languages say
-    bool Symbol = false;             // a symbol encoding, or no Latin letter at all
+    // Letters of the scripts that decide the set of a face without Latin.
+    bool Latin = false;    // A to Z, either case
+    bool Cyrillic = false; // А to я
+    bool Greek = false;    // Α to ω
+    bool Hebrew = false;   // א to ת
+    bool Arabic = false;   // ء to ي
+    bool Thai = false;     // ก to ฮ
+    bool Symbol = false;   // fontconfig calls it a symbol font, or it has a symbol encoding
 };
 
 // The Windows character set number a coverage implies: 128, 129, 134, 136,
-// 2 or 0.
+// 2, 0, 204, 161, 177, 178 or 222.
 int CharsetFromCoverage(const TFaceCoverage& coverage);
 
 // Owns a FreeType library, the faces it has opened (one per font file) and

@@ -148,24 +148,42 @@ TEST(PixelSizeTest, PointsBecomeRoundedPixelsAt96PerInch)
     for (const auto& row : rows) EXPECT_EQ(PixelSizeForPoints(row.Points), row.Pixels) << row.Points;
 }
 
-TEST(CharsetFromCoverageTest, ClaimedLanguagesFirstThenKanaThenSymbol)
+TEST(CharsetFromCoverageTest, ClaimedLanguagesFirstThenKanaThenSymbolThenScripts)
 {
-    auto cover = [](bool ja, bool ko, bool cn, bool tw, bool kana, bool symbol) {
-        return TFaceCoverage{ja, ko, cn, tw, kana, symbol};
-    };
     const struct {
         TFaceCoverage Coverage;
         int Charset;
     } rows[] = {
-        {cover(false, false, false, false, false, false), 0},
-        {cover(true, false, false, false, false, false), 128},
-        {cover(true, true, true, true, true, false), 128},
-        {cover(false, true, true, true, true, false), 129},
-        {cover(false, false, true, true, true, false), 134},
-        {cover(false, false, false, true, true, false), 136},
-        {cover(false, false, false, false, true, false), 128},
-        {cover(false, false, false, false, true, true), 128},
-        {cover(false, false, false, false, false, true), 2},
+        // Ordinary faces: Latin letters, whatever else they cover.
+        {{.Latin = true}, 0},
+        {{.Latin = true, .Cyrillic = true, .Greek = true, .Hebrew = true, .Arabic = true, .Thai = true}, 0},
+        // The languages a face claims, then kana and kanji.
+        {{.Japanese = true}, 128},
+        {{.Japanese = true, .Korean = true, .SimplifiedChinese = true, .TraditionalChinese = true,
+          .KanaAndKanji = true}, 128},
+        {{.Korean = true, .SimplifiedChinese = true, .TraditionalChinese = true, .KanaAndKanji = true}, 129},
+        {{.SimplifiedChinese = true, .TraditionalChinese = true, .KanaAndKanji = true}, 134},
+        {{.TraditionalChinese = true, .KanaAndKanji = true}, 136},
+        {{.KanaAndKanji = true}, 128},
+        {{.KanaAndKanji = true, .Symbol = true}, 128},
+        {{.Japanese = true, .Cyrillic = true, .Greek = true}, 128},
+        {{.KanaAndKanji = true, .Cyrillic = true}, 128},
+        // Symbol faces: fontconfig or the encoding says so, whatever letters they have.
+        {{.Symbol = true}, 2},
+        {{.Latin = true, .Symbol = true}, 2},
+        {{.Greek = true, .Symbol = true}, 2},
+        // Without Latin, the first script with letters.
+        {{.Cyrillic = true}, 204},
+        {{.Greek = true}, 161},
+        {{.Hebrew = true}, 177},
+        {{.Arabic = true}, 178},
+        {{.Thai = true}, 222},
+        {{.Cyrillic = true, .Greek = true}, 204},
+        {{.Greek = true, .Hebrew = true, .Arabic = true, .Thai = true}, 161},
+        {{.Hebrew = true, .Arabic = true}, 177},
+        {{.Arabic = true, .Thai = true}, 178},
+        // No letters of any of these scripts: only symbols are left.
+        {{}, 2},
     };
     for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(CharsetFromCoverage(rows[i].Coverage), rows[i].Charset) << i;
 }
