@@ -16,24 +16,26 @@
 
 const std::vector<TSkinSession::TMaskRun>& TSkinSession::WindowMaskRuns(int width, int height)
 {
-    if (width == maskRunsWidth_ && height == maskRunsHeight_ && WindowMask == maskRunsMask_) return maskRuns_;
+    if (width == maskRunsWidth_ && height == maskRunsHeight_ && maskRunsVersion_ == WindowMask.Version())
+        return maskRuns_;
     // Per pixel this is what filling a scratch bitmap with fuchsia, copying
     // the mask onto it without its white pixels, and copying the scratch onto
     // each state without its black pixels gives: fuchsia where the mask is
     // white, the state unchanged where it is black, the mask's grey elsewhere;
     // where the mask does not reach, the scratch's fuchsia.
     std::vector<TMaskRun> runs;
-    const int maskW = WindowMask.Width(), maskH = WindowMask.Height();
-    const bool palette = IsPaletteFormat(WindowMask.PixelFormat());
-    const bool bytes = WindowMask.PixelFormat() == TPixelFormat::pf8bit;
+    const TBitmap& mask = WindowMask;
+    const int maskW = mask.Width(), maskH = mask.Height();
+    const bool palette = IsPaletteFormat(mask.PixelFormat());
+    const bool bytes = mask.PixelFormat() == TPixelFormat::pf8bit;
     std::array<TColor, 256> paletteColour{};
     if (palette)
         for (int i = 0; i < 256; ++i)
-            paletteColour[i] = i < static_cast<int>(WindowMask.Palette().size()) ? WindowMask.Palette()[i] : clBlack;
+            paletteColour[i] = i < static_cast<int>(mask.Palette().size()) ? mask.Palette()[i] : clBlack;
     // A colour beyond 24 bits stands for the pixels left unchanged.
     constexpr std::int64_t kUnchanged = -2;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = bytes && y < maskH ? WindowMask.ScanLine(y) : nullptr;
+        const std::uint8_t* row = bytes && y < maskH ? mask.ScanLine(y) : nullptr;
         std::int64_t runColour = kUnchanged;
         int runStart = 0;
         for (int x = 0; x <= width; ++x) {
@@ -41,8 +43,8 @@ const std::vector<TSkinSession::TMaskRun>& TSkinSession::WindowMaskRuns(int widt
             if (x < width) {
                 const TColor m = x >= maskW || y >= maskH ? clWhite
                                  : row                  ? paletteColour[row[x]]
-                                 : palette              ? paletteColour[WindowMask.PixelIndex(x, y) & 255]
-                                                        : WindowMask.Pixel(x, y);
+                                 : palette              ? paletteColour[mask.PixelIndex(x, y) & 255]
+                                                        : mask.Pixel(x, y);
                 if (m != clBlack) c = m == clWhite ? clFuchsia : m;
             }
             if (c == runColour) continue;
@@ -52,7 +54,7 @@ const std::vector<TSkinSession::TMaskRun>& TSkinSession::WindowMaskRuns(int widt
         }
     }
     maskRuns_ = std::move(runs);
-    maskRunsMask_ = WindowMask;
+    maskRunsVersion_ = WindowMask.Version();
     maskRunsWidth_ = width;
     maskRunsHeight_ = height;
     return maskRuns_;

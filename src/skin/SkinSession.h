@@ -31,6 +31,30 @@ struct TPreviewImage {
     TBitmap Picture;
 };
 
+// A bitmap that changes only by being replaced whole, and counts the
+// replacements: what was worked out from one version is known to still hold
+// while the version is the same, without comparing a pixel.
+class TVersionedBitmap {
+public:
+    TVersionedBitmap& operator=(TBitmap bitmap)
+    {
+        bitmap_ = std::move(bitmap);
+        ++version_;
+        return *this;
+    }
+    operator const TBitmap&() const { return bitmap_; }
+    const TBitmap& Bitmap() const { return bitmap_; }
+    int Width() const { return bitmap_.Width(); }
+    int Height() const { return bitmap_.Height(); }
+    TPixelFormat PixelFormat() const { return bitmap_.PixelFormat(); }
+    TColor Pixel(int x, int y) const { return bitmap_.Pixel(x, y); }
+    std::uint64_t Version() const { return version_; }
+
+private:
+    TBitmap bitmap_;
+    std::uint64_t version_ = 0;
+};
+
 class TFontSystem;
 class TSkinArchive;
 enum class TNameMatch;
@@ -71,7 +95,9 @@ public:
     TBitmap NormalBitmap;
     TBitmap PressedBitmap;
     TBitmap InactiveBitmap;
-    TBitmap WindowMask;
+    // Replaced whole, never changed in place: a composition tells by its
+    // version that the mask is the one its runs were worked out for.
+    TVersionedBitmap WindowMask;
 
     // --- what the window shows ---
     std::string Title = kProgramTitle;          // UTF-8
@@ -198,7 +224,8 @@ private:
     // The states whose elements left them in 32 bits at the last composition:
     // the next one widens their window picture ahead.
     std::array<bool, 3> widenedLast_{};
-    TBitmap maskRunsMask_; // the mask and size maskRuns_ were worked out for
+    // The mask version and size maskRuns_ were worked out for.
+    std::optional<std::uint64_t> maskRunsVersion_;
     int maskRunsWidth_ = -1, maskRunsHeight_ = -1;
     std::vector<TMaskRun> maskRuns_;
 };
