@@ -85,7 +85,8 @@ std::optional<std::filesystem::path> NaturalSkinPath(const std::filesystem::path
 
 } // namespace
 
-std::filesystem::path TSkinSession::ElementImageFile(const AnsiString& text, std::optional<TFileStamp>& stamp)
+void TSkinSession::LookAtImageFile(const AnsiString& text, std::filesystem::path& file,
+                                   std::optional<TFileStamp>& stamp)
 {
     // A name found exactly as written is found so again as long as the file
     // is there (every folder on its way then is too, and the exact name is
@@ -93,15 +94,33 @@ std::filesystem::path TSkinSession::ElementImageFile(const AnsiString& text, std
     if (const auto it = exactNames_.find(text);
         it != exactNames_.end() && it->second.SkinDir == SkinDir && it->second.Folder == skinFolder_) {
         stamp = RegularFileStamp(it->second.File);
-        if (stamp) return it->second.File;
+        if (stamp) {
+            file = it->second.File;
+            return;
+        }
     }
-    std::filesystem::path file = NativePath(text);
+    file = NativePath(text);
     stamp = RegularFileStamp(file);
     if (stamp && !SkinDir.empty() && text.starts_with(SkinDir)) {
         const auto natural = NaturalSkinPath(skinFolder_, std::string_view(text).substr(SkinDir.size()));
         if (natural && *natural == file) exactNames_[text] = {SkinDir, skinFolder_, file};
     }
-    return file;
+}
+
+std::shared_ptr<const TDecodedImage> TSkinSession::WindowImage(const AnsiString& text)
+{
+    std::filesystem::path file;
+    std::optional<TFileStamp> stamp;
+    LookAtImageFile(text, file, stamp);
+    TDecodeAs as = TDecodeAs::Png;
+    switch (ImageKindOf(file)) {
+    case TImageKind::Png: break;
+    case TImageKind::Bmp: as = TDecodeAs::Bmp; break;
+    case TImageKind::None: return nullptr;
+    }
+    // What is no regular file is looked at again the cache's way, which
+    // fails for a missing file as it always has.
+    return stamp ? images_.Get(file, as, *stamp) : images_.Get(file, as);
 }
 
 void TSkinSession::ApplyWindowMask(const std::vector<TMaskRun>& runs, int width, int height)
@@ -179,7 +198,7 @@ void TSkinSession::ComposePreview(bool hideBars)
         for (int i = 0; i < count; ++i) {
             const TBtn& window = Btns[i];
             if (window.Name != "window") continue;
-            const std::shared_ptr<const TDecodedImage> image = DecodedImageFile(NativePath(window.ImagePath), &images_);
+            const std::shared_ptr<const TDecodedImage> image = WindowImage(window.ImagePath);
             windowWidth = image ? image->Color.Width() : 0;
             windowHeight = image ? image->Color.Height() : 0;
             for (int k = 0; k < 3; ++k) {
@@ -197,8 +216,9 @@ void TSkinSession::ComposePreview(bool hideBars)
             if (element.Name == "window" || !element.ShowImage) continue;
             // One look at the file tells that it exists and which version the
             // cache must hold.
+            std::filesystem::path file;
             std::optional<TFileStamp> stamp;
-            const std::filesystem::path file = ElementImageFile(element.ImagePath, stamp);
+            LookAtImageFile(element.ImagePath, file, stamp);
             if (stamp) DrawElement(*this, element, file, *stamp, hideBars, ahead);
         }
     } catch (...) {

@@ -207,15 +207,19 @@ private:
     // or the size has changed.
     const std::vector<TMaskRun>& WindowMaskRuns(int width, int height);
     // The file an element's image text names, as NativePath finds it, and
-    // its stamp when it is a regular file.
-    std::filesystem::path ElementImageFile(const AnsiString& text, std::optional<TFileStamp>& stamp);
+    // its stamp when it is a regular file: one look at the file. The file is
+    // assigned into the path given, so that its memory serves again.
+    void LookAtImageFile(const AnsiString& text, std::filesystem::path& file, std::optional<TFileStamp>& stamp);
+    // The window picture the text names, looked at once; none for a file of
+    // no image kind. As DecodedImageFile with the cache, failures included.
+    std::shared_ptr<const TDecodedImage> WindowImage(const AnsiString& text);
 
     TSessionPaths paths_;
     std::filesystem::path skinFolder_; // native folder of the open skin
     TImageCache images_;
     std::unique_ptr<TFontSystem> fonts_;
     // Image names found exactly as written: they resolve the same while the
-    // file is there (see ElementImageFile).
+    // file is there (see LookAtImageFile).
     struct TExactName {
         AnsiString SkinDir;
         std::filesystem::path Folder, File;

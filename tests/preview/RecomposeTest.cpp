@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 
+#include "skin/Errors.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
 
@@ -121,6 +124,37 @@ TEST_F(Recompose, AFailureLeavesTheStatesAsDrawnUpToIt)
         EXPECT_EQ(state->Pixel(1, 1), clFuchsia);
         EXPECT_EQ(state->Stride(), StrideFor(TPixelFormat::pf24bit, 40));
     }
+}
+
+// The window is looked at again at every composition: a new version is
+// drawn, and a window gone fails as reading it does, the states untouched.
+TEST_F(Recompose, TheWindowIsReadAgainWhenItChangesAndFailsWhenGone)
+{
+    constexpr TColor kGreen = RGBColor(0, 255, 0);
+    TSkinSession& s = Open("");
+    ASSERT_EQ(s.NormalBitmap.Pixel(20, 10), kSky);
+    s.Recompose();
+    const auto window = fx.SkinDir() / "win.bmp";
+    const auto stamp = std::filesystem::last_write_time(window);
+    testsupport::WriteBmp(window, MakeBitmap(40, 20, [](int x, int) { return x < 4 ? clFuchsia : kGreen; }));
+    // Same size: only the time tells the versions apart.
+    std::filesystem::last_write_time(window, stamp + std::chrono::seconds(2));
+    s.Recompose();
+    for (const TBitmap* state : {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap, &s.Image1.Picture}) {
+        EXPECT_EQ(state->Pixel(20, 10), kGreen);
+        EXPECT_EQ(state->Pixel(1, 1), clFuchsia);
+    }
+
+    std::filesystem::remove(window);
+    const TBitmap before = s.NormalBitmap;
+    try {
+        s.Recompose();
+        FAIL() << "a composition without its window file succeeded";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()), EFOpenError(window, ENOENT).what());
+    }
+    EXPECT_TRUE(s.NormalBitmap == before);
+    EXPECT_EQ(s.Image1.Picture.Pixel(20, 10), kGreen);
 }
 
 // Names resolve as at a fresh open, also after files came or went.
