@@ -14,16 +14,16 @@
 #include "skin/SkinSession.h"
 #include "skin/TextHelpers.h"
 
-const std::vector<TSkinSession::TMaskRun>& TSkinSession::WindowMaskRuns(int width, int height)
+const TSkinSession::TMaskPaint& TSkinSession::WindowMaskPaint(int width, int height)
 {
-    if (width == maskRunsWidth_ && height == maskRunsHeight_ && maskRunsVersion_ == WindowMask.Version())
-        return maskRuns_;
+    if (width == maskPaintWidth_ && height == maskPaintHeight_ && maskPaintVersion_ == WindowMask.Version())
+        return maskPaint_;
     // Per pixel this is what filling a scratch bitmap with fuchsia, copying
     // the mask onto it without its white pixels, and copying the scratch onto
     // each state without its black pixels gives: fuchsia where the mask is
     // white, the state unchanged where it is black, the mask's grey elsewhere;
     // where the mask does not reach, the scratch's fuchsia.
-    std::vector<TMaskRun> runs;
+    TMaskPaint paint;
     const TBitmap& mask = WindowMask;
     const int maskW = mask.Width(), maskH = mask.Height();
     const bool palette = IsPaletteFormat(mask.PixelFormat());
@@ -32,6 +32,24 @@ const std::vector<TSkinSession::TMaskRun>& TSkinSession::WindowMaskRuns(int widt
     if (palette)
         for (int i = 0; i < 256; ++i)
             paletteColour[i] = i < static_cast<int>(mask.Palette().size()) ? mask.Palette()[i] : clBlack;
+    // Runs this long are painted in their colour; shorter ones join the
+    // ready pixels of the span they adjoin.
+    constexpr int kOneColourRun = 16;
+    auto addRun = [&](int y, int x0, int x1, TColor colour) {
+        if (x1 - x0 >= kOneColourRun) {
+            paint.Spans.push_back({y, x0, x1, -1, colour});
+            return;
+        }
+        TMaskSpan* last = paint.Spans.empty() ? nullptr : &paint.Spans.back();
+        if (last && last->Pixels >= 0 && last->Y == y && last->X1 == x0)
+            last->X1 = x1;
+        else
+            paint.Spans.push_back({y, x0, x1, static_cast<std::int32_t>(paint.Bgrx.size() / 4), colour});
+        for (int x = x0; x < x1; ++x) {
+            paint.Bgr.insert(paint.Bgr.end(), {BlueOf(colour), GreenOf(colour), RedOf(colour)});
+            paint.Bgrx.insert(paint.Bgrx.end(), {BlueOf(colour), GreenOf(colour), RedOf(colour), 0});
+        }
+    };
     // A colour beyond 24 bits stands for the pixels left unchanged.
     constexpr std::int64_t kUnchanged = -2;
     for (int y = 0; y < height; ++y) {
@@ -48,16 +66,16 @@ const std::vector<TSkinSession::TMaskRun>& TSkinSession::WindowMaskRuns(int widt
                 if (m != clBlack) c = m == clWhite ? clFuchsia : m;
             }
             if (c == runColour) continue;
-            if (runColour != kUnchanged) runs.push_back({y, runStart, x, static_cast<TColor>(runColour)});
+            if (runColour != kUnchanged) addRun(y, runStart, x, static_cast<TColor>(runColour));
             runColour = c;
             runStart = x;
         }
     }
-    maskRuns_ = std::move(runs);
-    maskRunsVersion_ = WindowMask.Version();
-    maskRunsWidth_ = width;
-    maskRunsHeight_ = height;
-    return maskRuns_;
+    maskPaint_ = std::move(paint);
+    maskPaintVersion_ = WindowMask.Version();
+    maskPaintWidth_ = width;
+    maskPaintHeight_ = height;
+    return maskPaint_;
 }
 
 namespace {
@@ -123,29 +141,35 @@ std::shared_ptr<const TDecodedImage> TSkinSession::WindowImage(const AnsiString&
     return stamp ? images_.Get(file, as, *stamp) : images_.Get(file, as);
 }
 
-void TSkinSession::ApplyWindowMask(const std::vector<TMaskRun>& runs, int width, int height)
+void TSkinSession::ApplyWindowMask(const TMaskPaint& paint, int width, int height)
 {
     for (TBitmap* state : {&NormalBitmap, &PressedBitmap, &InactiveBitmap}) {
         if (IsPaletteFormat(state->PixelFormat()) || state->PixelFormat() == TPixelFormat::pfDevice)
             state->SetPixelFormat(TPixelFormat::pf24bit);
         const int bpp = BitsPerPixel(state->PixelFormat()) / 8;
+        const std::uint8_t* ready = bpp == 4 ? paint.Bgrx.data() : paint.Bgr.data();
         const int rows = std::min(height, state->Height()), cols = std::min(width, state->Width());
         int y = -1;
         std::uint8_t* row = nullptr;
-        for (const TMaskRun& run : runs) {
-            if (run.Y >= rows) break;
-            const int end = std::min(run.X1, cols);
-            if (run.X0 >= end) continue;
-            if (run.Y != y) row = state->ScanLine(y = run.Y);
-            const std::uint8_t b = BlueOf(run.Colour), g = GreenOf(run.Colour), r = RedOf(run.Colour);
-            std::uint8_t* p = row + static_cast<std::size_t>(run.X0) * bpp;
+        for (const TMaskSpan& span : paint.Spans) {
+            if (span.Y >= rows) break;
+            const int end = std::min(span.X1, cols);
+            if (span.X0 >= end) continue;
+            if (span.Y != y) row = state->ScanLine(y = span.Y);
+            std::uint8_t* p = row + static_cast<std::size_t>(span.X0) * bpp;
+            if (span.Pixels >= 0) {
+                std::memcpy(p, ready + static_cast<std::size_t>(span.Pixels) * bpp,
+                            static_cast<std::size_t>(end - span.X0) * bpp);
+                continue;
+            }
+            const std::uint8_t b = BlueOf(span.Colour), g = GreenOf(span.Colour), r = RedOf(span.Colour);
             if (bpp == 4) {
                 // Whole pixels at a time, the fourth byte 0.
                 const std::uint32_t pixel = b | (g << 8) | (r << 16);
-                for (int x = run.X0; x < end; ++x, p += 4) std::memcpy(p, &pixel, 4);
+                for (int x = span.X0; x < end; ++x, p += 4) std::memcpy(p, &pixel, 4);
                 continue;
             }
-            for (int x = run.X0; x < end; ++x, p += 3) {
+            for (int x = span.X0; x < end; ++x, p += 3) {
                 p[0] = b;
                 p[1] = g;
                 p[2] = r;
@@ -191,9 +215,9 @@ void TSkinSession::ComposePreview(bool hideBars)
         ahead = {};
     };
     int windowWidth = 0, windowHeight = 0;
-    // The runs the last window put down; nothing below changes the mask, so
-    // the last pass paints them again without looking at the mask anew.
-    const std::vector<TMaskRun>* maskRuns = nullptr;
+    // What the last window's mask put down; nothing below changes the mask,
+    // so the last pass paints it again without looking at the mask anew.
+    const TMaskPaint* maskPaint = nullptr;
     try {
         for (int i = 0; i < count; ++i) {
             const TBtn& window = Btns[i];
@@ -205,10 +229,10 @@ void TSkinSession::ComposePreview(bool hideBars)
                 ahead[k] = image && image->Color.PixelFormat() == TPixelFormat::pf24bit && widenedLast_[k];
                 LoadWindowState(*states[k], image.get(), ahead[k]);
             }
-            maskRuns = nullptr;
+            maskPaint = nullptr;
             if (!window.UseColorKey) continue;
-            maskRuns = &WindowMaskRuns(windowWidth, windowHeight);
-            ApplyWindowMask(*maskRuns, windowWidth, windowHeight);
+            maskPaint = &WindowMaskPaint(windowWidth, windowHeight);
+            ApplyWindowMask(*maskPaint, windowWidth, windowHeight);
         }
 
         for (int i = 0; i < count; ++i) {
@@ -237,8 +261,8 @@ void TSkinSession::ComposePreview(bool hideBars)
 
     for (int i = 0; i < count; ++i) {
         if (Btns[i].Name != "window" || !Btns[i].UseColorKey) continue;
-        if (!maskRuns) maskRuns = &WindowMaskRuns(windowWidth, windowHeight);
-        ApplyWindowMask(*maskRuns, windowWidth, windowHeight);
+        if (!maskPaint) maskPaint = &WindowMaskPaint(windowWidth, windowHeight);
+        ApplyWindowMask(*maskPaint, windowWidth, windowHeight);
     }
 
     CopyRect(Image1.Picture, 0, 0, NormalBitmap, {0, 0, NormalBitmap.Width(), NormalBitmap.Height()});

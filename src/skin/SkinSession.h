@@ -194,18 +194,25 @@ public:
     TFontSystem& Fonts();
 
 private:
-    // A run of pixels of one row that the window mask paints in one colour.
-    struct TMaskRun {
+    // A span of one row that the window mask paints: in one colour, or (a
+    // soft edge, whose colour changes every pixel or two) from pixels made
+    // ready in both layouts, so that it is one copy rather than many runs.
+    struct TMaskSpan {
         int Y, X0, X1;
+        std::int32_t Pixels; // its first pixel among the ready ones; -1: all in Colour
         TColor Colour;
     };
+    // What the window mask paints, the spans in row order.
+    struct TMaskPaint {
+        std::vector<TMaskSpan> Spans;
+        std::vector<std::uint8_t> Bgr, Bgrx; // the ready pixels, 24 and 32 bits
+    };
 
-    // The window image's transparency painted over the state bitmaps, from
-    // the runs WindowMaskRuns gives.
-    void ApplyWindowMask(const std::vector<TMaskRun>& runs, int width, int height);
-    // The runs ApplyWindowMask paints, worked out again only when the mask
-    // or the size has changed.
-    const std::vector<TMaskRun>& WindowMaskRuns(int width, int height);
+    // The window image's transparency painted over the state bitmaps.
+    void ApplyWindowMask(const TMaskPaint& paint, int width, int height);
+    // What ApplyWindowMask paints, worked out again only when the mask or
+    // the size has changed.
+    const TMaskPaint& WindowMaskPaint(int width, int height);
     // The file an element's image text names, as NativePath finds it, and
     // its stamp when it is a regular file: one look at the file. The file is
     // assigned into the path given, so that its memory serves again.
@@ -228,8 +235,8 @@ private:
     // The states whose elements left them in 32 bits at the last composition:
     // the next one widens their window picture ahead.
     std::array<bool, 3> widenedLast_{};
-    // The mask version and size maskRuns_ were worked out for.
-    std::optional<std::uint64_t> maskRunsVersion_;
-    int maskRunsWidth_ = -1, maskRunsHeight_ = -1;
-    std::vector<TMaskRun> maskRuns_;
+    // The mask version and size maskPaint_ was worked out for.
+    std::optional<std::uint64_t> maskPaintVersion_;
+    int maskPaintWidth_ = -1, maskPaintHeight_ = -1;
+    TMaskPaint maskPaint_;
 };

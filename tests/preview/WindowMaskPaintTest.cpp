@@ -65,6 +65,44 @@ TEST_F(WindowMaskPaint, FollowsAMaskChangedBetweenCompositions)
     ExpectEveryState(21, 5, kSky);
 }
 
+// Long runs of one colour next to soft edges whose colour changes every pixel
+// or two, painted alike over 24-bit states and over 32-bit ones (an alpha
+// image widens them; it lies where the mask is white).
+TEST_F(WindowMaskPaint, PaintsLongRunsAndSoftEdgesExactlyInBothLayouts)
+{
+    const auto maskAt = [](int x, int y) -> TColor {
+        if (x >= 26 && y >= 16) return clWhite;
+        if (y == 19) return clBlack;
+        if (y % 2 == 0) return x < 18 ? clWhite : x < 24 ? RGBColor(x * 10, x * 10, x * 10) : clBlack;
+        return x < 4 ? RGBColor(50, 50, 50) : x < 6 ? RGBColor(60, 60, 60) : x < 26 ? RGBColor(1, 2, 3) : clWhite;
+    };
+    testsupport::WriteRgbaPng(fx.SkinDir() / "glass.png", 4, 4, [](int, int) { return testsupport::TRgba{9, 9, 9, 128}; });
+    struct TCase {
+        const char* Elements;
+        TPixelFormat Layout;
+    };
+    const TCase cases[] = {{"", TPixelFormat::pf24bit},
+                           {"[Glass]\nImage=glass.png\nPosX=26\nPosY=16\n", TPixelFormat::pf32bit}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Elements);
+        TSkinSession& s = fx.Session();
+        s.OpenSkin(fx.WriteSkin("skin.ini", std::string("[Window]\nCommandID=1\nImage=win.bmp\nOption=COLORKEY\n") +
+                                                c.Elements));
+        s.WindowMask = MakeBitmap(30, 20, maskAt);
+        for (int round = 0; round < 2; ++round) {
+            s.Recompose();
+            ASSERT_EQ(s.NormalBitmap.PixelFormat(), c.Layout);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 30; ++x) {
+                    const TColor m = maskAt(x, y);
+                    const TColor expected = m == clBlack ? (x < 10 ? clFuchsia : kSky) : m == clWhite ? clFuchsia : m;
+                    ExpectEveryState(x, y, expected);
+                    if (c.Layout == TPixelFormat::pf32bit) EXPECT_EQ(s.NormalBitmap.ScanLine(y)[x * 4 + 3], 0);
+                }
+        }
+    }
+}
+
 TEST_F(WindowMaskPaint, AnEmptyMaskMakesTheWholeWindowTransparent)
 {
     TSkinSession& s = fx.Session();
