@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string_view>
 
@@ -235,15 +236,28 @@ void TSkinSession::ComposePreview(bool hideBars)
             ApplyWindowMask(*maskPaint, windowWidth, windowHeight);
         }
 
+        // One look at each file tells that it exists and which version the
+        // cache must hold. The looks come all together before the drawing,
+        // which each system call would otherwise leave with cold caches; a
+        // look that fails fails the composition where its element stands.
+        const auto shown = [&](const TBtn& element) { return element.Name != "window" && element.ShowImage; };
+        lookedAt_.resize(count);
+        std::exception_ptr lookFailure;
+        int failedAt = count;
         for (int i = 0; i < count; ++i) {
-            const TBtn& element = Btns[i];
-            if (element.Name == "window" || !element.ShowImage) continue;
-            // One look at the file tells that it exists and which version the
-            // cache must hold.
-            std::filesystem::path file;
-            std::optional<TFileStamp> stamp;
-            LookAtImageFile(element.ImagePath, file, stamp);
-            if (stamp) DrawElement(*this, element, file, *stamp, hideBars, ahead);
+            if (!shown(Btns[i])) continue;
+            try {
+                LookAtImageFile(Btns[i].ImagePath, lookedAt_[i].File, lookedAt_[i].Stamp);
+            } catch (...) {
+                lookFailure = std::current_exception();
+                failedAt = i;
+                break;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            if (i == failedAt) std::rethrow_exception(lookFailure);
+            const TLookedAt& file = lookedAt_[i];
+            if (shown(Btns[i]) && file.Stamp) DrawElement(*this, Btns[i], file.File, *file.Stamp, hideBars, ahead);
         }
     } catch (...) {
         settle();

@@ -232,6 +232,13 @@ private:
         std::filesystem::path Folder, File;
     };
     std::unordered_map<AnsiString, TExactName> exactNames_;
+    // Each element's file as the composition looked at it, kept so that
+    // the paths' memory serves the next composition.
+    struct TLookedAt {
+        std::filesystem::path File;
+        std::optional<TFileStamp> Stamp;
+    };
+    std::vector<TLookedAt> lookedAt_;
     // The states whose elements left them in 32 bits at the last composition:
     // the next one widens their window picture ahead.
     std::array<bool, 3> widenedLast_{};

@@ -126,6 +126,34 @@ TEST_F(Recompose, AFailureLeavesTheStatesAsDrawnUpToIt)
     }
 }
 
+// A file that cannot even be looked at (its relative name needs the current
+// folder, which is gone) fails the composition where its element stands: the
+// elements before it are drawn, those after it are not.
+TEST_F(Recompose, ALookThatFailsFailsTheCompositionWhereItsElementStands)
+{
+    TSkinSession& s = Open("[Quad]\nImage=quad.bmp\nPosX=5\nPosY=2\n[Glass]\nImage=glass.png\nPosX=20\nPosY=2\n"
+                           "[Late]\nImage=quad.bmp\nPosX=30\nPosY=2\n");
+    ASSERT_EQ(s.NormalBitmap.Pixel(31, 3), kRed);
+    s.Btns[2].ImagePath = "glass.png";
+    const auto folder = std::filesystem::current_path();
+    struct TBack {
+        std::filesystem::path Folder;
+        ~TBack() { std::filesystem::current_path(Folder); }
+    } back{folder};
+    const auto gone = fx.Root() / "gone";
+    std::filesystem::create_directory(gone);
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    EXPECT_THROW(s.Recompose(), std::filesystem::filesystem_error);
+    for (const TBitmap* state : {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap}) {
+        EXPECT_EQ(state->PixelFormat(), TPixelFormat::pf24bit);
+        EXPECT_EQ(state->Pixel(6, 3), kRed);
+        EXPECT_EQ(state->Pixel(22, 4), kSky);
+        EXPECT_EQ(state->Pixel(31, 3), kSky);
+        EXPECT_EQ(state->Pixel(1, 1), clFuchsia);
+    }
+}
+
 // The window is looked at again at every composition: a new version is
 // drawn, and a window gone fails as reading it does, the states untouched.
 TEST_F(Recompose, TheWindowIsReadAgainWhenItChangesAndFailsWhenGone)
