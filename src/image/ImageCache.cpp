@@ -47,7 +47,7 @@ std::shared_ptr<const TDecodedImage> DecodeImageFile(const std::filesystem::path
 void TImageCache::Erase(std::list<TEntry>::iterator it)
 {
     bytes_ -= it->Bytes;
-    index_.erase(it->Key);
+    IndexOf(it->As).erase(it->Path);
     entries_.erase(it);
 }
 
@@ -78,11 +78,11 @@ std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::pat
 std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::path& path, TDecodeAs as,
                                                       TFileStamp stamp)
 {
-    const std::string key = std::string(as == TDecodeAs::Png ? "png:" : "bmp:") + path.string();
+    const std::string& key = path.native();
     const std::int64_t mtime = stamp.MTimeNs;
     {
         std::lock_guard lock(mutex_);
-        if (auto found = index_.find(key); found != index_.end()) {
+        if (auto found = IndexOf(as).find(key); found != IndexOf(as).end()) {
             const auto it = found->second;
             if (it->Size == stamp.Size && it->MTimeNs == mtime) {
                 entries_.splice(entries_.begin(), entries_, it);
@@ -99,9 +99,9 @@ std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::pat
     const std::size_t bytes = Footprint(*image);
     std::lock_guard lock(mutex_);
     if (bytes <= maxBytes_) {
-        if (auto found = index_.find(key); found != index_.end()) Erase(found->second);
-        entries_.push_front({key, stamp.Size, mtime, bytes, image});
-        index_.emplace(key, entries_.begin());
+        if (auto found = IndexOf(as).find(key); found != IndexOf(as).end()) Erase(found->second);
+        entries_.push_front({as, key, stamp.Size, mtime, bytes, image});
+        IndexOf(as).emplace(key, entries_.begin());
         bytes_ += bytes;
         while (bytes_ > maxBytes_ && !entries_.empty()) Erase(std::prev(entries_.end()));
     }
@@ -112,6 +112,7 @@ void TImageCache::Clear()
 {
     std::lock_guard lock(mutex_);
     entries_.clear();
-    index_.clear();
+    pngIndex_.clear();
+    bmpIndex_.clear();
     bytes_ = 0;
 }

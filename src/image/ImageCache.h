@@ -58,7 +58,8 @@ public:
 
 private:
     struct TEntry {
-        std::string Key;
+        TDecodeAs As;
+        std::string Path; // native
         std::uintmax_t Size;
         std::int64_t MTimeNs;
         std::size_t Bytes;
@@ -68,8 +69,11 @@ private:
 
     std::mutex mutex_;
     std::list<TEntry> entries_; // most recently used first
-    // The entries by key: a composition looks up every element's file.
-    std::unordered_map<std::string, std::list<TEntry>::iterator> index_;
+    // The entries by native path, one index for each way of decoding: a
+    // composition looks up every element's file, with no key to build.
+    using TIndex = std::unordered_map<std::string, std::list<TEntry>::iterator>;
+    TIndex& IndexOf(TDecodeAs as) { return as == TDecodeAs::Png ? pngIndex_ : bmpIndex_; }
+    TIndex pngIndex_, bmpIndex_;
     std::size_t maxBytes_;
     std::size_t bytes_ = 0;
     std::size_t hits_ = 0, misses_ = 0;

@@ -1,0 +1,63 @@
+// The decode cache: a file is decoded once per version and way of decoding.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "image/ImageCache.h"
+#include "support/ImageFixtures.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using testsupport::MakeBitmap;
+using testsupport::TTempDir;
+
+constexpr TColor kRed = RGBColor(255, 0, 0);
+constexpr TColor kGreen = RGBColor(0, 255, 0);
+
+TBitmap Solid(TColor colour)
+{
+    return MakeBitmap(4, 4, [=](int, int) { return colour; });
+}
+
+// A BMP asked for as a PNG is not the BMP's entry: it is decoded as a PNG,
+// and fails as one.
+TEST(ImageCache, KeepsEachFileAndWayOfDecodingApart)
+{
+    TTempDir dir;
+    testsupport::WriteBmp(dir / "a.bmp", Solid(kRed));
+    testsupport::WritePng(dir / "b.png", Solid(kGreen));
+    TImageCache cache;
+    const auto a = cache.Get(dir / "a.bmp", TDecodeAs::Bmp);
+    EXPECT_ANY_THROW(cache.Get(dir / "a.bmp", TDecodeAs::Png));
+    const auto b = cache.Get(dir / "b.png", TDecodeAs::Png);
+    EXPECT_EQ(a->Color.Pixel(0, 0), kRed);
+    EXPECT_EQ(b->Color.Pixel(0, 0), kGreen);
+    EXPECT_EQ(cache.Get(dir / "a.bmp", TDecodeAs::Bmp), a);
+    EXPECT_EQ(cache.Get(dir / "b.png", TDecodeAs::Png), b);
+    EXPECT_EQ(cache.Hits(), 2u);
+    EXPECT_EQ(cache.Misses(), 3u);
+}
+
+TEST(ImageCache, AFileOfANewStampIsReadAgain)
+{
+    TTempDir dir;
+    const auto path = dir / "a.bmp";
+    testsupport::WriteBmp(path, Solid(kRed));
+    TImageCache cache;
+    const auto first = cache.Get(path, TDecodeAs::Bmp, *RegularFileStamp(path));
+    // Same size: only the time tells the versions apart.
+    const auto time = std::filesystem::last_write_time(path);
+    testsupport::WriteBmp(path, Solid(kGreen));
+    std::filesystem::last_write_time(path, time + std::chrono::seconds(2));
+    const auto second = cache.Get(path, TDecodeAs::Bmp, *RegularFileStamp(path));
+    EXPECT_EQ(first->Color.Pixel(0, 0), kRed);
+    EXPECT_EQ(second->Color.Pixel(0, 0), kGreen);
+    EXPECT_EQ(cache.Get(path, TDecodeAs::Bmp), second);
+    EXPECT_EQ(cache.Misses(), 2u);
+    EXPECT_EQ(cache.Hits(), 1u);
+}
+
+} // namespace
