@@ -110,8 +110,9 @@ void TSkinSession::LookAtImageFile(const AnsiString& text, std::filesystem::path
     // A name found exactly as written is found so again as long as the file
     // is there (every folder on its way then is too, and the exact name is
     // always tried first); so only the file is looked at again.
-    if (const auto it = exactNames_.find(text);
-        it != exactNames_.end() && it->second.SkinDir == SkinDir && it->second.Folder == skinFolder_) {
+    // The folder is compared as its text: equal texts are equal paths.
+    if (const auto it = exactNames_.find(text); it != exactNames_.end() && it->second.SkinDir == SkinDir &&
+                                                it->second.Folder.native() == skinFolder_.native()) {
         stamp = RegularFileStamp(it->second.File);
         if (stamp) {
             file = it->second.File;
