@@ -104,8 +104,8 @@ std::optional<std::filesystem::path> NaturalSkinPath(const std::filesystem::path
 
 } // namespace
 
-void TSkinSession::LookAtImageFile(const AnsiString& text, std::filesystem::path& file,
-                                   std::optional<TFileStamp>& stamp)
+const std::filesystem::path& TSkinSession::LookAtImageFile(const AnsiString& text, std::filesystem::path& own,
+                                                           std::optional<TFileStamp>& stamp)
 {
     // A name found exactly as written is found so again as long as the file
     // is there (every folder on its way then is too, and the exact name is
@@ -114,24 +114,22 @@ void TSkinSession::LookAtImageFile(const AnsiString& text, std::filesystem::path
     if (const auto it = exactNames_.find(text); it != exactNames_.end() && it->second.SkinDir == SkinDir &&
                                                 it->second.Folder.native() == skinFolder_.native()) {
         stamp = RegularFileStamp(it->second.File);
-        if (stamp) {
-            file = it->second.File;
-            return;
-        }
+        if (stamp) return it->second.File;
     }
-    file = NativePath(text);
-    stamp = RegularFileStamp(file);
+    own = NativePath(text);
+    stamp = RegularFileStamp(own);
     if (stamp && !SkinDir.empty() && text.starts_with(SkinDir)) {
         const auto natural = NaturalSkinPath(skinFolder_, std::string_view(text).substr(SkinDir.size()));
-        if (natural && *natural == file) exactNames_[text] = {SkinDir, skinFolder_, file};
+        if (natural && *natural == own) exactNames_[text] = {SkinDir, skinFolder_, own};
     }
+    return own;
 }
 
 std::shared_ptr<const TDecodedImage> TSkinSession::WindowImage(const AnsiString& text)
 {
-    std::filesystem::path file;
+    std::filesystem::path own;
     std::optional<TFileStamp> stamp;
-    LookAtImageFile(text, file, stamp);
+    const std::filesystem::path& file = LookAtImageFile(text, own, stamp);
     TDecodeAs as = TDecodeAs::Png;
     switch (ImageKindOf(file)) {
     case TImageKind::Png: break;
@@ -247,8 +245,9 @@ void TSkinSession::ComposePreview(bool hideBars)
         int failedAt = count;
         for (int i = 0; i < count; ++i) {
             if (!shown(Btns[i])) continue;
+            TLookedAt& file = lookedAt_[i];
             try {
-                LookAtImageFile(Btns[i].ImagePath, lookedAt_[i].File, lookedAt_[i].Stamp);
+                file.File = &LookAtImageFile(Btns[i].ImagePath, file.Own, file.Stamp);
             } catch (...) {
                 lookFailure = std::current_exception();
                 failedAt = i;
@@ -258,7 +257,7 @@ void TSkinSession::ComposePreview(bool hideBars)
         for (int i = 0; i < count; ++i) {
             if (i == failedAt) std::rethrow_exception(lookFailure);
             const TLookedAt& file = lookedAt_[i];
-            if (shown(Btns[i]) && file.Stamp) DrawElement(*this, Btns[i], file.File, *file.Stamp, hideBars, ahead);
+            if (shown(Btns[i]) && file.Stamp) DrawElement(*this, Btns[i], *file.File, *file.Stamp, hideBars, ahead);
         }
     } catch (...) {
         settle();

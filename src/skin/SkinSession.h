@@ -215,8 +215,10 @@ private:
     const TMaskPaint& WindowMaskPaint(int width, int height);
     // The file an element's image text names, as NativePath finds it, and
     // its stamp when it is a regular file: one look at the file. The file is
-    // assigned into the path given, so that its memory serves again.
-    void LookAtImageFile(const AnsiString& text, std::filesystem::path& file, std::optional<TFileStamp>& stamp);
+    // the kept exact name's (see exactNames_), or else the name resolved anew
+    // assigned into own, so that its memory serves again.
+    const std::filesystem::path& LookAtImageFile(const AnsiString& text, std::filesystem::path& own,
+                                                 std::optional<TFileStamp>& stamp);
     // The window picture the text names, looked at once; none for a file of
     // no image kind. As DecodedImageFile with the cache, failures included.
     std::shared_ptr<const TDecodedImage> WindowImage(const AnsiString& text);
@@ -235,7 +237,8 @@ private:
     // Each element's file as the composition looked at it, kept so that
     // the paths' memory serves the next composition.
     struct TLookedAt {
-        std::filesystem::path File;
+        const std::filesystem::path* File = nullptr; // Own, or a kept exact name's
+        std::filesystem::path Own;
         std::optional<TFileStamp> Stamp;
     };
     std::vector<TLookedAt> lookedAt_;
