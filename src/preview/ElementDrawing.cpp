@@ -44,7 +44,6 @@ void DrawElement(TSkinSession& session, const TBtn& element, const std::filesyst
     case TImageKind::None: image = std::make_shared<TDecodedImage>(); break;
     }
     TDrawSet set;
-    set.ImagePath = element.ImagePath;
     set.PushButton = element.PushButton;
     set.AlphaImage = image->HasAlpha;
     set.UseColorKey = element.UseColorKey;

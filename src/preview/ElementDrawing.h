@@ -13,7 +13,6 @@ class TSkinSession;
 
 // What drawing one element image needs.
 struct TDrawSet {
-    AnsiString ImagePath;
     bool PushButton = false;
     bool AlphaImage = false; // a PNG with an alpha channel
     bool UseColorKey = false;
