@@ -1,7 +1,6 @@
 #include "image/GraphicUnit.h"
 
-#include <algorithm>
-#include <string>
+#include <string_view>
 
 #include "image/BmpCodec.h"
 #include "image/FileIO.h"
@@ -21,13 +20,20 @@ TImageKind ImageKindOf(const std::filesystem::path& path)
     // texts, and multi-byte names stay intact.
     // The extension runs from the last "." of the file name, so a file named
     // just ".png" is a PNG too.
-    const std::string name = path.filename().string();
+    // Read in the path's own text, as a composition asks it of every element.
+    const std::string_view text = path.native();
+    const std::size_t slash = text.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? text : text.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
-    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c); });
-    if (ext == ".png") return TImageKind::Png;
-    if (ext == ".bmp") return TImageKind::Bmp;
+    if (dot == std::string_view::npos || name.size() - dot != 4) return TImageKind::None;
+    char ext[4];
+    for (int i = 0; i < 4; ++i) {
+        const char c = name[dot + i];
+        ext[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    }
+    const std::string_view lowered(ext, 4);
+    if (lowered == ".png") return TImageKind::Png;
+    if (lowered == ".bmp") return TImageKind::Bmp;
     return TImageKind::None;
 }
 
