@@ -125,11 +125,9 @@ const std::filesystem::path& TSkinSession::LookAtImageFile(const AnsiString& tex
     return own;
 }
 
-std::shared_ptr<const TDecodedImage> TSkinSession::WindowImage(const AnsiString& text)
+std::shared_ptr<const TDecodedImage> TSkinSession::LookedAtImage(const std::filesystem::path& file,
+                                                                  const std::optional<TFileStamp>& stamp)
 {
-    std::filesystem::path own;
-    std::optional<TFileStamp> stamp;
-    const std::filesystem::path& file = LookAtImageFile(text, own, stamp);
     TDecodeAs as = TDecodeAs::Png;
     switch (ImageKindOf(file)) {
     case TImageKind::Png: break;
@@ -139,6 +137,14 @@ std::shared_ptr<const TDecodedImage> TSkinSession::WindowImage(const AnsiString&
     // What is no regular file is looked at again the cache's way, which
     // fails for a missing file as it always has.
     return stamp ? images_.Get(file, as, *stamp) : images_.Get(file, as);
+}
+
+std::shared_ptr<const TDecodedImage> TSkinSession::WindowImage(const AnsiString& text)
+{
+    std::filesystem::path own;
+    std::optional<TFileStamp> stamp;
+    const std::filesystem::path& file = LookAtImageFile(text, own, stamp);
+    return LookedAtImage(file, stamp);
 }
 
 void TSkinSession::ApplyWindowMask(const TMaskPaint& paint, int width, int height)

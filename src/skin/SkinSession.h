@@ -219,8 +219,13 @@ private:
     // assigned into own, so that its memory serves again.
     const std::filesystem::path& LookAtImageFile(const AnsiString& text, std::filesystem::path& own,
                                                  std::optional<TFileStamp>& stamp);
-    // The window picture the text names, looked at once; none for a file of
-    // no image kind. As DecodedImageFile with the cache, failures included.
+    // The decoded picture of a file just looked at, by its kind, from the
+    // cache with the stamp taken; none for a file of no image kind. Without
+    // a stamp (no regular file) as DecodedImageFile with the cache, which
+    // fails for a missing file.
+    std::shared_ptr<const TDecodedImage> LookedAtImage(const std::filesystem::path& file,
+                                                       const std::optional<TFileStamp>& stamp);
+    // The window picture the text names, looked at once.
     std::shared_ptr<const TDecodedImage> WindowImage(const AnsiString& text);
 
     TSessionPaths paths_;

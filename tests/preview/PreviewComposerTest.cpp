@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "preview/ElementDrawing.h"
@@ -188,6 +190,35 @@ TEST_F(PreviewComposer, AlphaWindowMaskGivesGreyLevelsOrTheKeyMask)
     EXPECT_EQ(s.NormalBitmap.Pixel(1, 1), RGBColor(200, 200, 200));
     s.CheckBox7Click(true);
     EXPECT_EQ(s.NormalBitmap.Pixel(0, 0), RGBColor(127, 127, 127));
+}
+
+// The mask is made from the window file as it is when it is made, its
+// colour and alpha from the same version.
+TEST_F(PreviewComposer, AWindowMaskIsMadeFromTheWindowFileAsItIsNow)
+{
+    const auto window = fx.SkinDir() / "aw.png";
+    const auto write = [&](std::uint8_t alpha) {
+        testsupport::WriteRgbaPng(window, 4, 2, [=](int x, int) {
+            return x == 0 ? TRgba{10, 20, 30, alpha} : TRgba{200, 200, 200, 255};
+        });
+    };
+    write(128);
+    TSkinSession& s = fx.Session();
+    s.OpenSkin(fx.WriteSkin("aw.ini", "[Window]\nCommandID=1\nImage=aw.png\nOption=TRANSPARENT\n"));
+    ASSERT_EQ(s.WindowMask.Pixel(0, 0), RGBColor(127, 127, 127));
+    const auto time = std::filesystem::last_write_time(window);
+    write(0);
+    std::filesystem::last_write_time(window, time + std::chrono::seconds(2));
+    s.CheckBox7Click(true);
+    EXPECT_EQ(s.WindowMask.Pixel(0, 0), clWhite);
+    EXPECT_EQ(s.NormalBitmap.Pixel(0, 0), clFuchsia);
+    EXPECT_EQ(s.NormalBitmap.Pixel(1, 0), RGBColor(200, 200, 200));
+
+    // Gone: the mask stays as it was, and the composition fails as reading
+    // the window does.
+    std::filesystem::remove(window);
+    EXPECT_THROW(s.CheckBox7Click(true), EFOpenError);
+    EXPECT_EQ(s.WindowMask.Pixel(0, 0), clWhite);
 }
 
 TEST_F(PreviewComposer, BarsAnalyzersAndCaptionsFollowTheOptions)
