@@ -9,7 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -87,9 +89,9 @@ struct TBareCaption {
     AnsiString Face, Text;
 };
 
-struct TMaskRun {
-    int Y = 0, X0 = 0, X1 = 0;
-    TColor Colour = 0;
+struct TMaskSpan {
+    int Y = 0, X0 = 0;
+    std::vector<std::uint8_t> Pixels;
 };
 
 struct TBarePlan {
@@ -106,7 +108,7 @@ class TBareComposer {
             if (session.Btns[i].Name == "window") window = &session.Btns[i];
         if (!window) return;
         window_ = DecodeImageFile(session.NativePath(window->ImagePath), TDecodeAs::Png)->Color;
-        if (window->UseColorKey) MaskRuns(session.WindowMask);
+        if (window->UseColorKey) MaskSpans(session.WindowMask);
         for (int s = 0; s < 3; ++s) {
             canvases_[s].SetPixelFormat(TPixelFormat::pf32bit);
             canvases_[s].SetSize(window_.Width(), window_.Height());
@@ -135,15 +137,8 @@ class TBareComposer {
             }
             for (const TBareCaption& c : plan.Captions[s])
                 session_.Fonts().DrawText(canvas, c.X, c.Y, c.Face, c.Points, c.Colour, c.Charset, c.Text);
-            for (const TMaskRun& run : maskRuns_) {
-                std::uint8_t* p = canvas.ScanLine(run.Y) + run.X0 * 4;
-                for (int x = run.X0; x < run.X1; ++x, p += 4) {
-                    p[0] = BlueOf(run.Colour);
-                    p[1] = GreenOf(run.Colour);
-                    p[2] = RedOf(run.Colour);
-                    p[3] = 0;
-                }
-            }
+            for (const TMaskSpan& span : maskSpans_)
+                std::memcpy(canvas.ScanLine(span.Y) + span.X0 * 4, span.Pixels.data(), span.Pixels.size());
             CopyRect(pictures_[s], 0, 0, canvas, whole);
         }
     }
@@ -151,20 +146,24 @@ class TBareComposer {
     const TBitmap& Picture(int s) const { return pictures_[s]; }
 
   private:
-    // The window's transparent area as runs of one colour.
-    void MaskRuns(const TBitmap& mask)
+    // The window's transparent area as spans of the pixels it paints, ready
+    // in the canvas layout: the least painting can be is one copy a span.
+    void MaskSpans(const TBitmap& mask)
     {
         for (int y = 0; y < window_.Height(); ++y) {
-            TMaskRun run{y, 0, 0, clNone};
+            TMaskSpan span{y, 0, {}};
             for (int x = 0; x <= window_.Width(); ++x) {
-                TColor c = clNone;
+                std::optional<TColor> c;
                 if (x < window_.Width()) {
                     const TColor m = x < mask.Width() && y < mask.Height() ? mask.Pixel(x, y) : clWhite;
-                    c = m == clBlack ? clNone : m == clWhite ? clFuchsia : m;
+                    if (m != clBlack) c = m == clWhite ? clFuchsia : m;
                 }
-                if (c == run.Colour) continue;
-                if (run.Colour != clNone) maskRuns_.push_back({y, run.X0, x, run.Colour});
-                run = {y, x, x, c};
+                if (!c) {
+                    if (!span.Pixels.empty()) maskSpans_.push_back(std::move(span));
+                    span = {y, x + 1, {}};
+                    continue;
+                }
+                span.Pixels.insert(span.Pixels.end(), {BlueOf(*c), GreenOf(*c), RedOf(*c), 0});
             }
         }
     }
@@ -219,7 +218,7 @@ class TBareComposer {
 
     TSkinSession& session_;
     TBitmap window_;
-    std::vector<TMaskRun> maskRuns_;
+    std::vector<TMaskSpan> maskSpans_;
     std::array<TBitmap, 3> canvases_, pictures_;
     std::vector<std::shared_ptr<const TDecodedImage>> images_;
     TBarePlan plans_[2];
