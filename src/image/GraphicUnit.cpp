@@ -64,26 +64,32 @@ bool LoadImageFile(const std::filesystem::path& fileName, TBitmap& bitmap, TImag
     // Copied over the bitmap only once decoded, so a failure leaves it as it
     // was; the copy reuses the bitmap's memory (the preview loads the window
     // into the same three bitmaps at every composition).
+    const auto image = DecodedImageFile(fileName, cache);
+    bitmap = image ? image->Color : TBitmap();
+    return image && image->HasAlpha;
+}
+
+std::optional<TDecodeAs> DecodeAsOf(const std::filesystem::path& fileName)
+{
     switch (ImageKindOf(fileName)) {
-    case TImageKind::Png: {
-        const auto image = Decode(fileName, TDecodeAs::Png, cache);
-        bitmap = image->Color;
-        return image->HasAlpha;
+    case TImageKind::Png: return TDecodeAs::Png;
+    case TImageKind::Bmp: return TDecodeAs::Bmp;
+    case TImageKind::None: break;
     }
-    case TImageKind::Bmp: bitmap = Decode(fileName, TDecodeAs::Bmp, cache)->Color; return false;
-    case TImageKind::None: bitmap = TBitmap(); return false;
-    }
-    return false;
+    return std::nullopt;
 }
 
 std::shared_ptr<const TDecodedImage> DecodedImageFile(const std::filesystem::path& fileName, TImageCache* cache)
 {
-    switch (ImageKindOf(fileName)) {
-    case TImageKind::Png: return Decode(fileName, TDecodeAs::Png, cache);
-    case TImageKind::Bmp: return Decode(fileName, TDecodeAs::Bmp, cache);
-    case TImageKind::None: break;
-    }
-    return nullptr;
+    const auto as = DecodeAsOf(fileName);
+    return as ? Decode(fileName, *as, cache) : nullptr;
+}
+
+std::shared_ptr<const TDecodedImage> DecodedImageFile(const std::filesystem::path& fileName, TImageCache& cache,
+                                                      TFileStamp stamp)
+{
+    const auto as = DecodeAsOf(fileName);
+    return as ? cache.Get(fileName, *as, stamp) : nullptr;
 }
 
 bool LoadImageFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBitmap, TBitmap& alphaBitmap,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "image/ImageCache.h"
@@ -37,6 +38,13 @@ bool LoadImageFile(const std::filesystem::path& fileName, TBitmap& bitmap, TImag
 // the picture without a copy of it); none for a file of no image kind.
 std::shared_ptr<const TDecodedImage> DecodedImageFile(const std::filesystem::path& fileName,
                                                       TImageCache* cache = nullptr);
+// The same from the cache with the stamp just taken of the file, for a
+// caller who has looked at the file already.
+std::shared_ptr<const TDecodedImage> DecodedImageFile(const std::filesystem::path& fileName, TImageCache& cache,
+                                                      TFileStamp stamp);
+// How a file of this kind is decoded: by its extension; none for a file of no
+// image kind.
+std::optional<TDecodeAs> DecodeAsOf(const std::filesystem::path& fileName);
 
 // Converts ColorBitmap to 24 bits, then loads colour and alpha by kind.
 bool LoadImageFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBitmap, TBitmap& alphaBitmap,

@@ -37,12 +37,9 @@ void DrawElement(TSkinSession& session, const TBtn& element, const std::filesyst
                  bool hideBars, TWidenedAhead& ahead)
 {
     // The has-alpha flag and the picture come from one look into the cache.
-    std::shared_ptr<const TDecodedImage> image;
-    switch (ImageKindOf(file)) {
-    case TImageKind::Png: image = session.Images().Get(file, TDecodeAs::Png, stamp); break;
-    case TImageKind::Bmp: image = session.Images().Get(file, TDecodeAs::Bmp, stamp); break;
-    case TImageKind::None: image = std::make_shared<TDecodedImage>(); break;
-    }
+    // A file of no image kind draws as an empty picture.
+    std::shared_ptr<const TDecodedImage> image = DecodedImageFile(file, session.Images(), stamp);
+    if (!image) image = std::make_shared<TDecodedImage>();
     TDrawSet set;
     set.PushButton = element.PushButton;
     set.AlphaImage = image->HasAlpha;

@@ -128,15 +128,9 @@ const std::filesystem::path& TSkinSession::LookAtImageFile(const AnsiString& tex
 std::shared_ptr<const TDecodedImage> TSkinSession::LookedAtImage(const std::filesystem::path& file,
                                                                   const std::optional<TFileStamp>& stamp)
 {
-    TDecodeAs as = TDecodeAs::Png;
-    switch (ImageKindOf(file)) {
-    case TImageKind::Png: break;
-    case TImageKind::Bmp: as = TDecodeAs::Bmp; break;
-    case TImageKind::None: return nullptr;
-    }
     // What is no regular file is looked at again the cache's way, which
     // fails for a missing file as it always has.
-    return stamp ? images_.Get(file, as, *stamp) : images_.Get(file, as);
+    return stamp ? DecodedImageFile(file, images_, *stamp) : DecodedImageFile(file, &images_);
 }
 
 std::shared_ptr<const TDecodedImage> TSkinSession::WindowImage(const AnsiString& text)

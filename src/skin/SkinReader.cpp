@@ -235,15 +235,15 @@ void TSkinSession::OpenSkin(const fs::path& givenPath)
         const TBtn& window = Btns[i];
         if (window.Name != "window") continue;
         MakeWindowMask(window.ImagePath, window.UseColorKey, window.ColorKey);
-        const auto decoded = DecodedImageFile(NativePath(window.ImagePath), &Images());
-        const TBitmap none;
-        const TBitmap& scratch = decoded ? decoded->Color : none;
+        // Looked at as the composition looks at it, the name found before kept.
+        const auto decoded = WindowImage(window.ImagePath);
+        const int width = decoded ? decoded->Color.Width() : 0, height = decoded ? decoded->Color.Height() : 0;
         for (TPreviewImage* image : {&Image1, &Image2, &Image3}) {
             image->Left = 0;
             image->Top = 0;
-            image->Width = scratch.Width();
-            image->Height = scratch.Height();
-            SetBitmapSize(image->Picture, scratch.Width(), scratch.Height());
+            image->Width = width;
+            image->Height = height;
+            SetBitmapSize(image->Picture, width, height);
         }
     }
 
