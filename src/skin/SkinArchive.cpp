@@ -266,6 +266,23 @@ bool IsSkinEntry(const std::vector<std::string>& parts)
     return !parts.empty() && IsSkinFile(parts);
 }
 
+std::vector<TArchiveSkin> RankedSkins(std::vector<std::vector<std::string>> skinFiles, const fs::path& root)
+{
+    std::sort(skinFiles.begin(), skinFiles.end(), [](const auto& a, const auto& b) {
+        if (a.size() != b.size()) return a.size() < b.size();
+        return a < b;
+    });
+    std::vector<TArchiveSkin> skins;
+    for (const auto& parts : skinFiles) {
+        std::string name = JoinParts(parts);
+        if (!skins.empty() && skins.back().Name == name) continue;
+        fs::path file = root;
+        for (const std::string& part : parts) file /= part;
+        skins.push_back({std::move(name), std::move(file)});
+    }
+    return skins;
+}
+
 bool IsSkinArchive(const fs::path& path)
 {
     const std::string ext = LowerAscii(path.extension().string());
@@ -289,21 +306,11 @@ void TSkinArchive::Extract(const TArchiveLimits& limits)
 
 void TSkinArchive::FindSkins(const std::vector<std::vector<std::string>>& files)
 {
-    std::vector<const std::vector<std::string>*> found;
+    std::vector<std::vector<std::string>> found;
     for (const auto& parts : files)
-        if (IsSkinFile(parts)) found.push_back(&parts);
-    std::sort(found.begin(), found.end(), [](const auto* a, const auto* b) {
-        if (a->size() != b->size()) return a->size() < b->size();
-        return *a < *b;
-    });
-    for (const auto* parts : found) {
-        std::string name = JoinParts(*parts);
-        // An entry written twice was extracted once; it is one skin.
-        if (!skins_.empty() && skins_.back().Name == name) continue;
-        fs::path file = folder_.Path();
-        for (const std::string& part : *parts) file /= part;
-        skins_.push_back({std::move(name), std::move(file)});
-    }
+        if (IsSkinFile(parts)) found.push_back(parts);
+    // An entry written twice was extracted once; it is one skin.
+    skins_ = RankedSkins(std::move(found), folder_.Path());
 }
 
 std::size_t TSkinArchive::FindSkin(std::string_view name) const

@@ -41,6 +41,11 @@ bool IsSkinArchive(const std::filesystem::path& path);
 // with "." (the dot-files and dot-folders of other systems).
 bool IsSkinEntry(const std::vector<std::string>& parts);
 
+// Skin files below root, given split at the folders, as a choice is offered:
+// the shallowest first, then by path; a path given twice is one skin.
+std::vector<TArchiveSkin> RankedSkins(std::vector<std::vector<std::string>> skinFiles,
+                                      const std::filesystem::path& root);
+
 class TSkinArchive {
 public:
     // Extracts the archive below tempParent (default: the system's temporary

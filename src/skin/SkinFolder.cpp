@@ -1,6 +1,5 @@
 #include "skin/SkinFolder.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -13,11 +12,7 @@ std::vector<TArchiveSkin> FindFolderSkins(const fs::path& folder, std::size_t ma
     std::error_code ec;
     if (!fs::is_directory(root, ec)) throw EFOpenError(root, ec ? ec.value() : ENOTDIR);
 
-    struct TFound {
-        std::vector<std::string> Parts;
-        fs::path File;
-    };
-    std::vector<TFound> found;
+    std::vector<std::vector<std::string>> found;
     std::size_t entries = 0;
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
     if (ec) throw EFOpenError(root, ec.value());
@@ -38,20 +33,9 @@ std::vector<TArchiveSkin> FindFolderSkins(const fs::path& folder, std::size_t ma
         std::vector<std::string> parts;
         for (const fs::path& part : path.lexically_relative(root))
             parts.push_back(part.string());
-        if (IsSkinEntry(parts)) found.push_back({std::move(parts), path});
+        if (IsSkinEntry(parts)) found.push_back(std::move(parts));
     }
-    std::sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
-        if (a.Parts.size() != b.Parts.size()) return a.Parts.size() < b.Parts.size();
-        return a.Parts < b.Parts;
-    });
-
-    std::vector<TArchiveSkin> skins;
-    for (TFound& f : found) {
-        std::string name;
-        for (const std::string& part : f.Parts)
-            name += (name.empty() ? "" : "/") + part;
-        skins.push_back({std::move(name), std::move(f.File)});
-    }
+    std::vector<TArchiveSkin> skins = RankedSkins(std::move(found), root);
     if (skins.empty())
         throw ESkinFolderError("フォルダー \"" + root.string() + "\" にスキン設定ファイル (.ini) がありません");
     return skins;
