@@ -623,7 +623,6 @@ void TForm1::ShowReportClick()
     if (!reportWindow_) {
         reportWindow_ = new TReportWindow(this);
         connect(reportWindow_, &TReportWindow::NoteChosen, this, &TForm1::ChooseNote);
-        shownReport_.clear();
         reportWindow_->ShowReport(session_.Report.Items(), shownSkinOpen_);
         shownReport_ = session_.Report.Items();
     }
