@@ -38,7 +38,6 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <fontconfig/fontconfig.h>
 
 namespace fs = std::filesystem;
 
@@ -134,8 +133,6 @@ class TFuzzFolder {
     {
         std::error_code ec;
         fs::remove_all(Root, ec);
-        // fontconfig keeps a little unreachable memory until it is finished.
-        FcFini();
     }
 
     fs::path Root, Data, Skin, Out;

@@ -38,7 +38,7 @@ findings="$build/findings/$target"
 mkdir -p "$scratch" "$findings"
 
 seeds=("fuzz/corpus/$target")
-conformance=../shared/conformance
+conformance=tests/conformance
 if [ "$target" = bmp ]; then
   for sub in g q b x; do
     [ -d "$conformance/bmpsuite/$sub" ] && seeds+=("$conformance/bmpsuite/$sub")

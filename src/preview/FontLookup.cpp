@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -53,14 +52,26 @@ using TFtFacePtr = std::unique_ptr<FT_FaceRec_, TFtFaceFree>;
 const FcChar8* FcText(const std::string& s) { return reinterpret_cast<const FcChar8*>(s.c_str()); }
 
 // FcInit loads the configuration and scans the fonts; sessions on several
-// threads each make a library, and the scan should happen once.
-std::once_flag fontconfigReady;
+// threads each make a library, and the scan should happen once. fontconfig
+// keeps that configuration for the whole process and never frees it by
+// itself, so it is handed back when the program ends: after main returns,
+// every session (and every batch worker that held one) is gone, and the
+// leak checker, which runs after this, sees only our own allocations.
+struct TFontconfigLifetime {
+    TFontconfigLifetime()
+    {
+        if (!FcInit()) throw EO2TError("フォントの設定を読み込めません");
+    }
+    ~TFontconfigLifetime() { FcFini(); }
+    TFontconfigLifetime(const TFontconfigLifetime&) = delete;
+    TFontconfigLifetime& operator=(const TFontconfigLifetime&) = delete;
+};
 
 FcConfig* SharedFontconfig()
 {
-    std::call_once(fontconfigReady, [] {
-        if (!FcInit()) throw EO2TError("フォントの設定を読み込めません");
-    });
+    // A function-local static: thread-safe to start, tried again after a
+    // failed start, and destroyed at exit.
+    static TFontconfigLifetime lifetime;
     FcConfig* config = FcConfigReference(nullptr);
     if (!config) throw EO2TError("フォントの設定を読み込めません");
     return config;

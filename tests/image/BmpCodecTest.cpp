@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-fs::path SuiteDir() { return testsupport::ConformanceDir() / "bmpsuite"; }
+fs::path SuiteDir() { return testsupport::ConformanceSuite("bmpsuite"); }
 
 enum class TOutcome { Loads, Invalid, Limit, Other };
 

@@ -26,7 +26,7 @@ constexpr const char* kNotPng = "PNG LoadStream: Not PNG Format";
 
 fs::path SuiteDir()
 {
-    return testsupport::ConformanceDir() / "pngsuite";
+    return testsupport::ConformanceSuite("pngsuite");
 }
 
 Bytes ReadBytes(const fs::path& path)
@@ -239,11 +239,19 @@ TReference LoadReference(const std::string& name, int depth)
     return ref;
 }
 
+// Also called before main to list the parameterized cases, where a missing
+// suite must not throw: PngSuiteFiles.ArePresent then names the folder.
 std::vector<std::string> SuiteNames(bool corrupt)
 {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(SuiteDir() / "png", ec)) {
+    fs::path png;
+    try {
+        png = SuiteDir() / "png";
+    } catch (const std::runtime_error&) {
+        return names;
+    }
+    for (const auto& entry : fs::directory_iterator(png, ec)) {
         const std::string stem = entry.path().stem().string();
         if (entry.path().extension() == ".png" && (stem[0] == 'x') == corrupt) names.push_back(stem);
     }
@@ -381,9 +389,12 @@ TEST_P(PngConformanceTest, DecodesLikeTheReference)
 
 INSTANTIATE_TEST_SUITE_P(PngSuite, PngConformanceTest, ::testing::ValuesIn(SuiteNames(false)),
                          [](const auto& param) { return param.param; });
+// Without the suite there are no cases; ArePresent says why.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PngConformanceTest);
 
 TEST(PngSuiteFiles, ArePresent)
 {
+    ASSERT_TRUE(fs::is_directory(SuiteDir() / "png"));
     EXPECT_GT(SuiteNames(false).size(), 100u);
 }
 

@@ -1,6 +1,5 @@
 #include "preview/FontSystem.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "support/TestSupport.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,21 +7,6 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
-
-namespace {
-
-// fontconfig keeps its configuration until the process ends, and a little of
-// what its parser made is reachable from nowhere by then; handing it back
-// after the last test keeps the leak checker to our own allocations. Every
-// suite composes captions somewhere, so every suite does this.
-class TFontconfigRelease : public ::testing::Environment {
-public:
-    void TearDown() override { FcFini(); }
-};
-[[maybe_unused]] ::testing::Environment* const fontconfigRelease =
-    ::testing::AddGlobalTestEnvironment(new TFontconfigRelease);
-
-} // namespace
 
 namespace testsupport {
 
@@ -48,7 +32,14 @@ TTempDir::~TTempDir()
 }
 
 std::filesystem::path SourceDir() { return O2T_SOURCE_DIR; }
-std::filesystem::path ConformanceDir() { return O2T_CONFORMANCE_DIR; }
+std::filesystem::path ConformanceSuite(std::string_view name)
+{
+    const std::filesystem::path folder = std::filesystem::path(O2T_CONFORMANCE_DIR) / name;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) || std::filesystem::is_empty(folder, ec))
+        throw std::runtime_error("the conformance suite folder is missing or empty: " + folder.string());
+    return folder;
+}
 std::filesystem::path DataDir() { return SourceDir() / "data"; }
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes)

@@ -25,7 +25,9 @@ private:
 };
 
 std::filesystem::path SourceDir();       // the project's root
-std::filesystem::path ConformanceDir();  // the shared conformance suites
+// One image conformance suite kept in the tree (conformance/NAME). A missing
+// or empty folder throws, naming it: a broken checkout, not a failing reader.
+std::filesystem::path ConformanceSuite(std::string_view name);
 std::filesystem::path DataDir();         // the project's data/ folder
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
