@@ -101,6 +101,8 @@ QString TReportWindow::KindText(TReportKind kind)
         return tr("Sections not read");
     case TReportKind::ArchiveEntrySkipped:
         return tr("Archive entry skipped");
+    case TReportKind::NextFaceUnreachable:
+        return tr("Next face not referenced");
     }
     return ReportKindId(kind);
 }

@@ -9,7 +9,7 @@
 
 #include "convert/ElementExport.h"
 #include "convert/OutputNames.h"
-#include "convert/RelativePath.h"
+#include "convert/NextFaceReferences.h"
 #include "convert/TargetSkinLines.h"
 #include "convert/UnmappedElements.h"
 #include "image/BitmapOps.h"
@@ -66,7 +66,6 @@ public:
     TConversion(TSkinSession& session, const fs::path& chosenPath)
         : s_(session), names_(DeriveOutputNames(chosenPath, session.CheckBox6)), asPng_(session.CheckBox6)
     {
-        PrepareNextFaceReferences();
     }
 
     void Run()
@@ -79,6 +78,8 @@ public:
         TStringList table;
         LoadLines(s_.SideFile("Convert.dat"), table);
         NoteUnmappedElements(s_, table);
+        // Worked out before anything is written, with the other save notes.
+        const std::vector<AnsiString> nextFaceReferences = NextFaceReferences(s_, names_.OutputFolder);
         std::error_code ignored;
         fs::create_directory(names_.ImageFolder, ignored);
 
@@ -102,7 +103,7 @@ public:
         for (int i = 0; i < count; ++i) {
             TBtn& e = s_.Btns[i];
             if (e.Name == "window")
-                for (const AnsiString& reference : nextFaceReferences_) lines_.Add("SetTargetSSF " + reference);
+                for (const AnsiString& reference : nextFaceReferences) lines_.Add("SetTargetSSF " + reference);
             if (IsNextFace(e.Name)) {
                 if (e.TipHint.empty()) e.TipHint = s_.Rows[i];
                 lines_.AddChangeSkinButton(e, e.TipHint, changeSkinNumber++);
@@ -122,25 +123,6 @@ public:
     }
 
 private:
-    // The next faces the window element will name, worked out before anything
-    // is written so that a name the target file cannot hold stops the save
-    // with nothing changed. Only the window element writes them, so a skin
-    // without one is never refused for a name it would not write.
-    void PrepareNextFaceReferences()
-    {
-        bool hasWindow = false;
-        for (int i = 0; i < s_.ElementCount(); ++i) hasWindow = hasWindow || s_.Btns[i].Name == "window";
-        if (!hasWindow) return;
-        for (const AnsiString& face : s_.NextFaces) {
-            if (!s_.SkinFileExists(face)) continue;
-            const fs::path source = s_.NativePath(face);
-            fs::path target = s_.ProposedSaveName(source);
-            target += ".ssf";
-            if (s_.NextFaceOutput) target = s_.NextFaceOutput(source);
-            nextFaceReferences_.push_back(RelativeNativePathText(names_.OutputFolder, target));
-        }
-    }
-
     void CutPlaylist(const TBtn& e)
     {
         playlistCut_.SetPixelFormat(TPixelFormat::pf24bit);
@@ -220,7 +202,6 @@ private:
     TSkinSession& s_;
     TOutputNames names_;
     bool asPng_;
-    std::vector<AnsiString> nextFaceReferences_;
     TTargetSkinLines lines_;
     TBitmap playlistCut_;
 };

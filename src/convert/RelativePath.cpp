@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-#include "skin/Errors.h"
 #include "skin/NativePath.h"
 #include "skin/PathText.h"
 #include "skin/TextHelpers.h"
@@ -91,7 +90,8 @@ AnsiString RelativePathText(std::string_view base, std::string_view target)
     return JoinWithBackslash(parts);
 }
 
-AnsiString RelativeNativePathText(const std::filesystem::path& baseFolder, const std::filesystem::path& target)
+std::optional<AnsiString> RelativeNativePathText(const std::filesystem::path& baseFolder,
+                                                 const std::filesystem::path& target, std::string* unwritable)
 {
     auto names = [](const std::filesystem::path& p) {
         std::vector<std::string> out;
@@ -104,9 +104,10 @@ AnsiString RelativeNativePathText(const std::filesystem::path& baseFolder, const
     std::vector<std::string> texts;
     for (const std::string& part : parts) {
         auto text = TryNativeToText(part);
-        if (!text)
-            throw EO2TError("\"" + part + "\" にはシフトJIS (コードページ 932) で表せない文字があるため、"
-                            "変換したスキンから参照できません");
+        if (!text) {
+            if (unwritable) *unwritable = part;
+            return std::nullopt;
+        }
         texts.push_back(*text);
     }
     return JoinWithBackslash(texts);

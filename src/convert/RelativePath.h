@@ -6,6 +6,8 @@
 // folders and its file name. The result uses "\".
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "skin/AnsiText.h"
@@ -16,5 +18,7 @@ AnsiString RelativePathText(std::string_view baseFolder, std::string_view target
 
 // The rule on native paths (which have no drives here), as code page 932
 // text. Only the names that end up in the result need a code page 932 form;
-// throws EO2TError naming one that has none.
-AnsiString RelativeNativePathText(const std::filesystem::path& baseFolder, const std::filesystem::path& target);
+// none when one has none, which is then put into unwritable (if given).
+std::optional<AnsiString> RelativeNativePathText(const std::filesystem::path& baseFolder,
+                                                 const std::filesystem::path& target,
+                                                 std::string* unwritable = nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "convert/NextFaceReferences.h"
 #include "skin/Encoding.h"
 #include "skin/Errors.h"
 #include "skin/LineFile.h"
@@ -66,6 +67,8 @@ void NoteConversionTable(TSkinSession& session)
     TStringList table;
     LoadLines(session.SideFile("Convert.dat"), table);
     NoteUnmappedElements(session, table);
+    // Saved under the proposed name, beside the skin.
+    NextFaceReferences(session, session.SaveFileName.parent_path());
 }
 
 bool NoteConversionTableIfReadable(TSkinSession& session)

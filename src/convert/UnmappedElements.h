@@ -17,7 +17,8 @@ std::vector<int> ElementsWithoutRow(const TSkinSession& session, const TStringLi
 void NoteUnmappedElements(TSkinSession& session, const TStringList& table);
 
 // The notes a save would take, without saving: reads "Convert.dat" as a save
-// does (throws EFOpenError) and notes its unmapped elements.
+// does (throws EFOpenError) and notes its unmapped elements, and the next
+// faces a save under the proposed name could not refer to.
 void NoteConversionTable(TSkinSession& session);
 
 // The same right after an open, for a window that shows the notes at once.

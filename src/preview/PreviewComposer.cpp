@@ -196,6 +196,13 @@ void LoadWindowState(TBitmap& state, const TDecodedImage* window, bool ahead)
     }
 }
 
+// How wide a state's format is: palettes, then 24 bits, then 32.
+int FormatRank(TPixelFormat format)
+{
+    if (IsPaletteFormat(format)) return 0;
+    return format == TPixelFormat::pf32bit ? 2 : 1;
+}
+
 } // namespace
 
 void TSkinSession::ComposePreview(bool hideBars)
@@ -278,6 +285,15 @@ void TSkinSession::ComposePreview(bool hideBars)
         if (!maskPaint) maskPaint = &WindowMaskPaint(windowWidth, windowHeight);
         ApplyWindowMask(*maskPaint, windowWidth, windowHeight);
     }
+
+    // The three states become three main images of one format: a state that
+    // kept its window's palette (or 24 bits) while another had to be widened
+    // is widened the same way, pixels unchanged.
+    TPixelFormat widest = NormalBitmap.PixelFormat();
+    for (const TBitmap* state : states)
+        if (FormatRank(state->PixelFormat()) > FormatRank(widest)) widest = state->PixelFormat();
+    for (TBitmap* state : states)
+        if (!state->Empty() && FormatRank(state->PixelFormat()) < FormatRank(widest)) state->SetPixelFormat(widest);
 
     CopyRect(Image1.Picture, 0, 0, NormalBitmap, {0, 0, NormalBitmap.Width(), NormalBitmap.Height()});
     CopyRect(Image2.Picture, 0, 0, PressedBitmap, {0, 0, PressedBitmap.Width(), PressedBitmap.Height()});

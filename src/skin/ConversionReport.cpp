@@ -20,6 +20,7 @@ constexpr std::array<TKindText, kReportKinds> kKindTexts = {{
     {"not-a-number", "key not a number", "keys not a number"},
     {"sections-not-read", "table overflow", "table overflows"},
     {"archive-entry-skipped", "archive entry skipped", "archive entries skipped"},
+    {"next-face-unreachable", "next face not referenced", "next faces not referenced"},
 }};
 
 const TKindText& TextOf(TReportKind kind) { return kKindTexts.at(static_cast<std::size_t>(kind)); }

@@ -19,8 +19,9 @@ enum class TReportKind {
     NotANumber,          // an integer key whose text is no number: its default was taken
     SectionsNotRead,     // sections beyond the table's slots
     ArchiveEntrySkipped, // an archive entry whose name could not be decoded
+    NextFaceUnreachable, // a next face the target skin cannot name from where it is saved
 };
-inline constexpr std::size_t kReportKinds = 9;
+inline constexpr std::size_t kReportKinds = 10;
 
 // An open's notes last until the next open; a save replaces its own.
 enum class TReportStage { Open, Save };

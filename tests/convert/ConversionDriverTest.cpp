@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "image/GraphicUnit.h"
@@ -304,19 +306,84 @@ TEST_F(ConversionDriver, NamesTheTargetFileCannotHoldStopBeforeAnythingIsWritten
     EXPECT_EQ(testsupport::ReadText(fx.SkinDir() / "青空.ssf").substr(0, 13), "SkinName \x90\xC2\x8B\xF3");
 }
 
-TEST_F(ConversionDriver, ANextFaceNameTheTargetCannotHoldStopsOnlyASkinThatWritesIt)
+TEST_F(ConversionDriver, ANextFaceTheTargetCannotNameIsLeftOutAndNoted)
 {
     fx.SetConvertTable("");
+    // "ü" has no code page 932 form: saved elsewhere, the reference would need it.
+    const fs::path folder = fx.SkinDir() / "M\u00fcsik" / "s";
+    fs::create_directories(folder);
+    fs::copy_file(fx.SkinDir() / "win.bmp", folder / "win.bmp");
+    fx.WriteSkin("M\u00fcsik/s/face2.ini", "[W]\nPosX=1\n");
+    // And one whose own name has none, saved beside it.
     fx.WriteSkin("snow\u2603.ini", "[W]\nPosX=1\n");
-    const std::string preference = "[Preference]\nNextFace=snow\u2603.ini\n";
-    Open(preference);
-    EXPECT_THROW(fx.Session().WriteTargetSkin(fx.SkinDir() / "Foo.ssf"), EO2TError);
-    EXPECT_FALSE(fs::exists(fx.SkinDir() / "Foo-img"));
+    const std::string preference = "[Preference]\nNextFace=face2.ini\n";
+    Open(preference, "M\u00fcsik/s/a.ini");
+    fs::create_directories(fx.Root() / "out");
+    const TStringList elsewhere = Save(fx.Root() / "out" / "a.ssf");
+    for (const AnsiString& line : elsewhere) EXPECT_EQ(line.rfind("SetTargetSSF", 0), std::string::npos) << line;
+    const auto notes = fx.Session().Report.Items();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].Kind, TReportKind::NextFaceUnreachable);
+    EXPECT_EQ(notes[0].Section, "Preference");
+    EXPECT_EQ(notes[0].Subject, "face2.ini");
+    EXPECT_NE(notes[0].Detail.find("M\u00fcsik"), std::string::npos);
 
-    // Without a window element no "SetTargetSSF " line is written, so nothing stops the save.
-    fx.Session().OpenSkin(fx.WriteSkin("Bar.ini", preference));
-    const TStringList lines = Save(fx.SkinDir() / "Bar.ssf");
-    for (const AnsiString& line : lines) EXPECT_EQ(line.rfind("SetTargetSSF", 0), std::string::npos) << line;
+    // Every other line is what the same skin without that face gives.
+    fs::remove(folder / "face2.ini");
+    Open(preference, "M\u00fcsik/s/a.ini");
+    EXPECT_EQ(Save(fx.Root() / "out" / "a.ssf"), elsewhere);
+
+    // Beside the skin the reference needs no such name.
+    fx.WriteSkin("M\u00fcsik/s/face2.ini", "[W]\nPosX=1\n");
+    Open(preference, "M\u00fcsik/s/a.ini");
+    const TStringList beside = Save(folder / "a.ssf");
+    EXPECT_NE(std::find(beside.begin(), beside.end(), "SetTargetSSF face2.ssf"), beside.end());
+
+    Open("[Preference]\nNextFace=snow\u2603.ini\n");
+    Save(fx.SkinDir() / "Foo.ssf");
+    ASSERT_EQ(fx.Session().Report.Counts()[static_cast<std::size_t>(TReportKind::NextFaceUnreachable)], 1u);
+
+    // Without a window element no such line is written, so nothing is noted.
+    fx.Session().OpenSkin(fx.WriteSkin("Bar.ini", "[Preference]\nNextFace=snow\u2603.ini\n"));
+    Save(fx.SkinDir() / "Bar.ssf");
+    EXPECT_TRUE(fx.Session().Report.Empty());
+}
+
+TEST_F(ConversionDriver, TheThreeMainImagesShareOneFormat)
+{
+    fx.SetConvertTable("");
+    // A palette window, and a 24-bit element on the active states only.
+    TBitmap window;
+    window.SetPixelFormat(TPixelFormat::pf8bit);
+    window.SetSize(40, 30);
+    window.SetPalette({kSky, kGreen});
+    testsupport::WriteBmp(fx.SkinDir() / "pal.bmp", window);
+    testsupport::WriteBmp(fx.SkinDir() / "odd.bmp",
+                          MakeBitmap(8, 8, [](int x, int y) { return RGBColor(x * 30, y * 30, 7); }));
+    const std::string windowOnly = "[Window]\nCommandID=1\nImage=pal.bmp\n";
+    const std::string activeOnly = "[Odd]\nImage=odd.bmp\nPosX=2\nPosY=2\nWidth=8\nHeight=8\nOption=ACTIVEONLY\n";
+    struct TCase {
+        std::string Skin;
+        bool Bmp;
+        TPixelFormat Expected;
+    };
+    const TCase cases[] = {
+        {windowOnly + activeOnly, true, TPixelFormat::pf24bit},
+        {windowOnly + activeOnly, false, TPixelFormat::pf24bit},
+        {windowOnly, true, TPixelFormat::pf8bit},
+        {windowOnly, false, TPixelFormat::pf8bit},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Skin + (c.Bmp ? " bmp" : " png"));
+        fx.Session().OpenSkin(fx.WriteSkin("Pal.ini", c.Skin));
+        fx.Session().CheckBox6 = !c.Bmp;
+        fx.Session().WriteTargetSkin(fx.SkinDir() / "Pal.ssf");
+        for (const char* name : {"main", "main-pressed", "main-inavtive"}) {
+            TBitmap written;
+            LoadImageFile(fx.SkinDir() / "Pal-img" / (std::string(name) + (c.Bmp ? ".bmp" : ".png")), written);
+            EXPECT_EQ(written.PixelFormat(), c.Expected) << name;
+        }
+    }
 }
 
 TEST_F(ConversionDriver, SavingWithNoSkinOpenWritesTheHeaderAndPlaceholderImages)

@@ -32,7 +32,11 @@ TEST(RelativeNativePathText, ConvertsOnlyTheNamesInTheResult)
 {
     EXPECT_EQ(RelativeNativePathText("/home/José/out", "/home/José/skins/Bar.ssf"), "..\\skins\\Bar.ssf");
     EXPECT_EQ(RelativeNativePathText("/x/out", "/x/夕焼け/Bar.ssf"), "..\\\x97\x5B\x8F\xC4\x82\xAF\\Bar.ssf");
-    EXPECT_THROW(RelativeNativePathText("/x/out", "/x/snow\u2603/Bar.ssf"), EO2TError);
+    std::string unwritable;
+    EXPECT_EQ(RelativeNativePathText("/x/out", "/x/snow\u2603/Bar.ssf", &unwritable), std::nullopt);
+    EXPECT_EQ(unwritable, "snow\u2603");
+    // A name that stays out of the result needs no code page 932 form.
+    EXPECT_EQ(RelativeNativePathText("/x/snow\u2603/out", "/x/snow\u2603/Bar.ssf"), "..\\Bar.ssf");
 }
 
 } // namespace

@@ -223,6 +223,10 @@
         <translation>Archive entry skipped</translation>
     </message>
     <message>
+        <source>Next face not referenced</source>
+        <translation>Next face not referenced</translation>
+    </message>
+    <message>
         <source>No notes</source>
         <translation>No notes</translation>
     </message>

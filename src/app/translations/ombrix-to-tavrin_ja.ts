@@ -223,6 +223,10 @@
         <translation>除外した書庫のエントリー</translation>
     </message>
     <message>
+        <source>Next face not referenced</source>
+        <translation>参照できない次のフェイス</translation>
+    </message>
+    <message>
         <source>No notes</source>
         <translation>注意なし</translation>
     </message>

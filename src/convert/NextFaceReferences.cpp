@@ -1,0 +1,54 @@
+#include "convert/NextFaceReferences.h"
+
+#include <string>
+
+#include "convert/RelativePath.h"
+#include "skin/ConversionReport.h"
+#include "skin/Encoding.h"
+#include "skin/SkinSession.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The section holding the next-face keys, for the note's row.
+AnsiString PreferenceSection(const TSkinSession& session)
+{
+    for (int i = 0; i < session.ElementCount(); ++i)
+        if (session.Btns[i].Name == "preference") return session.Rows[i];
+    return {};
+}
+
+void NoteUnreachable(TSkinSession& session, const AnsiString& face, const std::string& unwritable)
+{
+    const AnsiString value = face.starts_with(session.SkinDir) ? face.substr(session.SkinDir.size()) : face;
+    session.Report.Add({TReportKind::NextFaceUnreachable, TReportStage::Save, AnsiToUtf8(PreferenceSection(session)),
+                        AnsiToUtf8(value),
+                        "\"" + unwritable +
+                            "\" にはシフトJIS (コードページ 932) で表せない文字があるため、変換したスキンから"
+                            "このフェイスを参照できません。SetTargetSSF 行は書かれません。"
+                            "フォルダー名を付け直すか、スキンと同じフォルダーに保存してください"});
+}
+
+} // namespace
+
+std::vector<AnsiString> NextFaceReferences(TSkinSession& session, const fs::path& outputFolder)
+{
+    std::vector<AnsiString> references;
+    bool hasWindow = false;
+    for (int i = 0; i < session.ElementCount(); ++i) hasWindow = hasWindow || session.Btns[i].Name == "window";
+    if (!hasWindow) return references;
+    for (const AnsiString& face : session.NextFaces) {
+        if (!session.SkinFileExists(face)) continue;
+        const fs::path source = session.NativePath(face);
+        fs::path target = session.ProposedSaveName(source);
+        target += ".ssf";
+        if (session.NextFaceOutput) target = session.NextFaceOutput(source);
+        std::string unwritable;
+        if (auto reference = RelativeNativePathText(outputFolder, target, &unwritable))
+            references.push_back(std::move(*reference));
+        else
+            NoteUnreachable(session, face, unwritable);
+    }
+    return references;
+}
