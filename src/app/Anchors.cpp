@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+namespace o2t {
+
 TAnchors::TAnchors(QWidget* child, int rightGap, int bottomGap)
     : QObject(child), child_(child), rightGap_(rightGap), bottomGap_(bottomGap)
 {
@@ -25,3 +27,5 @@ bool TAnchors::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace o2t

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QWidget>
 
+namespace o2t {
+
 class TAnchors : public QObject {
     Q_OBJECT
 public:
@@ -23,3 +25,5 @@ private:
     int rightGap_;
     int bottomGap_;
 };
+
+} // namespace o2t

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace o2t {
+
 QFont WindowFont()
 {
     QFont font;
@@ -9,3 +11,5 @@ QFont WindowFont()
     font.setPixelSize(12);
     return font;
 }
+
+} // namespace o2t

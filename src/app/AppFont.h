@@ -4,4 +4,8 @@
 
 #include <QFont>
 
+namespace o2t {
+
 QFont WindowFont();
+
+} // namespace o2t

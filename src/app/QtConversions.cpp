@@ -5,7 +5,9 @@
 
 #include <QFile>
 
-#include "skin/Encoding.h"
+#include "base/Encoding.h"
+
+namespace o2t {
 
 QString AnsiToQString(std::string_view ansi)
 {
@@ -86,3 +88,5 @@ QSize FitWithin(QSize picture, QSize box)
     if (pw * bh >= ph * bw) return {box.width(), static_cast<int>(std::max<qint64>(1, ph * bw / pw))};
     return {static_cast<int>(std::max<qint64>(1, pw * bh / ph)), box.height()};
 }
+
+} // namespace o2t

@@ -12,6 +12,8 @@
 
 #include "image/TBitmap.h"
 
+namespace o2t {
+
 // Skin bytes (code page 932) as display text.
 QString AnsiToQString(std::string_view ansi);
 // A UTF-8 message as display text.
@@ -35,3 +37,5 @@ QImage Replicated(const QImage& image, int factor);
 // The size a picture of this size takes in a box: its own when it fits,
 // otherwise scaled down with its proportions kept. Never enlarged.
 QSize FitWithin(QSize picture, QSize box);
+
+} // namespace o2t

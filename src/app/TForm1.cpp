@@ -43,18 +43,22 @@
 #include "app/TImageView.h"
 #include "app/TReportWindow.h"
 #include "app/TShape.h"
-#include "convert/UnmappedElements.h"
-#include "skin/Errors.h"
-#include "skin/ReportRows.h"
+#include "base/Errors.h"
+#include "base/Version.h"
+#include "session/SkinSession.h"
 #include "skin/SkinArchive.h"
-#include "skin/SkinFolder.h"
-#include "skin/SkinSession.h"
+#include "skin/SkinDocument.h"
+#include "skin/SkinSource.h"
 
-// The icon lives in this static library; naming its resources keeps them linked.
+// The icon lives in this static library; naming its resources keeps them
+// linked. Qt's macro declares a global function, so it stays outside our
+// namespace.
 static void InitAppResources()
 {
     Q_INIT_RESOURCE(app);
 }
+
+namespace o2t {
 
 namespace {
 
@@ -138,14 +142,6 @@ bool IsSkinFileName(const QString& path)
 bool IsDroppedSkin(const QString& path)
 {
     return IsSkinFileName(path) || IsSkinArchive(QStringToPath(path)) || QFileInfo(path).isDir();
-}
-
-QStringList SkinNames(const std::vector<TArchiveSkin>& skins)
-{
-    QStringList names;
-    for (const TArchiveSkin& skin : skins)
-        names << Utf8ToQString(skin.Name);
-    return names;
 }
 
 // A file-type entry as the user reads it. The patterns that follow the
@@ -434,7 +430,7 @@ void TForm1::FormCreate()
     setMinimumSize(size());
     MoveToDesignPlace();
 
-    applicationTitle_ = TSkinSession::kProgramTitle;
+    applicationTitle_ = kProgramTitle;
     setWindowTitle(Utf8ToQString(session_.Title));
     setAcceptDrops(true);
     RefreshView();
@@ -518,29 +514,17 @@ void TForm1::O1Click()
 void TForm1::OpenSkinFile(const QString& path)
 {
     Run([this, &path] {
-        const std::filesystem::path native = QStringToPath(path);
-        std::error_code ec;
-        if (std::filesystem::is_directory(native, ec)) {
-            // A folder is read as an unpacked archive; the skin file itself
-            // is what a later run opens again.
-            const std::vector<TArchiveSkin> skins = FindFolderSkins(native);
-            const std::optional<int> chosen = ChooseSkinOf(path, SkinNames(skins));
-            if (!chosen) return;
-            savedFile_.clear();
-            session_.OpenSkin(skins[*chosen].File);
-            Opened(PathToQString(skins[*chosen].File));
-        } else if (IsSkinArchive(native)) {
-            auto archive = std::make_shared<const TSkinArchive>(native);
-            const std::optional<int> chosen = ChooseSkinOf(path, SkinNames(archive->Skins()));
-            if (!chosen) return;
-            savedFile_.clear();
-            session_.OpenArchiveSkin(std::move(archive), static_cast<std::size_t>(*chosen));
-            Opened(path);
-        } else {
-            savedFile_.clear();
-            session_.OpenSkin(native);
-            Opened(path);
-        }
+        // A folder is read as an unpacked archive; the skin file itself is
+        // what a later run opens again, an archive is opened again as itself.
+        const TSkinSource source(QStringToPath(path));
+        QStringList names;
+        for (const std::string& name : source.Names()) names << Utf8ToQString(name);
+        const std::optional<int> chosen = ChooseSkinOf(path, names);
+        if (!chosen) return;
+        const auto index = static_cast<std::size_t>(*chosen);
+        savedFile_.clear();
+        session_.OpenSkin(source, index);
+        Opened(PathToQString(source.RecentPath(index)));
     });
 }
 
@@ -554,7 +538,6 @@ std::optional<int> TForm1::ChooseSkinOf(const QString& source, const QStringList
 
 void TForm1::Opened(const QString& recentPath)
 {
-    NoteConversionTableIfReadable(session_);
     QStringList recent = services_.Settings->value(kRecentKey).toStringList();
     const QString path = QDir::cleanPath(QFileInfo(recentPath).absoluteFilePath());
     recent.removeAll(path);
@@ -623,8 +606,8 @@ void TForm1::ShowReportClick()
     if (!reportWindow_) {
         reportWindow_ = new TReportWindow(this);
         connect(reportWindow_, &TReportWindow::NoteChosen, this, &TForm1::ChooseNote);
-        reportWindow_->ShowReport(session_.Report.Items(), shownSkinOpen_);
-        shownReport_ = session_.Report.Items();
+        reportWindow_->ShowReport(session_.Document.Report.Items(), shownSkinOpen_);
+        shownReport_ = session_.Document.Report.Items();
     }
     reportWindow_->show();
     reportWindow_->raise();
@@ -633,9 +616,9 @@ void TForm1::ShowReportClick()
 
 void TForm1::ChooseNote(int index)
 {
-    const std::vector<TReportItem>& items = session_.Report.Items();
+    const std::vector<TReportItem>& items = session_.Document.Report.Items();
     if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return;
-    const int row = ReportItemRow(session_, items[static_cast<std::size_t>(index)]);
+    const int row = ReportItemRow(session_.Document, items[static_cast<std::size_t>(index)]);
     if (row < 0) return;
     // As if the user had chosen the row: the inspector shows the element.
     ListBox1->setFocus();
@@ -724,11 +707,11 @@ void TForm1::RefreshView()
     setWindowTitle(Utf8ToQString(session_.Title));
     {
         const QSignalBlocker block(ListBox1);
-        if (session_.Rows != shownRows_) {
+        if (session_.Document.Rows != shownRows_) {
             ListBox1->clear();
-            for (const AnsiString& row : session_.Rows)
+            for (const AnsiString& row : session_.Document.Rows)
                 ListBox1->addItem(AnsiToQString(row));
-            shownRows_ = session_.Rows;
+            shownRows_ = session_.Document.Rows;
         }
         if (ListBox1->currentRow() != session_.ItemIndex) ListBox1->setCurrentRow(session_.ItemIndex);
     }
@@ -809,8 +792,8 @@ void TForm1::RefreshStatus()
 
     // The report's summary, once a skin has been opened; the report window
     // follows the session whenever it is open.
-    const std::vector<TReportItem>& items = session_.Report.Items();
-    const bool skinOpen = !session_.Rows.empty() || !items.empty();
+    const std::vector<TReportItem>& items = session_.Document.Report.Items();
+    const bool skinOpen = !session_.Document.Rows.empty() || !items.empty();
     ReportButton->setVisible(skinOpen);
     ReportButton->setText(TReportWindow::SummaryText(items.size()));
     ReportButton->setIcon(
@@ -820,3 +803,5 @@ void TForm1::RefreshStatus()
     shownReport_ = items;
     shownSkinOpen_ = skinOpen;
 }
+
+} // namespace o2t

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
 #include "skin/ConversionReport.h"
 
 class QAction;
@@ -28,6 +28,9 @@ class QSettings;
 class QTabWidget;
 class QToolButton;
 class QMessageBox;
+
+namespace o2t {
+
 class TForm2;
 class TReportWindow;
 class TImageView;
@@ -209,3 +212,5 @@ private:
     std::vector<TReportItem> shownReport_;
     bool shownSkinOpen_ = false;
 };
+
+} // namespace o2t

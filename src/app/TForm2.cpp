@@ -7,7 +7,9 @@
 
 #include "app/AppFont.h"
 #include "app/TURLLabel.h"
-#include "skin/SkinSession.h"
+#include "base/Version.h"
+
+namespace o2t {
 
 namespace {
 
@@ -88,8 +90,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowTitleHint
 void TForm2::FormCreate()
 {
     // Whatever the design says, the box shows the running program's name.
-    Label1->setText(TSkinSession::kProgramTitle);
-    Label3->setText(TSkinSession::kProgramTitle);
+    Label1->setText(kProgramTitle);
+    Label3->setText(kProgramTitle);
 
     // Where the designed face is missing, a wider one is narrowed until the
     // title fits the box again: a condensed face where there is one, a
@@ -106,3 +108,5 @@ void TForm2::FormCreate()
                       title->height());
     }
 }
+
+} // namespace o2t

@@ -6,6 +6,9 @@
 
 class QLabel;
 class QPushButton;
+
+namespace o2t {
+
 class TURLLabel;
 
 class TForm2 : public QDialog {
@@ -25,3 +28,5 @@ public:
 private:
     void FormCreate();
 };
+
+} // namespace o2t

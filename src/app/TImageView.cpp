@@ -7,6 +7,8 @@
 
 #include "app/QtConversions.h"
 
+namespace o2t {
+
 TImageView::TImageView(TImageFit fit, QWidget* parent) : QWidget(parent), fit_(fit) {}
 
 void TImageView::SetPicture(QImage picture)
@@ -52,3 +54,5 @@ void TImageView::paintEvent(QPaintEvent* event)
                        QPoint(area.right() / zoom_, area.bottom() / zoom_));
     painter.drawImage(source.topLeft() * zoom_, Replicated(picture_.copy(source), zoom_));
 }
+
+} // namespace o2t

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace o2t {
+
 enum class TImageFit { ActualSize, ShrinkToFit };
 
 class TImageView : public QWidget {
@@ -32,3 +34,5 @@ private:
     QImage picture_;
     int zoom_ = 1;
 };
+
+} // namespace o2t

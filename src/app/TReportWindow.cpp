@@ -8,6 +8,8 @@
 
 #include "app/QtConversions.h"
 
+namespace o2t {
+
 TReportWindow::TReportWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName("ReportWindow");
@@ -112,3 +114,5 @@ QString TReportWindow::SummaryText(std::size_t notes)
     if (notes == 0) return tr("No notes");
     return tr("%n note(s)", nullptr, static_cast<int>(notes));
 }
+
+} // namespace o2t

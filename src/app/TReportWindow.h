@@ -12,6 +12,8 @@
 class QLabel;
 class QTreeWidget;
 
+namespace o2t {
+
 class TReportWindow : public QDialog {
     Q_OBJECT
   public:
@@ -33,3 +35,5 @@ class TReportWindow : public QDialog {
     // A note was double-clicked or chosen with Enter: its index in the report.
     void NoteChosen(int index);
 };
+
+} // namespace o2t

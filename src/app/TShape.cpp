@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace o2t {
+
 TShape::TShape(QWidget* parent) : QWidget(parent) {}
 
 void TShape::SetBrushColor(const QColor& color)
@@ -18,3 +20,5 @@ void TShape::paintEvent(QPaintEvent*)
     painter.setBrush(brush_);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
+
+} // namespace o2t

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace o2t {
+
 class TShape : public QWidget {
     Q_OBJECT
 public:
@@ -18,3 +20,5 @@ protected:
 private:
     QColor brush_ = Qt::white;
 };
+
+} // namespace o2t

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+namespace o2t {
+
 TURLLabel::TURLLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
@@ -76,3 +78,5 @@ void TURLLabel::mouseReleaseEvent(QMouseEvent* event)
     if (!hotTrack_) return;
     SetFontColor(rect().contains(event->position().toPoint()) ? hotColor_ : savedColor_);
 }
+
+} // namespace o2t

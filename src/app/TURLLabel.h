@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QLabel>
 
+namespace o2t {
+
 class TURLLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(bool Executable READ Executable WRITE SetExecutable)
@@ -49,3 +51,5 @@ private:
     QColor pushedColor_{255, 0, 0}; // red
     QColor savedColor_;             // the colour in force when the pointer came over the label
 };
+
+} // namespace o2t

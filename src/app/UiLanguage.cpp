@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
+namespace o2t {
+
 namespace {
 
 constexpr const char* kTranslations = ":/i18n";
@@ -29,3 +31,5 @@ TUiLanguage::~TUiLanguage()
     if (qtInstalled_) QCoreApplication::removeTranslator(&qt_);
     if (programInstalled_) QCoreApplication::removeTranslator(&program_);
 }
+
+} // namespace o2t

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTranslator>
 
+namespace o2t {
+
 class TUiLanguage {
   public:
     // Loads the program's and Qt's own texts for the locale and installs
@@ -26,3 +28,5 @@ class TUiLanguage {
     bool programInstalled_ = false;
     bool qtInstalled_ = false;
 };
+
+} // namespace o2t

@@ -13,9 +13,11 @@
 #include "app/TForm2.h"
 #include "app/TReportWindow.h"
 #include "app/UiLanguage.h"
-#include "skin/SessionPaths.h"
-#include "skin/SkinSession.h"
+#include "base/SessionPaths.h"
+#include "base/Version.h"
+#include "session/SkinSession.h"
 
+namespace o2t {
 namespace {
 
 // Saves what the window shows, once per state tab, the report and the About box; used
@@ -47,15 +49,17 @@ int TakeScreenshots(TForm1& form, const QString& folder, int row)
 }
 
 } // namespace
+} // namespace o2t
 
 int main(int argc, char** argv)
 {
+    using namespace o2t;
     QApplication app(argc, argv);
     // The names settings are kept under: ~/.config/OmbrixToTavrin/OmbrixToTavrin.conf.
     QApplication::setOrganizationName("OmbrixToTavrin");
     QApplication::setOrganizationDomain("example.org");
     QApplication::setApplicationName("OmbrixToTavrin");
-    QApplication::setApplicationVersion("0.31");
+    QApplication::setApplicationVersion(kProgramVersion);
     QGuiApplication::setDesktopFileName("ombrix-to-tavrin");
     const TUiLanguage language(QLocale::system());
 

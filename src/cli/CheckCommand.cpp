@@ -4,17 +4,19 @@
 #include "cli/DisplayOptions.h"
 #include "cli/Json.h"
 #include "cli/ReportOutput.h"
-#include "cli/SkinSource.h"
+#include "cli/SkinOption.h"
 #include "cli/Subcommands.h"
 #include "convert/UnmappedElements.h"
-#include "skin/PrivateFolder.h"
+#include "base/PrivateFolder.h"
+
+namespace o2t {
 
 void AddCheckCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
 {
     struct TOptions {
-        TSkinSource Skin;
+        TSkinOption Skin;
         bool Json = false;
-        TDisplayOptions Display;
+        TDisplayFlags Display;
     };
     auto options = std::make_shared<TOptions>();
     auto* command = app.add_subcommand(
@@ -27,21 +29,22 @@ void AddCheckCommand(CLI::App& app, TCliContext& context, TCommandAction& action
         action = [&context, options] {
             // "tmp" goes to a folder of our own, so the check leaves no file anywhere.
             const TPrivateFolder work("o2t-check-");
-            auto session = MakeCliSession(context, work.Path());
-            options->Display.OpenWith(*session, [&](TSkinSession& s) { options->Skin.Open(s); });
-            NoteConversionTable(*session);
+            const auto skin = OpenCliSkin(context, options->Skin, options->Display.Options(), work.Path());
+            NoteConversionTable(skin->Document, skin->Settings.Paths);
             if (options->Json) {
                 TJsonWriter json(context.Out);
                 json.BeginObject();
                 json.Field("skin", options->Skin.Skin.string());
-                json.Field("title", session->Title);
+                json.Field("title", skin->Document.Title());
                 json.Key("report");
-                WriteReportJson(json, session->Report);
+                WriteReportJson(json, skin->Document.Report);
                 json.EndObject();
             } else {
-                context.Out << ReportText(session->Report);
+                context.Out << ReportText(skin->Document.Report);
             }
             return 0;
         };
     });
 }
+
+} // namespace o2t

@@ -1,7 +1,9 @@
 #include "cli/CliContext.h"
 
-#include "skin/Errors.h"
-#include "skin/SessionPaths.h"
+#include "base/Errors.h"
+#include "cli/SkinOption.h"
+
+namespace o2t {
 
 TSessionPaths CliSessionPaths(const TCliContext& context)
 {
@@ -9,20 +11,33 @@ TSessionPaths CliSessionPaths(const TCliContext& context)
     return DefaultSessionPaths();
 }
 
-std::unique_ptr<TSkinSession> MakeCliSession(const TCliContext& context)
+TReadSettings CliReadSettings(const TCliContext& context, const std::optional<std::filesystem::path>& workDir)
 {
-    return MakeCliSession(context, CliSessionPaths(context).WorkDir);
-}
-
-std::unique_ptr<TSkinSession> MakeCliSession(const TCliContext& context, const std::filesystem::path& workDir)
-{
-    auto session = std::make_unique<TSkinSession>(TSessionPaths{CliSessionPaths(context).DataDir, workDir});
+    TReadSettings settings;
+    settings.Paths = CliSessionPaths(context);
+    if (workDir) settings.Paths.WorkDir = *workDir;
     try {
-        session->LoadNotShowCaptions();
+        settings.NotShowCaptions = ReadNotShowCaptions(settings.Paths);
     } catch (const EO2TError& e) {
         context.Err << "o2t: " << ErrorReportText(e.what()) << '\n';
     }
-    return session;
+    return settings;
+}
+
+std::unique_ptr<TCliSkin> OpenCliSkin(const TCliContext& context, const TSkinOption& option,
+                                      const TDisplayOptions& display,
+                                      const std::optional<std::filesystem::path>& workDir)
+{
+    auto skin = std::make_unique<TCliSkin>();
+    skin->Settings = CliReadSettings(context, workDir);
+    skin->Settings.Images = &skin->Composer.Images();
+    skin->Display = display;
+    const TSkinSource source(option.Skin);
+    source.Read(skin->Document, option.Choose(source), skin->Settings);
+    // The analyzer box acts on the open skin, as a click after the open does.
+    if (display.ShowAnalyzer) ShowAnalyzers(skin->Document, true);
+    skin->Composer.Compose(skin->Document, display, TCompositionUse::Preview, skin->States);
+    return skin;
 }
 
 int ReportFailure(const TCliContext& context, const std::exception& error)
@@ -30,3 +45,5 @@ int ReportFailure(const TCliContext& context, const std::exception& error)
     context.Err << "o2t: " << ErrorReportText(error.what()) << '\n';
     return 1;
 }
+
+} // namespace o2t

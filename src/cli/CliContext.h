@@ -1,5 +1,6 @@
 #pragma once
-// What every subcommand shares: the output streams and the global options.
+// What every subcommand shares: the output streams, the global options, and
+// opening the skin a command names as the window would.
 
 #include <exception>
 #include <filesystem>
@@ -7,7 +8,11 @@
 #include <optional>
 #include <ostream>
 
-#include "skin/SkinSession.h"
+#include "base/SessionPaths.h"
+#include "preview/Composer.h"
+#include "skin/SkinReader.h"
+
+namespace o2t {
 
 struct TCliContext {
     std::ostream& Out;
@@ -15,16 +20,32 @@ struct TCliContext {
     std::optional<std::filesystem::path> DataDir; // --data-dir
 };
 
-// The session paths: --data-dir for the side files and "tmp" when given,
-// otherwise the installation's defaults.
+struct TSkinOption;
+
+// The paths: --data-dir for the side files and "tmp" when given, otherwise
+// the installation's defaults.
 TSessionPaths CliSessionPaths(const TCliContext& context);
 
-// A session whose side files are read as the program does at start; an
-// unreadable "NotShowCaptions.dat" is reported and the session goes on with
-// an empty list, as the desktop program does.
-std::unique_ptr<TSkinSession> MakeCliSession(const TCliContext& context);
-// The same, writing "tmp" into workDir.
-std::unique_ptr<TSkinSession> MakeCliSession(const TCliContext& context, const std::filesystem::path& workDir);
+// The read settings with the side files read as the program does at start:
+// an unreadable "NotShowCaptions.dat" is reported and the command goes on
+// with an empty list, as the desktop program does. "tmp" goes to workDir
+// when given.
+TReadSettings CliReadSettings(const TCliContext& context, const std::optional<std::filesystem::path>& workDir = {});
+
+// One skin opened for a command, as the window opens it with its boxes set
+// so, and composed.
+struct TCliSkin {
+    TComposer Composer;
+    TReadSettings Settings;
+    TDisplayOptions Display;
+    TSkinDocument Document;
+    TStateBitmaps States;
+};
+std::unique_ptr<TCliSkin> OpenCliSkin(const TCliContext& context, const TSkinOption& skin,
+                                      const TDisplayOptions& display,
+                                      const std::optional<std::filesystem::path>& workDir = {});
 
 // Prints the error as the standard error report shows it; returns 1.
 int ReportFailure(const TCliContext& context, const std::exception& error);
+
+} // namespace o2t

@@ -4,6 +4,8 @@
 
 #include "cli/Subcommands.h"
 
+namespace o2t {
+
 int RunO2t(int argc, char** argv, std::ostream& out, std::ostream& err)
 {
     CLI::App app{"Converts skins of the Ombrix player into skins of the Tavrin player.\n"
@@ -38,3 +40,5 @@ int RunO2t(int argc, char** argv, std::ostream& out, std::ostream& err)
         return ReportFailure(context, e);
     }
 }
+
+} // namespace o2t

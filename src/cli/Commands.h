@@ -5,4 +5,8 @@
 
 #include <iosfwd>
 
+namespace o2t {
+
 int RunO2t(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+} // namespace o2t

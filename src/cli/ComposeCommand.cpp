@@ -1,17 +1,19 @@
 // o2t compose: the three preview pictures of a skin.
 
 #include "cli/DisplayOptions.h"
-#include "cli/SkinSource.h"
+#include "cli/SkinOption.h"
 #include "cli/Subcommands.h"
 #include "image/GraphicUnit.h"
-#include "skin/Errors.h"
+#include "base/Errors.h"
+
+namespace o2t {
 
 void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
 {
     struct TOptions {
-        TSkinSource Skin;
+        TSkinOption Skin;
         std::filesystem::path OutDir;
-        TDisplayOptions Display;
+        TDisplayFlags Display;
     };
     auto options = std::make_shared<TOptions>();
     auto* command = app.add_subcommand(
@@ -22,14 +24,13 @@ void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
     options->Display.AddTo(*command);
     command->callback([&context, &action, options] {
         action = [&context, options] {
-            auto session = MakeCliSession(context);
-            options->Display.OpenWith(*session, [&](TSkinSession& s) { options->Skin.Open(s); });
+            const auto skin = OpenCliSkin(context, options->Skin, options->Display.Options());
             std::error_code ec;
             std::filesystem::create_directories(options->OutDir, ec);
-            const std::pair<const char*, const TPreviewImage*> pictures[] = {
-                {"normal", &session->Image1}, {"pressed", &session->Image2}, {"inactive", &session->Image3}};
-            for (const auto& [name, image] : pictures) {
-                TBitmap picture = image->Picture;
+            const std::pair<const char*, const TBitmap*> pictures[] = {
+                {"normal", &skin->States.Normal}, {"pressed", &skin->States.Pressed}, {"inactive", &skin->States.Inactive}};
+            for (const auto& [name, state] : pictures) {
+                TBitmap picture = *state;
                 picture.SetPixelFormat(TPixelFormat::pf24bit);
                 SaveImageFile(options->OutDir / name, picture, true);
                 context.Out << (options->OutDir / name).string() << ".png\n";
@@ -38,3 +39,5 @@ void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
         };
     });
 }
+
+} // namespace o2t

@@ -2,17 +2,20 @@
 
 #include "cli/DisplayOptions.h"
 #include "cli/ReportOutput.h"
-#include "cli/SkinSource.h"
+#include "cli/SkinOption.h"
+#include "convert/Converter.h"
 #include "cli/Subcommands.h"
+
+namespace o2t {
 
 void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
 {
     struct TOptions {
-        TSkinSource Skin;
+        TSkinOption Skin;
         std::filesystem::path Output;
         bool Bmp = false;
         bool Report = false;
-        TDisplayOptions Display;
+        TDisplayFlags Display;
     };
     auto options = std::make_shared<TOptions>();
     auto* command = app.add_subcommand("convert", "Convert a skin into a target skin file and its image folder");
@@ -25,23 +28,27 @@ void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
     options->Display.AddTo(*command);
     command->callback([&context, &action, options] {
         action = [&context, options] {
-            auto session = MakeCliSession(context);
-            session->CheckBox6 = !options->Bmp;
-            options->Display.OpenWith(*session, [&](TSkinSession& s) { options->Skin.Open(s); });
+            const auto skin = OpenCliSkin(context, options->Skin, options->Display.Options());
             std::filesystem::path output = options->Output;
             if (output.empty()) {
-                output = session->SaveFileName;
+                output = skin->Document.ProposedSaveName();
                 output += ".ssf";
             }
-            session->WriteTargetSkin(output);
-            for (const auto& file : session->SavedFiles) context.Out << file.string() << '\n';
+            TConvertOptions convert;
+            convert.Display = skin->Display;
+            convert.SaveAsPng = !options->Bmp;
+            std::vector<std::filesystem::path> written;
+            ConvertSkin(skin->Document, skin->Composer, skin->Settings.Paths, output, convert, written);
+            for (const auto& file : written) context.Out << file.string() << '\n';
             if (options->Report) {
-                const std::filesystem::path report = ReportFileFor(session->SavedFiles.back());
-                WriteReportFile(report, session->Report);
+                const std::filesystem::path report = ReportFileFor(written.back());
+                WriteReportFile(report, skin->Document.Report);
                 context.Out << report.string() << '\n';
             }
-            context.Out << ReportSummary(session->Report.Counts()) << '\n';
+            context.Out << ReportSummary(skin->Document.Report.Counts()) << '\n';
             return 0;
         };
     });
 }
+
+} // namespace o2t

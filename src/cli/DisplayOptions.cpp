@@ -1,6 +1,8 @@
 #include "cli/DisplayOptions.h"
 
-void TDisplayOptions::AddTo(CLI::App& command)
+namespace o2t {
+
+void TDisplayFlags::AddTo(CLI::App& command)
 {
     command.add_flag("--show-bars", ShowBars, "Draw the seek, volume and pan bar images");
     command.add_flag("--show-analyzer", ShowAnalyzer, "Draw the analyzer image");
@@ -9,22 +11,14 @@ void TDisplayOptions::AddTo(CLI::App& command)
                      "Take the window's transparency from its key colour even when its PNG has an alpha channel");
 }
 
-void TDisplayOptions::OpenWith(TSkinSession& session, const std::filesystem::path& skin) const
+TDisplayOptions TDisplayFlags::Options() const
 {
-    OpenWith(session, [&skin](TSkinSession& s) { s.OpenSkin(skin); });
+    TDisplayOptions options;
+    options.ShowBars = ShowBars;
+    options.ShowAnalyzer = ShowAnalyzer;
+    options.AllCaptions = AllCaptions;
+    options.AlphaFirst = !NoAlphaPriority;
+    return options;
 }
 
-void TDisplayOptions::OpenWith(TSkinSession& session, const std::function<void(TSkinSession&)>& open) const
-{
-    session.CheckBox3 = ShowBars;
-    session.CheckBox10 = AllCaptions;
-    session.CheckBox7 = !NoAlphaPriority;
-    open(session);
-    if (ShowAnalyzer) {
-        // Ticking the analyzer box: every analyzer shown, then a recomposition.
-        session.CheckBox4 = true;
-        for (int i = 0; i < session.ElementCount(); ++i)
-            if (session.Btns[i].Name == "analyzer") session.Btns[i].ShowImage = true;
-        session.ComposePreview(!session.CheckBox3);
-    }
-}
+} // namespace o2t

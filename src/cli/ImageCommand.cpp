@@ -5,6 +5,8 @@
 #include "cli/Json.h"
 #include "image/GraphicUnit.h"
 
+namespace o2t {
+
 void AddImageCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
 {
     struct TOptions {
@@ -43,3 +45,5 @@ void AddImageCommand(CLI::App& app, TCliContext& context, TCommandAction& action
         };
     });
 }
+
+} // namespace o2t

@@ -3,8 +3,10 @@
 #include "cli/Subcommands.h"
 
 #include "cli/Json.h"
-#include "cli/SkinSource.h"
-#include "skin/Encoding.h"
+#include "cli/SkinOption.h"
+#include "base/Encoding.h"
+
+namespace o2t {
 
 namespace {
 
@@ -51,22 +53,22 @@ void WriteTexts(TJsonWriter& json, const char* key, const auto& texts)
 void AddInspectCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
 {
     auto* command = app.add_subcommand("inspect", "Open a skin and print its element table as JSON");
-    auto skin = std::make_shared<TSkinSource>();
+    auto skin = std::make_shared<TSkinOption>();
     skin->AddTo(*command);
     command->callback([&context, &action, skin] {
         action = [&context, skin] {
-            auto session = MakeCliSession(context);
-            skin->Open(*session);
+            const auto opened = OpenCliSkin(context, *skin, TDisplayOptions{});
+            const TSkinDocument& d = opened->Document;
             TJsonWriter json(context.Out);
             json.BeginObject();
-            WriteTexts(json, "rows", session->Rows);
+            WriteTexts(json, "rows", d.Rows);
             json.Key("elements").BeginArray();
-            for (int i = 0; i < session->ElementCount(); ++i) WriteElement(json, session->Btns[i]);
+            for (int i = 0; i < d.ElementCount(); ++i) WriteElement(json, d.Btns[i]);
             json.EndArray();
-            json.Field("SkinDir", AnsiToUtf8(session->SkinDir));
-            json.Field("FaceName", AnsiToUtf8(session->FaceName));
-            WriteTexts(json, "NextFaces", session->NextFaces);
-            const TListFont& f = session->PlaylistFont;
+            json.Field("SkinDir", AnsiToUtf8(d.SkinDir));
+            json.Field("FaceName", AnsiToUtf8(d.FaceName));
+            WriteTexts(json, "NextFaces", d.NextFaces);
+            const TListFont& f = d.PlaylistFont;
             json.Key("PlaylistFont").BeginObject();
             json.Field("TextColor", f.TextColor);
             json.Field("TextColorPlaying", f.TextColorPlaying);
@@ -76,9 +78,11 @@ void AddInspectCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
             json.Field("FontFace", AnsiToUtf8(f.FontFace));
             json.Field("FontSize", f.FontSize);
             json.EndObject();
-            WriteTexts(json, "SectionNames", session->SectionNames);
+            WriteTexts(json, "SectionNames", d.SectionNames);
             json.EndObject();
             return 0;
         };
     });
 }
+
+} // namespace o2t

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace o2t {
+
 void TJsonWriter::Newline()
 {
     out_ << '\n';
@@ -103,3 +105,5 @@ TJsonWriter& TJsonWriter::Null()
     out_ << "null";
     return *this;
 }
+
+} // namespace o2t

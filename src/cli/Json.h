@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace o2t {
+
 class TJsonWriter {
 public:
     explicit TJsonWriter(std::ostream& out) : out_(out) {}
@@ -43,3 +45,5 @@ template <class T> TJsonWriter& TJsonWriter::Field(std::string_view key, const T
     else if constexpr (std::is_integral_v<T>) return Int(value);
     else return String(value);
 }
+
+} // namespace o2t

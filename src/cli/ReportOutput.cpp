@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "image/FileIO.h"
+#include "base/FileIO.h"
+
+namespace o2t {
 
 void WriteReportJson(TJsonWriter& json, const TConversionReport& report)
 {
@@ -39,3 +41,5 @@ void WriteReportFile(const std::filesystem::path& file, const TConversionReport&
     const std::string text = ReportText(report);
     WriteFileAtomic(file, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
+
+} // namespace o2t

@@ -7,6 +7,8 @@
 #include "cli/Json.h"
 #include "skin/ConversionReport.h"
 
+namespace o2t {
+
 // {"summary": ..., "counts": {kind: n, ...}, "items": [{"kind", "section", "subject", "detail"}, ...]}
 // as the value of the current key or array slot.
 void WriteReportJson(TJsonWriter& json, const TConversionReport& report);
@@ -16,3 +18,5 @@ std::filesystem::path ReportFileFor(const std::filesystem::path& output);
 
 // Writes ReportText as UTF-8; throws EFCreateError.
 void WriteReportFile(const std::filesystem::path& file, const TConversionReport& report);
+
+} // namespace o2t

@@ -9,6 +9,8 @@
 
 #include "cli/CliContext.h"
 
+namespace o2t {
+
 using TCommandAction = std::function<int()>;
 
 void AddInspectCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
@@ -17,3 +19,5 @@ void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
 void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddCheckCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
+
+} // namespace o2t

@@ -2,4 +2,4 @@
 
 #include <iostream>
 
-int main(int argc, char** argv) { return RunO2t(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) { return o2t::RunO2t(argc, argv, std::cout, std::cerr); }

@@ -4,6 +4,8 @@
 #include "image/BitmapOps.h"
 #include "image/GraphicUnit.h"
 
+namespace o2t {
+
 void ExportElementImage(const std::filesystem::path& imageBase, const std::filesystem::path& imageFile,
                         const TBtn& element, int state, bool asPng, TImageCache* cache)
 {
@@ -26,3 +28,5 @@ void ExportElementImage(const std::filesystem::path& imageBase, const std::files
     if (asPng) output.SetPixelFormat(TPixelFormat::pf24bit);
     SaveImageFile(imageBase, output, asPng);
 }
+
+} // namespace o2t

@@ -4,22 +4,24 @@
 
 #include "convert/RelativePath.h"
 #include "skin/ConversionReport.h"
-#include "skin/Encoding.h"
-#include "skin/SkinSession.h"
+#include "base/Encoding.h"
+#include "skin/SkinDocument.h"
+
+namespace o2t {
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // The section holding the next-face keys, for the note's row.
-AnsiString PreferenceSection(const TSkinSession& session)
+AnsiString PreferenceSection(const TSkinDocument& session)
 {
     for (int i = 0; i < session.ElementCount(); ++i)
         if (session.Btns[i].Name == "preference") return session.Rows[i];
     return {};
 }
 
-void NoteUnreachable(TSkinSession& session, const AnsiString& face, const std::string& unwritable)
+void NoteUnreachable(TSkinDocument& session, const AnsiString& face, const std::string& unwritable)
 {
     const AnsiString value = face.starts_with(session.SkinDir) ? face.substr(session.SkinDir.size()) : face;
     session.Report.Add({TReportKind::NextFaceUnreachable, TReportStage::Save, AnsiToUtf8(PreferenceSection(session)),
@@ -32,7 +34,8 @@ void NoteUnreachable(TSkinSession& session, const AnsiString& face, const std::s
 
 } // namespace
 
-std::vector<AnsiString> NextFaceReferences(TSkinSession& session, const fs::path& outputFolder)
+std::vector<AnsiString> NextFaceReferences(TSkinDocument& session, const fs::path& outputFolder,
+                                           const TNextFaceOutput& nextFaceOutput)
 {
     std::vector<AnsiString> references;
     bool hasWindow = false;
@@ -43,7 +46,7 @@ std::vector<AnsiString> NextFaceReferences(TSkinSession& session, const fs::path
         const fs::path source = session.NativePath(face);
         fs::path target = session.ProposedSaveName(source);
         target += ".ssf";
-        if (session.NextFaceOutput) target = session.NextFaceOutput(source);
+        if (nextFaceOutput) target = nextFaceOutput(source);
         std::string unwritable;
         if (auto reference = RelativeNativePathText(outputFolder, target, &unwritable))
             references.push_back(std::move(*reference));
@@ -52,3 +55,5 @@ std::vector<AnsiString> NextFaceReferences(TSkinSession& session, const fs::path
     }
     return references;
 }
+
+} // namespace o2t

@@ -3,11 +3,20 @@
 // converted file lies, as the target file names it from its own folder.
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
 
-class TSkinSession;
+namespace o2t {
+
+struct TSkinDocument;
+
+// Where the converted file of a next face (given its source skin file)
+// will lie; empty: beside its source, as a save under the proposed name
+// puts it. A batch into another folder maps it there, so that the
+// references point at files it writes.
+using TNextFaceOutput = std::function<std::filesystem::path(const std::filesystem::path&)>;
 
 // The references the window element writes for a skin saved into
 // outputFolder, in the order of the next-face keys. A face that is missing
@@ -15,4 +24,7 @@ class TSkinSession;
 // on its way has a name outside it), which is noted in the report's save
 // notes. Empty for a skin without a window element, the only one that
 // writes them.
-std::vector<AnsiString> NextFaceReferences(TSkinSession& session, const std::filesystem::path& outputFolder);
+std::vector<AnsiString> NextFaceReferences(TSkinDocument& document, const std::filesystem::path& outputFolder,
+                                           const TNextFaceOutput& nextFaceOutput = {});
+
+} // namespace o2t

@@ -1,7 +1,9 @@
 #include "convert/OutputNames.h"
 
-#include "skin/Errors.h"
+#include "base/Errors.h"
 #include "skin/NativePath.h"
+
+namespace o2t {
 
 namespace fs = std::filesystem;
 
@@ -36,3 +38,5 @@ TOutputNames DeriveOutputNames(const fs::path& chosenPath, bool asPng)
     names.ImageExtension = asPng ? ".png" : ".bmp";
     return names;
 }
+
+} // namespace o2t

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
+
+namespace o2t {
 
 struct TOutputNames {
     std::filesystem::path OutputPath;        // ".ini" replaced by ".ssf"
@@ -23,3 +25,5 @@ struct TOutputNames {
 // Throws EO2TError when the base name cannot be written as code page 932
 // text, which the target file needs.
 TOutputNames DeriveOutputNames(const std::filesystem::path& chosenPath, bool asPng);
+
+} // namespace o2t

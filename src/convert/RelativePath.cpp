@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "skin/NativePath.h"
-#include "skin/PathText.h"
-#include "skin/TextHelpers.h"
+#include "base/PathText.h"
+#include "base/TextHelpers.h"
+
+namespace o2t {
 
 namespace {
 
@@ -25,22 +27,10 @@ std::size_t DriveLength(std::string_view p)
     return 0;
 }
 
-std::vector<AnsiString> FolderNames(std::string_view folder)
+std::vector<std::string> FolderNames(std::string_view folder)
 {
-    std::vector<AnsiString> names;
-    AnsiString current;
-    for (std::size_t i = 0; i < folder.size();) {
-        const std::size_t len = CharLength(folder, i);
-        if (len == 1 && IsSlash(folder[i])) {
-            if (!current.empty()) names.push_back(std::move(current));
-            current.clear();
-        } else {
-            current.append(folder.substr(i, len));
-        }
-        i += len;
-    }
-    if (!current.empty()) names.push_back(std::move(current));
-    return names;
+    const std::vector<std::string_view> parts = SplitPathText(folder, TEmptyParts::Skip);
+    return {parts.begin(), parts.end()};
 }
 
 // The rule once the drives agree: the parts of the relative path.
@@ -62,14 +52,6 @@ AnsiString JoinWithBackslash(const std::vector<std::string>& parts)
     AnsiString result;
     for (std::size_t i = 0; i < parts.size(); ++i) result += (i ? "\\" : "") + parts[i];
     return result;
-}
-
-std::string AsciiFold(const std::string& s)
-{
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
 }
 
 } // namespace
@@ -100,7 +82,7 @@ std::optional<AnsiString> RelativeNativePathText(const std::filesystem::path& ba
         return out;
     };
     const auto parts = RelativeParts(names(baseFolder), names(target.parent_path()), target.filename().string(),
-                                     [](const std::string& a, const std::string& b) { return AsciiFold(a) == AsciiFold(b); });
+                                     [](const std::string& a, const std::string& b) { return FoldAscii(a) == FoldAscii(b); });
     std::vector<std::string> texts;
     for (const std::string& part : parts) {
         auto text = TryNativeToText(part);
@@ -112,3 +94,5 @@ std::optional<AnsiString> RelativeNativePathText(const std::filesystem::path& ba
     }
     return JoinWithBackslash(texts);
 }
+
+} // namespace o2t

@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
+
+namespace o2t {
 
 // The rule on Windows path texts ("\" and "/" both separate; a drive is
 // "C:" or "\\server\share").
@@ -22,3 +24,5 @@ AnsiString RelativePathText(std::string_view baseFolder, std::string_view target
 std::optional<AnsiString> RelativeNativePathText(const std::filesystem::path& baseFolder,
                                                  const std::filesystem::path& target,
                                                  std::string* unwritable = nullptr);
+
+} // namespace o2t

@@ -2,8 +2,11 @@
 
 #include <string>
 
-#include "skin/TextHelpers.h"
+#include "base/TextHelpers.h"
+#include "base/Version.h"
 #include "skin/ValueHelpers.h"
+
+namespace o2t {
 
 AnsiString RectText(const TBtn& e)
 {
@@ -19,7 +22,7 @@ void TTargetSkinLines::AddHeader(const AnsiString& baseName, const AnsiString& f
     Add("SkinName " + baseName);
     Add(faceName.empty() ? AnsiString("About This Tavrin Skin Converted From Ombrix Face") : "About " + faceName);
     Add("About " + baseName);
-    Add("About Ombrix To Tavrin Converter 0.31");
+    Add(std::string("About ") + kProgramTitle);
 }
 
 void TTargetSkinLines::AddField(std::string_view directive, const TBtn& element)
@@ -77,3 +80,5 @@ TStringList TTargetSkinLines::Trimmed() const
     for (const AnsiString& line : lines_) out.push_back(Trim(line));
     return out;
 }
+
+} // namespace o2t

@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "image/TBitmap.h"
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
 #include "skin/TBtn.h"
+
+namespace o2t {
 
 class TTargetSkinLines {
 public:
@@ -31,3 +33,5 @@ private:
 
 // left top right bottom of the element rectangle.
 AnsiString RectText(const TBtn& element);
+
+} // namespace o2t

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "convert/NextFaceReferences.h"
-#include "skin/Encoding.h"
-#include "skin/Errors.h"
-#include "skin/LineFile.h"
-#include "skin/SkinSession.h"
-#include "skin/TextHelpers.h"
+#include "base/Encoding.h"
+#include "base/Errors.h"
+#include "base/LineFile.h"
+#include "base/SessionPaths.h"
+#include "skin/SkinDocument.h"
+#include "base/TextHelpers.h"
+
+namespace o2t {
 
 namespace {
 
@@ -34,7 +37,7 @@ std::vector<AnsiString> RowNames(const TStringList& table)
 
 } // namespace
 
-std::vector<int> ElementsWithoutRow(const TSkinSession& session, const TStringList& table)
+std::vector<int> ElementsWithoutRow(const TSkinDocument& session, const TStringList& table)
 {
     const std::vector<AnsiString> names = RowNames(table);
     std::vector<int> slots;
@@ -45,13 +48,15 @@ std::vector<int> ElementsWithoutRow(const TSkinSession& session, const TStringLi
     return slots;
 }
 
-void NoteUnmappedElements(TSkinSession& session, const TStringList& table)
+void NoteUnmappedElements(TSkinDocument& session, const TStringList& table)
 {
     session.Report.ClearStage(TReportStage::Save);
     for (int i : ElementsWithoutRow(session, table)) {
         const TBtn& e = session.Btns[i];
         const std::string name = AnsiToUtf8(e.Name);
-        const bool drawn = (e.ShowImage && session.SkinFileExists(e.ImagePath)) || e.ShowCaption;
+        // The main images of a save never hold the analyzer's image.
+        const bool drawn =
+            (e.ShowImage && e.Name != "analyzer" && session.SkinFileExists(e.ImagePath)) || e.ShowCaption;
         std::string detail = "Convert.dat に \"" + name + "\" の行がないため、この要素は" +
                              (drawn ? "メイン画像に背景として描かれるだけで、ボタンやフィールドになりません。"
                                     : "変換後のスキンに現れません。");
@@ -62,21 +67,23 @@ void NoteUnmappedElements(TSkinSession& session, const TStringList& table)
     }
 }
 
-void NoteConversionTable(TSkinSession& session)
+void NoteConversionTable(TSkinDocument& session, const TSessionPaths& paths)
 {
     TStringList table;
-    LoadLines(session.SideFile("Convert.dat"), table);
+    LoadLines(paths.SideFile("Convert.dat"), table);
     NoteUnmappedElements(session, table);
     // Saved under the proposed name, beside the skin.
-    NextFaceReferences(session, session.SaveFileName.parent_path());
+    NextFaceReferences(session, session.ProposedSaveName().parent_path());
 }
 
-bool NoteConversionTableIfReadable(TSkinSession& session)
+bool NoteConversionTableIfReadable(TSkinDocument& session, const TSessionPaths& paths)
 {
     try {
-        NoteConversionTable(session);
+        NoteConversionTable(session, paths);
     } catch (const EFOpenError&) {
         return false;
     }
     return true;
 }
+
+} // namespace o2t

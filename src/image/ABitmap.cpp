@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "image/BlendKernels.h"
-#include "skin/Errors.h"
+#include "base/Errors.h"
+
+namespace o2t {
 
 namespace {
 
@@ -120,3 +122,5 @@ void CopyAlphaImage(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, int SrcX, int Sr
 {
     DrawAlphaImage(ColorBitmap, AlphaBitmap, DestX, DestY, Width, Height, SrcX, SrcY, Dest);
 }
+
+} // namespace o2t

@@ -8,6 +8,8 @@
 
 #include "image/TBitmap.h"
 
+namespace o2t {
+
 class TABitmap : public TBitmap {
 public:
     // Always in the 32-bit layout, also when empty.
@@ -51,3 +53,5 @@ void DrawAlphaImage(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, int DestX, int D
 // The same with the source position before the size.
 void CopyAlphaImage(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, int SrcX, int SrcY, int Width, int Height, int DestX,
                     int DestY, TBitmap& Dest);
+
+} // namespace o2t

@@ -7,6 +7,8 @@
 
 #include "image/BlendKernels.h"
 
+namespace o2t {
+
 namespace {
 
 // A palette destination becomes 24 bits before colours are written into it.
@@ -205,3 +207,5 @@ void DrawFocusRect(TBitmap& bitmap, TRect r)
         if (right != left) invert(right, y);
     }
 }
+
+} // namespace o2t

@@ -5,6 +5,8 @@
 
 #include "image/TBitmap.h"
 
+namespace o2t {
+
 // The rectangle at (left, top) of that size, its far edges held within the
 // integer range.
 TRect RectOfSize(int left, int top, int width, int height);
@@ -27,3 +29,5 @@ void DrawFocusRect(TBitmap& bitmap, TRect rect);
 // The bitmap becomes a 1-bit mask (palette black, white): white where the
 // pixel's colour equals key exactly, black elsewhere.
 void MaskByColor(TBitmap& bitmap, TColor key);
+
+} // namespace o2t

@@ -9,6 +9,8 @@
 #define O2T_X86_KERNELS 0
 #endif
 
+namespace o2t {
+
 namespace {
 
 constexpr std::uint32_t kBgrMask = 0x00FFFFFFu;
@@ -384,3 +386,5 @@ const char* BlendKernelName()
     }
     return "scalar";
 }
+
+} // namespace o2t

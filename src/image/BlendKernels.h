@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace o2t {
+
 // dst[k] = (src[k] * (128 - t) + dst[k] * t) >> 7 for the four bytes of each
 // pixel, with t = (src transparency >> 1) + 1.
 void BlendRowScalar(const std::uint8_t* src, std::uint8_t* dst, int pixels);
@@ -42,3 +44,5 @@ void Narrow32To24Row(const std::uint8_t* src, std::uint8_t* dst, int pixels);
 // "scalar"). The Sse2 and Avx2 forms may be called directly only where that
 // form is available; away from x86-64 they are the portable form.
 const char* BlendKernelName();
+
+} // namespace o2t

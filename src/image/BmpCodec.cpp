@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "skin/Errors.h"
+#include "base/Errors.h"
 
 // Reading runs in stages over a bounds-checked reader: file header, info
 // header, bit masks, palette, pixels. Every field that sizes something is
@@ -24,6 +24,8 @@
 //   is complete is refused as cut short.
 // - A palette count beyond what the depth can index, or beyond the room
 //   before the pixels, is clamped; the file still loads.
+
+namespace o2t {
 
 namespace {
 
@@ -527,3 +529,5 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap)
         for (int y = bitmap.Height() - 1; y >= 0; --y) out.Bytes(bitmap.ScanLine(y), stride);
     return out.Take();
 }
+
+} // namespace o2t

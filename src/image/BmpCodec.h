@@ -7,6 +7,8 @@
 
 #include "image/TBitmap.h"
 
+namespace o2t {
+
 // Decodes the bytes of a BMP file into a bitmap in the file's own layout:
 // 1, 4 and 8 bits keep their palette (2 bits widen to 4), 24 and plain 32
 // bits stay; 16-bit and bit-field files become 24 bits with every channel
@@ -18,3 +20,5 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> bytes);
 // Encodes a bitmap as a BMP file in its current layout, palette included
 // (bottom-up rows, BITMAPINFOHEADER, no compression).
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap);
+
+} // namespace o2t

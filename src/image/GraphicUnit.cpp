@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "image/BmpCodec.h"
-#include "image/FileIO.h"
+#include "base/FileIO.h"
+
+namespace o2t {
 
 namespace {
 
@@ -141,3 +143,5 @@ bool SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap,
     WriteFileAtomic(fileName, EncodeImageFile(bitmap, asPng));
     return true;
 }
+
+} // namespace o2t

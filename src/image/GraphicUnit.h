@@ -13,6 +13,8 @@
 #include "image/ImageCache.h"
 #include "image/TBitmap.h"
 
+namespace o2t {
+
 enum class TImageKind { None, Png, Bmp };
 
 // ".png" or ".bmp" in any letter case; anything else is no image.
@@ -67,3 +69,5 @@ std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, bool asPng);
 
 // Writes baseName + ".png" or ".bmp". Returns true; failures throw.
 bool SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, bool asPng);
+
+} // namespace o2t

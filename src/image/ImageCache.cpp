@@ -6,8 +6,10 @@
 #include <iterator>
 
 #include "image/BmpCodec.h"
-#include "image/FileIO.h"
-#include "skin/Errors.h"
+#include "base/FileIO.h"
+#include "base/Errors.h"
+
+namespace o2t {
 
 namespace {
 
@@ -116,3 +118,5 @@ void TImageCache::Clear()
     bmpIndex_.clear();
     bytes_ = 0;
 }
+
+} // namespace o2t

@@ -17,6 +17,8 @@
 #include "image/ABitmap.h"
 #include "image/PngCodec.h"
 
+namespace o2t {
+
 // What one file decodes to. A BMP fills Color only.
 struct TDecodedImage : TPngImage {
     TDecodedImage() = default;
@@ -81,3 +83,5 @@ private:
 
 // Decodes a file without a cache.
 std::shared_ptr<const TDecodedImage> DecodeImageFile(const std::filesystem::path& path, TDecodeAs as);
+
+} // namespace o2t

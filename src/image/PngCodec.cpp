@@ -11,7 +11,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "skin/Errors.h"
+#include "base/Errors.h"
+
+namespace o2t {
 
 namespace {
 
@@ -662,3 +664,5 @@ std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap)
     if (!RunLibpngWrite(job)) throw EPngError(kWriteErrorText);
     return out;
 }
+
+} // namespace o2t

@@ -8,6 +8,8 @@
 
 #include "image/TBitmap.h"
 
+namespace o2t {
+
 struct TPngImage {
     TBitmap Color;                  // layout by colour type and depth
     bool HasAlpha = false;          // per-pixel transparency
@@ -22,3 +24,5 @@ TPngImage DecodePng(std::span<const std::uint8_t> bytes);
 // anything deeper an 8-bit truecolour PNG (the fourth byte dropped). No
 // alpha, no tRNS, not interlaced, zlib at its default level.
 std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap);
+
+} // namespace o2t

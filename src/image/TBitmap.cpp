@@ -6,7 +6,9 @@
 #include <string>
 
 #include "image/BlendKernels.h"
-#include "skin/Errors.h"
+#include "base/Errors.h"
+
+namespace o2t {
 
 int BitsPerPixel(TPixelFormat format)
 {
@@ -325,3 +327,5 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
         for (int x = 0; x < width_; ++x)
             WriteIndex(&bits_[stride_ * y], x, bits, NearestIndex(palette_, old.Pixel(x, y)));
 }
+
+} // namespace o2t

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+namespace o2t {
+
 // A colour is 0x00BBGGRR: red in the low byte. -1 means no colour.
 using TColor = std::int32_t;
 constexpr TColor clNone = -1;
@@ -104,3 +106,5 @@ private:
 
 // Row stride in bytes of a layout: whole 32-bit words, as in BMP files.
 std::size_t StrideFor(TPixelFormat format, int width);
+
+} // namespace o2t

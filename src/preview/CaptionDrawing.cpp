@@ -3,10 +3,11 @@
 #include "preview/ElementDrawing.h"
 #include "preview/FontNotes.h"
 #include "preview/FontSystem.h"
-#include "skin/SkinSession.h"
 #include "skin/ValueHelpers.h"
 
-AnsiString DrawCaption(TSkinSession& session, TBitmap& target, const TBtn& element)
+namespace o2t {
+
+AnsiString DrawCaption(TFontSystem& fonts, TSkinDocument& document, TBitmap& target, const TBtn& element)
 {
     const AnsiString face = element.FontFace.empty() ? AnsiString("Arial") : element.FontFace;
     const int points = element.FontSize == 0 ? 10 : element.FontSize;
@@ -14,19 +15,22 @@ AnsiString DrawCaption(TSkinSession& session, TBitmap& target, const TBtn& eleme
     // with a bad colour fails also when its caption is empty.
     const TColor colour = ColorFromText(element.FontColor);
     AnsiString charsetName;
-    const int charset = session.Fonts().GetFontCharset(face, charsetName);
+    const int charset = fonts.GetFontCharset(face, charsetName);
     if (element.Caption.empty()) return charsetName;
-    if (charsetName.empty()) NoteSubstitutedFont(session, element, face, charset);
-    session.Fonts().DrawText(target, element.PosX, element.PosY, face, points, colour, charset, element.Caption);
+    if (charsetName.empty()) NoteSubstitutedFont(fonts, document, element, face, charset);
+    fonts.DrawText(target, element.PosX, element.PosY, face, points, colour, charset, element.Caption);
     return charsetName;
 }
 
-AnsiString DrawElementCaption(TSkinSession& session, const TBtn& element)
+AnsiString DrawElementCaption(TFontSystem& fonts, TSkinDocument& document, TStateBitmaps& states,
+                              const TBtn& element)
 {
-    const TStateFlags states = ElementStates(element, false);
+    const TStateFlags shown = ElementStates(element, TBars::Shown);
     AnsiString charsetName;
-    if (states.ShowNormal) charsetName = DrawCaption(session, session.NormalBitmap, element);
-    if (states.ShowPressed) charsetName = DrawCaption(session, session.PressedBitmap, element);
-    if (states.ShowInactive) charsetName = DrawCaption(session, session.InactiveBitmap, element);
+    if (shown.ShowNormal) charsetName = DrawCaption(fonts, document, states.Normal, element);
+    if (shown.ShowPressed) charsetName = DrawCaption(fonts, document, states.Pressed, element);
+    if (shown.ShowInactive) charsetName = DrawCaption(fonts, document, states.Inactive, element);
     return charsetName;
 }
+
+} // namespace o2t

@@ -5,8 +5,9 @@
 #include "image/ABitmap.h"
 #include "image/BitmapOps.h"
 #include "image/GraphicUnit.h"
-#include "skin/SkinSession.h"
-#include "skin/TextHelpers.h"
+#include "base/TextHelpers.h"
+
+namespace o2t {
 
 namespace {
 
@@ -19,11 +20,11 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
 
 } // namespace
 
-TStateFlags ElementStates(const TBtn& element, bool hideBars)
+TStateFlags ElementStates(const TBtn& element, TBars bars)
 {
     TStateFlags s;
     const AnsiString name = LowerCase(element.Name);
-    if (hideBars && IsOneOf(name, {"seek", "volumebar", "pancontrol"}))
+    if (bars == TBars::Hidden && IsOneOf(name, {"seek", "volumebar", "pancontrol"}))
         s.ShowNormal = s.ShowPressed = s.ShowInactive = false;
     if (IsOneOf(name, {"topmoston", "allrepeaton", "equalizeron", "analyzeron"})) s.ShowPressed = false;
     if (IsOneOf(name, {"topmostoff", "allrepeatoff", "equalizeroff", "analyzeroff"}))
@@ -33,12 +34,12 @@ TStateFlags ElementStates(const TBtn& element, bool hideBars)
     return s;
 }
 
-void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, TFileStamp stamp,
-                 bool hideBars, TWidenedAhead& ahead)
+void DrawElement(TImageCache& images, TStateBitmaps& states, const TBtn& element, const std::filesystem::path& file,
+                 TFileStamp stamp, TBars bars, TWidenedAhead& ahead)
 {
     // The has-alpha flag and the picture come from one look into the cache.
     // A file of no image kind draws as an empty picture.
-    std::shared_ptr<const TDecodedImage> image = DecodedImageFile(file, session.Images(), stamp);
+    std::shared_ptr<const TDecodedImage> image = DecodedImageFile(file, images, stamp);
     if (!image) image = std::make_shared<TDecodedImage>();
     TDrawSet set;
     set.PushButton = element.PushButton;
@@ -49,10 +50,10 @@ void DrawElement(TSkinSession& session, const TBtn& element, const std::filesyst
     set.Y = element.PosY;
     set.Width = element.ImageWidth;
     set.Height = element.PushButton ? element.StateHeight : element.Height;
-    DrawImageSet(session, ElementStates(element, hideBars), set, *image, ahead);
+    DrawImageSet(states, ElementStates(element, bars), set, *image, ahead);
 }
 
-void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set, const TDecodedImage& image,
+void DrawImageSet(TStateBitmaps& states, TStateFlags shown, const TDrawSet& set, const TDecodedImage& image,
                   TWidenedAhead& ahead)
 {
     const int pressedTop = set.PushButton ? set.Height : 0;
@@ -61,9 +62,9 @@ void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set
         TBitmap& Bitmap;
         int Top;
     };
-    const TTarget targets[] = {{states.ShowNormal, session.NormalBitmap, 0},
-                               {states.ShowPressed, session.PressedBitmap, pressedTop},
-                               {states.ShowInactive, session.InactiveBitmap, 0}};
+    const TTarget targets[] = {{shown.ShowNormal, states.Normal, 0},
+                               {shown.ShowPressed, states.Pressed, pressedTop},
+                               {shown.ShowInactive, states.Inactive, 0}};
     if (set.AlphaImage) {
         // The combined colour and transparency are kept with the decoded
         // file, so the blend reads them without building them each time.
@@ -95,3 +96,5 @@ void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& set
             CopyRect(t.Bitmap, set.X, set.Y, image.Color, source);
     }
 }
+
+} // namespace o2t

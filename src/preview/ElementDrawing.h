@@ -7,9 +7,16 @@
 
 #include "image/ImageCache.h"
 #include "image/TBitmap.h"
+#include "preview/StateBitmaps.h"
 #include "skin/TBtn.h"
 
-class TSkinSession;
+namespace o2t {
+
+class TFontSystem;
+struct TSkinDocument;
+
+// Whether the seek, volume and pan bars are drawn.
+enum class TBars { Hidden, Shown };
 
 // What drawing one element image needs.
 struct TDrawSet {
@@ -26,7 +33,7 @@ struct TDrawSet {
 // Per state (Normal, Pressed, Inactive): true while the state holds its
 // 24-bit window picture widened to 32 bits ahead of the first alpha image, as
 // that image would leave it. The state stands for the 24-bit bitmap until
-// then; drawing settles it (see ComposePreview).
+// then; drawing settles it (see TComposer::Compose).
 using TWidenedAhead = std::array<bool, 3>;
 
 // The state bitmaps an element (or its caption) goes into.
@@ -36,24 +43,28 @@ struct TStateFlags {
     bool ShowInactive = true;
 };
 
-// Clears the states the element's name and options exclude. The bar rule
-// (seek, volume and pan bars hidden) applies only when hideBars is true.
-TStateFlags ElementStates(const TBtn& element, bool hideBars);
+// Clears the states the element's name and options exclude; hidden bars
+// (seek, volume and pan) are in none.
+TStateFlags ElementStates(const TBtn& element, TBars bars);
 
 // Fills a draw set from the element and draws its image, the existing file
 // the element's image path names (with its stamp), into the states.
-void DrawElement(TSkinSession& session, const TBtn& element, const std::filesystem::path& file, TFileStamp stamp,
-                 bool hideBars, TWidenedAhead& ahead);
+void DrawElement(TImageCache& images, TStateBitmaps& states, const TBtn& element, const std::filesystem::path& file,
+                 TFileStamp stamp, TBars bars, TWidenedAhead& ahead);
 
 // Draws the decoded image into each chosen state bitmap, in the order
 // Normal, Pressed, Inactive: by alpha, by key colour, or unchanged.
-void DrawImageSet(TSkinSession& session, TStateFlags states, const TDrawSet& drawSet, const TDecodedImage& image,
+void DrawImageSet(TStateBitmaps& states, TStateFlags shown, const TDrawSet& drawSet, const TDecodedImage& image,
                   TWidenedAhead& ahead);
 
 // Draws the element's caption into the state bitmaps its states choose;
-// returns the caption font's character set name (empty when not drawn).
-AnsiString DrawElementCaption(TSkinSession& session, const TBtn& element);
+// returns the caption font's character set name (empty when not drawn). A
+// face that is not installed is noted in the document's report.
+AnsiString DrawElementCaption(TFontSystem& fonts, TSkinDocument& document, TStateBitmaps& states,
+                              const TBtn& element);
 
 // Draws the caption into one bitmap; throws EConvertError when the caption
 // colour is no number (also for an empty caption). Returns the character set name.
-AnsiString DrawCaption(TSkinSession& session, TBitmap& target, const TBtn& element);
+AnsiString DrawCaption(TFontSystem& fonts, TSkinDocument& document, TBitmap& target, const TBtn& element);
+
+} // namespace o2t

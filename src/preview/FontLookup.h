@@ -11,6 +11,8 @@
 
 #include "image/TBitmap.h"
 
+namespace o2t {
+
 // The em size in pixels of a font size in points on a screen of 96 pixels
 // per inch: 9 points give 12 pixels, 10 give 13. A negative size counts by
 // its magnitude.
@@ -78,3 +80,5 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
 };
+
+} // namespace o2t

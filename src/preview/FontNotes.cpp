@@ -1,13 +1,15 @@
 #include "preview/FontNotes.h"
 
 #include "preview/FontSystem.h"
-#include "skin/Encoding.h"
-#include "skin/SkinSession.h"
+#include "base/Encoding.h"
+#include "skin/SkinDocument.h"
+
+namespace o2t {
 
 namespace {
 
 // The section an element was read from, as written.
-AnsiString SectionOf(const TSkinSession& session, const TBtn& element)
+AnsiString SectionOf(const TSkinDocument& session, const TBtn& element)
 {
     for (int i = 0; i < session.ElementCount(); ++i)
         if (&session.Btns[i] == &element) return session.Rows[i];
@@ -16,11 +18,12 @@ AnsiString SectionOf(const TSkinSession& session, const TBtn& element)
 
 } // namespace
 
-void NoteSubstitutedFont(TSkinSession& session, const TBtn& element, const AnsiString& face, int charset)
+void NoteSubstitutedFont(TFontSystem& fonts, TSkinDocument& session, const TBtn& element, const AnsiString& face,
+                         int charset)
 {
     if (!session.Report.FirstTime("font\n" + face)) return;
     const std::string shown = AnsiToUtf8(face);
-    const std::string drawn = session.Fonts().DrawnFamily(face, charset);
+    const std::string drawn = fonts.DrawnFamily(face, charset);
     std::string detail = "フォント \"" + shown + "\" はインストールされていないため、プレビューとメイン画像の文字は \"" +
                          drawn + "\" で描きました。";
     if (element.FontFace.empty()) detail += "(FontFace がない要素の既定のフォントです) ";
@@ -29,3 +32,5 @@ void NoteSubstitutedFont(TSkinSession& session, const TBtn& element, const AnsiS
     session.Report.Add({TReportKind::FontSubstituted, TReportStage::Open, AnsiToUtf8(SectionOf(session, element)),
                         shown, std::move(detail)});
 }
+
+} // namespace o2t

@@ -1,11 +1,17 @@
 #pragma once
 // The report's note on a caption face that is not installed.
 
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
 
-class TSkinSession;
+namespace o2t {
+
+class TFontSystem;
 struct TBtn;
+struct TSkinDocument;
 
 // Notes once per face, at its first drawn caption, which family drew it
 // instead; a recomposition finds the face noted and costs a set lookup.
-void NoteSubstitutedFont(TSkinSession& session, const TBtn& element, const AnsiString& face, int charset);
+void NoteSubstitutedFont(TFontSystem& fonts, TSkinDocument& document, const TBtn& element, const AnsiString& face,
+                         int charset);
+
+} // namespace o2t

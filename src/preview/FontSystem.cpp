@@ -6,7 +6,9 @@
 #include <unordered_map>
 
 #include "preview/FontLookup.h"
-#include "skin/Encoding.h"
+#include "base/Encoding.h"
+
+namespace o2t {
 
 namespace {
 
@@ -147,3 +149,5 @@ void TFontSystem::DrawText(TBitmap& target, int x, int y, const AnsiString& face
             : DecodeCodePage(text, CharsetCodePage(charset));
     impl_->Library.DrawLine(target, x, y, family, language, PixelSizeForPoints(points), colour, codes);
 }
+
+} // namespace o2t

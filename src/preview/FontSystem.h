@@ -7,7 +7,9 @@
 #include <string>
 
 #include "image/TBitmap.h"
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
+
+namespace o2t {
 
 // The name of a character set number ("SHIFTJIS_CHARSET", ..., or
 // "CHARSET:" and the number for one without a name).
@@ -49,3 +51,5 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
 };
+
+} // namespace o2t

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace o2t {
+
 namespace {
 
 struct TKindText {
@@ -89,3 +91,5 @@ std::string ReportText(const TConversionReport& report)
     }
     return text;
 }
+
+} // namespace o2t

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace o2t {
+
 enum class TReportKind {
     UnmappedElement,     // no row of "Convert.dat" names the element
     MissingFile,         // an image or next face the skin names does not exist
@@ -69,3 +71,5 @@ std::string ReportSummary(const TReportCounts& counts);
 // The summary line followed by one line per note:
 // "name-case [Play] Images\Play.PNG: detail".
 std::string ReportText(const TConversionReport& report);
+
+} // namespace o2t

@@ -1,7 +1,9 @@
 #include "skin/IniFile.h"
 
-#include "skin/TextHelpers.h"
+#include "base/TextHelpers.h"
 #include "skin/ValueHelpers.h"
+
+namespace o2t {
 
 namespace {
 
@@ -81,3 +83,5 @@ std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ke
     auto value = ReadValue(section, key);
     return value ? TextToIntDef(*value, defaultValue) : defaultValue;
 }
+
+} // namespace o2t

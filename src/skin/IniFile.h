@@ -11,7 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
+
+namespace o2t {
 
 class TIniFile {
 public:
@@ -31,3 +33,5 @@ private:
     const TKeys* FindSection(std::string_view section) const;
     std::unordered_map<AnsiString, TKeys> sections_;
 };
+
+} // namespace o2t

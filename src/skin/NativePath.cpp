@@ -1,49 +1,24 @@
 #include "skin/NativePath.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <system_error>
 #include <vector>
 
-#include "skin/Encoding.h"
+#include "base/Encoding.h"
+#include "base/PathText.h"
+#include "base/TextHelpers.h"
+
+namespace o2t {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-AnsiString FoldAscii(std::string_view s)
-{
-    AnsiString out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
-
+// Anything at all by that name, a dangling link included.
 bool Exists(const fs::path& p)
 {
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0;
-}
-
-// The components of a skin path, split at "\" and "/" by character.
-std::vector<AnsiString> SplitComponents(std::string_view text)
-{
-    std::vector<AnsiString> parts;
-    AnsiString current;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t len = CharLength(text, i);
-        if (len == 1 && (text[i] == '\\' || text[i] == '/')) {
-            parts.push_back(std::move(current));
-            current.clear();
-        } else {
-            current.append(text.substr(i, len));
-        }
-        i += len;
-    }
-    parts.push_back(std::move(current));
-    return parts;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
 }
 
 // The native names a skin component may stand for, most likely first.
@@ -81,28 +56,14 @@ std::optional<std::string> FindEntry(const fs::path& folder, const std::vector<s
 
 } // namespace
 
-std::optional<AnsiString> TryNativeToText(const fs::path& path) { return Utf8ToAnsi(path.string()); }
-
-AnsiString NativeToText(const fs::path& path)
-{
-    if (auto text = TryNativeToText(path)) return *text;
-    return path.string();
-}
-
-fs::path TextToNative(std::string_view text)
-{
-    if (auto utf8 = TryAnsiToUtf8(text)) return fs::path(*utf8);
-    return fs::path(std::string(text));
-}
-
 fs::path ResolveSkinFile(const fs::path& folder, std::string_view relativeText, TNameMatch* match)
 {
     fs::path result = folder;
-    const std::vector<AnsiString> parts = SplitComponents(relativeText);
     bool found = true;
     TNameMatch weakest = TNameMatch::Exact;
-    for (const AnsiString& part : parts) {
-        if (part.empty() || part == ".") continue;
+    for (const std::string_view view : SplitPathText(relativeText, TEmptyParts::Skip)) {
+        const AnsiString part(view);
+        if (part == ".") continue;
         if (part == "..") {
             result = result.parent_path();
             continue;
@@ -122,10 +83,4 @@ fs::path ResolveSkinFile(const fs::path& folder, std::string_view relativeText, 
     return result;
 }
 
-fs::path ExecutableDir()
-{
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fs::current_path();
-    return exe.parent_path();
-}
+} // namespace o2t

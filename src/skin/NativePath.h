@@ -1,22 +1,14 @@
 #pragma once
-// The one place where skin text (code page 932, Windows paths) and native
-// paths (std::filesystem::path, UTF-8 on this system) meet.
+// Finding the files a skin names, as Windows would find them.
 
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
+#include "base/NativeText.h"
 
-// A native path as skin text; nothing when code page 932 cannot hold it.
-std::optional<AnsiString> TryNativeToText(const std::filesystem::path& path);
-
-// A native path as skin text; bytes code page 932 cannot hold stay as they are.
-AnsiString NativeToText(const std::filesystem::path& path);
-
-// Skin text as a native name: its UTF-8 form when the bytes are valid code
-// page 932, the bytes themselves otherwise.
-std::filesystem::path TextToNative(std::string_view text);
+namespace o2t {
 
 // How ResolveSkinFile found a name: exactly, or only for its weakest component
 // through the other encoding or by ignoring letter case; or not at all.
@@ -31,5 +23,4 @@ enum class TNameMatch { Exact, OtherEncoding, IgnoringCase, NotFound };
 std::filesystem::path ResolveSkinFile(const std::filesystem::path& folder, std::string_view relativeText,
                                       TNameMatch* match = nullptr);
 
-// The folder the running executable lies in.
-std::filesystem::path ExecutableDir();
+} // namespace o2t

@@ -2,14 +2,16 @@
 
 #include <string>
 
-#include "image/FileIO.h"
+#include "base/FileIO.h"
 #include "skin/ConversionReport.h"
-#include "skin/Encoding.h"
+#include "base/Encoding.h"
 #include "skin/IniFile.h"
 #include "skin/NativePath.h"
-#include "skin/SkinSession.h"
+#include "skin/SkinDocument.h"
 #include "skin/TBtn.h"
 #include "skin/ValueHelpers.h"
+
+namespace o2t {
 
 namespace fs = std::filesystem;
 
@@ -25,7 +27,7 @@ std::string ShownNative(const fs::path& relative)
 }
 
 // The value of a path key as written: the path without SkinDir.
-AnsiString ValueOf(const TSkinSession& session, const AnsiString& path)
+AnsiString ValueOf(const TSkinDocument& session, const AnsiString& path)
 {
     return path.starts_with(session.SkinDir) ? path.substr(session.SkinDir.size()) : path;
 }
@@ -49,13 +51,13 @@ void NoteIntegerKey(TConversionReport& report, const AnsiString& section, std::s
     Add(report, TReportKind::NotANumber, section, std::string(key), std::move(detail));
 }
 
-void NoteNamedFile(TSkinSession& session, const AnsiString& section, std::string_view key, const AnsiString& path,
+void NoteNamedFile(TSkinDocument& session, const AnsiString& section, std::string_view key, const AnsiString& path,
                    TNamedFile kind)
 {
     const AnsiString value = ValueOf(session, path);
     if (value.empty()) return;
     TNameMatch match = TNameMatch::NotFound;
-    const fs::path file = session.NativePath(path, match);
+    const fs::path file = session.NativePath(path, &match);
     const std::string shown = AnsiToUtf8(value);
     const std::string keyText(key);
     if (match == TNameMatch::NotFound || !FileExists(file)) {
@@ -80,7 +82,7 @@ void NoteNamedFile(TSkinSession& session, const AnsiString& section, std::string
                 " として見つかりました。ファイル名を付け直すと確実に読めます");
 }
 
-void NoteImageSize(TSkinSession& session, const AnsiString& section, const TBtn& element)
+void NoteImageSize(TSkinDocument& session, const AnsiString& section, const TBtn& element)
 {
     TConversionReport& report = session.Report;
     const std::string subject = AnsiToUtf8(ValueOf(session, element.ImagePath));
@@ -112,3 +114,5 @@ void NoteSectionsNotRead(TConversionReport& report, const TStringList& sections,
         "要素は " + std::to_string(slots) + " 個までです。このセクションから後の " + std::to_string(left) +
             " 個のセクションは読み込まれず、変換されません。要素を減らすか、スキンを分けてください");
 }
+
+} // namespace o2t

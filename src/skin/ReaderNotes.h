@@ -7,12 +7,14 @@
 #include <optional>
 #include <string_view>
 
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
+
+namespace o2t {
 
 class TConversionReport;
 class TIniFile;
-class TSkinSession;
 struct TBtn;
+struct TSkinDocument;
 
 // An integer key present with a text that is no number (the reader took
 // its default).
@@ -24,13 +26,15 @@ enum class TNamedFile { Image, NextFace };
 // A file the skin names through key (SkinDir followed by the value): missing,
 // or found only by ignoring letter case or in its other encoding. An empty
 // value names nothing.
-void NoteNamedFile(TSkinSession& session, const AnsiString& section, std::string_view key, const AnsiString& path,
+void NoteNamedFile(TSkinDocument& document, const AnsiString& section, std::string_view key, const AnsiString& path,
                    TNamedFile kind);
 
 // An image whose width or state height differs from the element's Width or
 // Height as written (0: not written, so nothing to differ from).
-void NoteImageSize(TSkinSession& session, const AnsiString& section, const TBtn& element);
+void NoteImageSize(TSkinDocument& document, const AnsiString& section, const TBtn& element);
 
 // The sections from sections[first] on that hold keys but find no slot.
 void NoteSectionsNotRead(TConversionReport& report, const TStringList& sections, std::size_t first,
                          const TIniFile& ini, std::size_t slots);
+
+} // namespace o2t

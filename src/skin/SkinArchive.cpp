@@ -13,6 +13,8 @@
 #include <memory>
 #include <system_error>
 
+namespace o2t {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -313,30 +315,34 @@ void TSkinArchive::FindSkins(const std::vector<std::vector<std::string>>& files)
     skins_ = RankedSkins(std::move(found), folder_.Path());
 }
 
-std::size_t TSkinArchive::FindSkin(std::string_view name) const
+std::size_t FindNamedSkin(const std::vector<TArchiveSkin>& skins, std::string_view name, const std::string& place)
 {
     std::string wanted = LowerAscii(name);
     std::replace(wanted.begin(), wanted.end(), '\\', '/');
     // The whole path decides first, then the file name, then the file name
     // without its extension.
-    auto keyOf = [this](std::size_t i, int rank) {
-        const std::string path = LowerAscii(skins_[i].Name);
+    auto keyOf = [&skins](std::size_t i, int rank) {
+        const std::string path = LowerAscii(skins[i].Name);
         const std::string file = path.substr(path.rfind('/') + 1);
         return rank == 0 ? path : rank == 1 ? file : StemOf(file);
     };
     std::string list;
-    for (const TArchiveSkin& skin : skins_) list += (list.empty() ? "" : ", ") + skin.Name;
+    for (const TArchiveSkin& skin : skins) list += (list.empty() ? "" : ", ") + skin.Name;
     for (int rank = 0; rank < 3; ++rank) {
         std::vector<std::size_t> matches;
-        for (std::size_t i = 0; i < skins_.size(); ++i)
+        for (std::size_t i = 0; i < skins.size(); ++i)
             if (keyOf(i, rank) == wanted) matches.push_back(i);
         if (matches.size() == 1) return matches.front();
         if (matches.size() > 1)
-            throw EArchiveError("書庫 " + Quoted(path_) + " には \"" + std::string(name) +
+            throw EArchiveError(place + " には \"" + std::string(name) +
                                 "\" に当たるスキンが複数あります。次のどれかを書いてください: " + list);
     }
-    throw EArchiveError("書庫 " + Quoted(path_) + " にスキン \"" + std::string(name) +
-                        "\" はありません。あるのは次のスキンです: " + list);
+    throw EArchiveError(place + " にスキン \"" + std::string(name) + "\" はありません。あるのは次のスキンです: " + list);
+}
+
+std::size_t TSkinArchive::FindSkin(std::string_view name) const
+{
+    return FindNamedSkin(skins_, name, "書庫 " + Quoted(path_));
 }
 
 std::string TSkinArchive::Title(std::size_t index) const
@@ -382,3 +388,5 @@ fs::path TSkinArchive::SaveNameFor(const fs::path& file) const
         if (skins_[i].File == normal) return SaveName(i);
     return path_.parent_path() / StemOf(file.filename().string());
 }
+
+} // namespace o2t

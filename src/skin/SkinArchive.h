@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "skin/ConversionReport.h"
-#include "skin/Errors.h"
-#include "skin/PrivateFolder.h"
+#include "base/Errors.h"
+#include "base/PrivateFolder.h"
+
+namespace o2t {
 
 // An archive that cannot be read or is damaged, an entry refused because it
 // would land outside the extraction folder or is no plain file or folder, or
@@ -45,6 +47,12 @@ bool IsSkinEntry(const std::vector<std::string>& parts);
 // the shallowest first, then by path; a path given twice is one skin.
 std::vector<TArchiveSkin> RankedSkins(std::vector<std::vector<std::string>> skinFiles,
                                       const std::filesystem::path& root);
+
+// The skin a user names among skins found in place (an archive or a
+// folder, so named in the messages): its path there, its file name, or its
+// file name without ".ini", in any letter case, "\" or "/" between folders.
+// Throws EArchiveError naming the skins there are when none or several match.
+std::size_t FindNamedSkin(const std::vector<TArchiveSkin>& skins, std::string_view name, const std::string& place);
 
 class TSkinArchive {
 public:
@@ -96,3 +104,5 @@ private:
     std::vector<TArchiveSkin> skins_;
     std::vector<TReportItem> notes_;
 };
+
+} // namespace o2t

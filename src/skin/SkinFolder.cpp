@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+namespace o2t {
+
 namespace fs = std::filesystem;
 
 std::vector<TArchiveSkin> FindFolderSkins(const fs::path& folder, std::size_t maxEntries)
@@ -40,3 +42,5 @@ std::vector<TArchiveSkin> FindFolderSkins(const fs::path& folder, std::size_t ma
         throw ESkinFolderError("フォルダー \"" + root.string() + "\" にスキン設定ファイル (.ini) がありません");
     return skins;
 }
+
+} // namespace o2t

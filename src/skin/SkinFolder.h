@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "skin/Errors.h"
+#include "base/Errors.h"
 #include "skin/SkinArchive.h"
+
+namespace o2t {
 
 // A folder that holds no skin.
 class ESkinFolderError : public EO2TError {
@@ -22,3 +24,5 @@ class ESkinFolderError : public EO2TError {
 // folder cannot be read, ELimitError after maxEntries files and folders (a
 // home folder dropped by mistake), ESkinFolderError when it holds no skin.
 std::vector<TArchiveSkin> FindFolderSkins(const std::filesystem::path& folder, std::size_t maxEntries = 20000);
+
+} // namespace o2t

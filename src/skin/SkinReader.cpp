@@ -1,21 +1,22 @@
 // Opening a skin: the element table from the skin file, the command map and
 // the images' sizes and key colours.
 
-#include "skin/SkinSession.h"
+#include "skin/SkinReader.h"
 
 #include <string>
 
-#include "image/FileIO.h"
+#include "base/Errors.h"
+#include "base/LineFile.h"
+#include "base/NativeText.h"
+#include "base/PathText.h"
+#include "base/TextHelpers.h"
 #include "image/GraphicUnit.h"
-#include "skin/Errors.h"
 #include "skin/IniFile.h"
-#include "skin/LineFile.h"
-#include "skin/NativePath.h"
-#include "skin/PathText.h"
 #include "skin/ReaderNotes.h"
 #include "skin/SkinArchive.h"
-#include "skin/TextHelpers.h"
 #include "skin/ValueHelpers.h"
+
+namespace o2t {
 
 namespace fs = std::filesystem;
 
@@ -33,17 +34,12 @@ AnsiString WidenCommas(const AnsiString& option)
     return out;
 }
 
-// The path with the extension of its file name removed.
-fs::path WithoutExtension(const fs::path& path)
-{
-    const std::string name = path.filename().string();
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? path : path.parent_path() / name.substr(0, dot);
-}
+// Skins give font sizes in pixels of a 96-dpi screen; the table keeps points.
+constexpr int kScreenPixelsPerInch = 96;
 
 std::int32_t PixelsToPoints(std::int32_t pixels)
 {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(pixels) * 72 / TSkinSession::kScreenPixelsPerInch);
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(pixels) * 72 / kScreenPixelsPerInch);
 }
 
 } // namespace
@@ -52,8 +48,9 @@ namespace {
 
 class TElementReader {
 public:
-    TElementReader(TSkinSession& session, const TIniFile& ini, const TStringList& commandMap)
-        : s_(session), ini_(ini), commandMap_(commandMap)
+    TElementReader(TSkinDocument& document, const TReadSettings& settings, const TIniFile& ini,
+                   const TStringList& commandMap)
+        : s_(document), settings_(settings), ini_(ini), commandMap_(commandMap)
     {
     }
 
@@ -68,8 +65,10 @@ public:
         NoteNamedFile(s_, section, "Image", btn.ImagePath, TNamedFile::Image);
         if (s_.SkinFileExists(btn.ImagePath)) ReadImage(section, btn);
         if (HasOption(btn.Options, "CAPTION")) btn.ShowCaption = true;
-        for (std::size_t i = 1; i < s_.NotShowCaptions.size(); ++i)
-            if (LowerCase(s_.NotShowCaptions[i]) == btn.Name) btn.ShowCaption = false;
+        // The list's first line is not an entry.
+        const TStringList& notShown = settings_.NotShowCaptions;
+        for (std::size_t i = 1; i < notShown.size(); ++i)
+            if (LowerCase(notShown[i]) == btn.Name) btn.ShowCaption = false;
         if (btn.Name != "analyzer") btn.ShowImage = true;
     }
 
@@ -141,7 +140,7 @@ private:
         if (ext == ".png") btn.ImageType = 1;
 
         // The decoded picture is looked at where the cache keeps it.
-        const auto image = DecodedImageFile(file, &s_.Images());
+        const auto image = DecodedImageFile(file, settings_.Images);
         const TBitmap none;
         const TBitmap& scratch = image ? image->Color : none;
         btn.UseColorKey = false;
@@ -152,10 +151,10 @@ private:
         }
         if (HasOption(btn.Options, "TRANSPARENT")) {
             btn.UseColorKey = true;
-            if (HasAlphaChannel(file, &s_.Images()))
+            if (HasAlphaChannel(file, settings_.Images))
                 btn.ColorKey = scratch.Pixel(0, 0);
-            else if (HasTransparentColor(file, &s_.Images()))
-                btn.ColorKey = GetTransparentColor(file, &s_.Images());
+            else if (HasTransparentColor(file, settings_.Images))
+                btn.ColorKey = GetTransparentColor(file, settings_.Images);
             else
                 btn.ColorKey = scratch.Pixel(0, 0);
         }
@@ -173,80 +172,81 @@ private:
         if (btn.Height == 0) btn.Height = btn.StateHeight;
     }
 
-    TSkinSession& s_;
+    TSkinDocument& s_;
+    const TReadSettings& settings_;
     const TIniFile& ini_;
     const TStringList& commandMap_;
 };
 
 } // namespace
 
-void TSkinSession::OpenSkin(const fs::path& givenPath)
+TStringList ReadNotShowCaptions(const TSessionPaths& paths)
+{
+    TStringList list;
+    LoadLines(paths.SideFile("NotShowCaptions.dat"), list);
+    return list;
+}
+
+void ReadSkin(TSkinDocument& document, const fs::path& givenPath, const TReadSettings& settings)
 {
     const fs::path path = fs::absolute(givenPath);
     if (IsSkinArchive(path)) {
-        OpenArchiveSkin(std::make_shared<const TSkinArchive>(path), 0);
+        ReadArchiveSkin(document, std::make_shared<const TSkinArchive>(path), 0, settings);
         return;
     }
 
-    ResetBtns();
-    Rows.clear();
-    SectionNames.clear();
-    if (Archive && !Archive->Holds(path)) Archive.reset();
-    Report.Clear();
-    if (Archive)
-        for (const TReportItem& note : Archive->Notes()) Report.Add(note);
+    TSkinDocument& d = document;
+    const TBtn reset = ResetBtn();
+    for (TBtn& btn : d.Btns) btn = reset;
+    d.Rows.clear();
+    d.SectionNames.clear();
+    if (d.Archive && !d.Archive->Holds(path)) d.Archive.reset();
+    d.Report.Clear();
+    if (d.Archive)
+        for (const TReportItem& note : d.Archive->Notes()) d.Report.Add(note);
 
     TStringList commandMap;
-    LoadLines(SideFile("CommandID.dat"), commandMap);
-
-    SaveFileName = Archive ? Archive->SaveNameFor(path) : WithoutExtension(path);
-    Title = std::string(kProgramTitle) + " [" + (Archive ? Archive->TitleFor(path) : path.filename().string()) + "]";
+    LoadLines(settings.Paths.SideFile("CommandID.dat"), commandMap);
+    d.File = path;
 
     TStringList lines;
     LoadLines(path, lines);
     for (const AnsiString& line : lines) {
         const AnsiString text = CutComment(Trim(line), ';');
-        if (FirstChar(text) == "[" && LastChar(text) == "]") SectionNames.push_back(text.substr(1, text.size() - 2));
+        if (FirstChar(text) == "[" && LastChar(text) == "]") d.SectionNames.push_back(text.substr(1, text.size() - 2));
     }
 
     // The comment-free copy all key lookups read; it stays after the open.
     for (AnsiString& line : lines) line = CutComment(Trim(line), ';');
-    SaveLines(lines, TmpFile());
+    SaveLines(lines, settings.Paths.TmpFile());
     const TIniFile ini(lines);
 
-    skinFolder_ = path.parent_path();
-    SkinDir = NativeToText(skinFolder_);
-    if (SkinDir.empty() || SkinDir.back() != '/') SkinDir += '/';
+    d.SkinFolder = path.parent_path();
+    d.SkinDir = NativeToText(d.SkinFolder);
+    if (d.SkinDir.empty() || d.SkinDir.back() != '/') d.SkinDir += '/';
 
-    TElementReader reader(*this, ini, commandMap);
+    TElementReader reader(d, settings, ini, commandMap);
     std::size_t slot = 0;
-    for (const AnsiString& section : SectionNames) {
+    for (const AnsiString& section : d.SectionNames) {
         if (!ini.SectionExists(section)) continue;
         // The table holds kTableSlots elements; sections beyond it are not read.
-        if (slot >= Btns.size()) {
-            NoteSectionsNotRead(Report, SectionNames, &section - SectionNames.data(), ini, Btns.size());
+        if (slot >= d.Btns.size()) {
+            NoteSectionsNotRead(d.Report, d.SectionNames, &section - d.SectionNames.data(), ini, d.Btns.size());
             break;
         }
-        reader.Read(section, Btns[slot]);
+        reader.Read(section, d.Btns[slot]);
         ++slot;
     }
-
-    for (int i = 0; i < ElementCount(); ++i) {
-        const TBtn& window = Btns[i];
-        if (window.Name != "window") continue;
-        MakeWindowMask(window.ImagePath, window.UseColorKey, window.ColorKey);
-        // Looked at as the composition looks at it, the name found before kept.
-        const auto decoded = WindowImage(window.ImagePath);
-        const int width = decoded ? decoded->Color.Width() : 0, height = decoded ? decoded->Color.Height() : 0;
-        for (TPreviewImage* image : {&Image1, &Image2, &Image3}) {
-            image->Left = 0;
-            image->Top = 0;
-            image->Width = width;
-            image->Height = height;
-            SetBitmapSize(image->Picture, width, height);
-        }
-    }
-
-    ItemIndex = Rows.empty() ? -1 : 0;
-    ComposePreview(!CheckBox3);
 }
+
+void ReadArchiveSkin(TSkinDocument& document, std::shared_ptr<const TSkinArchive> archive, std::size_t index,
+                     const TReadSettings& settings)
+{
+    if (!archive || index >= archive->Skins().size()) throw EListError(static_cast<int>(index));
+    const fs::path file = archive->Skins()[index].File;
+    // The previous archive goes now: the open resets the table that named its files.
+    document.Archive = std::move(archive);
+    ReadSkin(document, file, settings);
+}
+
+} // namespace o2t

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "image/TBitmap.h"
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
+
+namespace o2t {
 
 // One element of the skin: one section of the skin file that holds a key.
 // Texts are skin bytes; names are held lower-cased.
@@ -51,3 +53,5 @@ struct TListFont {
 
     friend bool operator==(const TListFont&, const TListFont&) = default;
 };
+
+} // namespace o2t

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "skin/Errors.h"
+#include "base/Errors.h"
+
+namespace o2t {
 
 std::optional<std::int32_t> ParseInteger(std::string_view s)
 {
@@ -78,3 +80,5 @@ AnsiString ColorToRGBText(TColor color)
 {
     return std::to_string(RedOf(color)) + " " + std::to_string(GreenOf(color)) + " " + std::to_string(BlueOf(color));
 }
+
+} // namespace o2t

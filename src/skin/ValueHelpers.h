@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "image/TBitmap.h"
-#include "skin/AnsiText.h"
+#include "base/AnsiText.h"
+
+namespace o2t {
 
 // The number of a text: leading blanks, an optional sign, then decimal digits
 // (signed 32-bit range) or hexadecimal digits after "$", "x", "X", "0x" or
@@ -26,3 +28,5 @@ TColor ColorFromText(std::string_view text);
 
 // Red, green and blue as decimal numbers with single blanks between them.
 AnsiString ColorToRGBText(TColor color);
+
+} // namespace o2t

@@ -17,7 +17,7 @@
 
 #include "image/BitmapOps.h"
 #include "image/BlendKernels.h"
-#include "skin/Errors.h"
+#include "base/Errors.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "image/FileIO.h"
-#include "skin/Errors.h"
+#include "base/FileIO.h"
+#include "base/Errors.h"
 #include "support/TestSupport.h"
 
 namespace {

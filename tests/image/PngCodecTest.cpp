@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "skin/Errors.h"
+#include "base/Errors.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/Encoding.h"
+#include "base/Encoding.h"
 #include "skin/NativePath.h"
 #include "support/TestSupport.h"
 

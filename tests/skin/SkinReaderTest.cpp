@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "skin/Errors.h"
-#include "skin/LineFile.h"
+#include "base/Errors.h"
+#include "base/LineFile.h"
 #include "support/SkinFixture.h"
 
 namespace {

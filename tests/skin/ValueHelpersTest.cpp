@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "skin/Errors.h"
+#include "base/Errors.h"
 #include "skin/ValueHelpers.h"
 
 namespace {

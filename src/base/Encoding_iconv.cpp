@@ -1,0 +1,202 @@
+#include "base/Encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace o2t {
+
+namespace {
+
+// Opening a descriptor loads the code page's module and closing the last one
+// unloads it again, which costs more than most conversions here (a path
+// lookup converts every name it tries). So each thread keeps the descriptors
+// it opened, and a conversion borrows one, reset to its initial state.
+class TIconvPool {
+public:
+    ~TIconvPool()
+    {
+        for (TEntry& e : entries_) iconv_close(e.Cd);
+    }
+
+    iconv_t Borrow(const char* to, const char* from)
+    {
+        for (TEntry& e : entries_) {
+            if (e.Busy || e.To != to || e.From != from) continue;
+            e.Busy = true;
+            iconv(e.Cd, nullptr, nullptr, nullptr, nullptr);
+            return e.Cd;
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
+        entries_.push_back({to, from, cd, true});
+        return cd;
+    }
+
+    void Return(iconv_t cd)
+    {
+        for (TEntry& e : entries_)
+            if (e.Cd == cd) e.Busy = false;
+    }
+
+private:
+    struct TEntry {
+        std::string To, From;
+        iconv_t Cd;
+        bool Busy;
+    };
+    std::vector<TEntry> entries_;
+};
+
+TIconvPool& Pool()
+{
+    thread_local TIconvPool pool;
+    return pool;
+}
+
+class TIconv {
+public:
+    TIconv(const char* to, const char* from) : cd_(Pool().Borrow(to, from)) {}
+    ~TIconv() { Pool().Return(cd_); }
+    TIconv(const TIconv&) = delete;
+    TIconv& operator=(const TIconv&) = delete;
+
+    enum class TStop { Done, Invalid, Incomplete };
+
+    // Converts as much as possible, appending to out; in advances past what was read.
+    TStop Convert(std::string_view& in, std::string& out)
+    {
+        char buffer[1024];
+        while (!in.empty()) {
+            char* src = const_cast<char*>(in.data());
+            size_t srcLeft = in.size();
+            char* dst = buffer;
+            size_t dstLeft = sizeof buffer;
+            size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            out.append(buffer, dst - buffer);
+            in.remove_prefix(in.size() - srcLeft);
+            if (r == static_cast<size_t>(-1)) {
+                if (errno == E2BIG) continue;
+                return errno == EINVAL ? TStop::Incomplete : TStop::Invalid;
+            }
+        }
+        return TStop::Done;
+    }
+
+    // Code pages 1255 and 1258 hold back a character that a following
+    // combining mark might still join; this hands it out and resets the state.
+    void Flush(std::string& out)
+    {
+        char buffer[64];
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
+        out.append(buffer, dst - buffer);
+    }
+
+private:
+    iconv_t cd_;
+};
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+} // namespace
+
+std::u32string DecodeCodePage(std::string_view bytes, const char* codePage)
+{
+    TIconv cv("UTF-32BE", codePage);
+    std::u32string result;
+    std::string raw;
+    auto flush = [&] {
+        for (size_t i = 0; i + 3 < raw.size(); i += 4)
+            result += static_cast<char32_t>((static_cast<unsigned char>(raw[i]) << 24) |
+                                            (static_cast<unsigned char>(raw[i + 1]) << 16) |
+                                            (static_cast<unsigned char>(raw[i + 2]) << 8) |
+                                            static_cast<unsigned char>(raw[i + 3]));
+        raw.clear();
+    };
+    while (!bytes.empty()) {
+        TIconv::TStop stop = cv.Convert(bytes, raw);
+        if (stop == TIconv::TStop::Done) break;
+        cv.Flush(raw);
+        flush();
+        result += U'\uFFFD';
+        if (stop == TIconv::TStop::Incomplete) break;
+        bytes.remove_prefix(1);
+    }
+    cv.Flush(raw);
+    flush();
+    return result;
+}
+
+std::string AnsiToUtf8(std::string_view ansi)
+{
+    std::string out;
+    for (char32_t cp : DecodeCodePage(ansi, "CP932")) AppendUtf8(out, cp);
+    return out;
+}
+
+std::optional<std::string> TryAnsiToUtf8(std::string_view ansi)
+{
+    TIconv cv("UTF-8", "CP932");
+    std::string out;
+    if (cv.Convert(ansi, out) != TIconv::TStop::Done) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> Utf8ToAnsi(std::string_view utf8)
+{
+    if (!IsValidUtf8(utf8)) return std::nullopt;
+    TIconv cv("CP932", "UTF-8");
+    std::string out;
+    if (cv.Convert(utf8, out) != TIconv::TStop::Done) return std::nullopt;
+    return out;
+}
+
+bool IsValidUtf8(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = s[i];
+        size_t n;
+        char32_t cp;
+        if (c < 0x80) { ++i; continue; }
+        if ((c & 0xE0) == 0xC0) { n = 1; cp = c & 0x1F; }
+        else if ((c & 0xF0) == 0xE0) { n = 2; cp = c & 0x0F; }
+        else if ((c & 0xF8) == 0xF0) { n = 3; cp = c & 0x07; }
+        else return false;
+        if (s.size() - i <= n) return false;
+        for (size_t k = 1; k <= n; ++k) {
+            unsigned char t = s[i + k];
+            if ((t & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+} // namespace o2t

@@ -1,0 +1,116 @@
+#include "base/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "base/Errors.h"
+
+namespace o2t {
+
+namespace {
+
+class TFd {
+public:
+    explicit TFd(int fd) : fd_(fd) {}
+    ~TFd() { if (fd_ >= 0) ::close(fd_); }
+    TFd(const TFd&) = delete;
+    TFd& operator=(const TFd&) = delete;
+    int Get() const { return fd_; }
+    int Release() { int fd = fd_; fd_ = -1; return fd; }
+private:
+    int fd_;
+};
+
+} // namespace
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes)
+{
+    maxBytes = std::min(maxBytes, kMaxFileBytes);
+    // Non-blocking open and a regular-file test: a skin may name a FIFO or a
+    // device, which must not hang or flood the tool.
+    TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.Get() < 0) throw EFOpenError(path, errno);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) throw EFOpenError(path, errno);
+    if (S_ISDIR(st.st_mode)) throw EFOpenError(path, EISDIR);
+    if (!S_ISREG(st.st_mode)) throw EFOpenError(path, ENODEV);
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) throw EFOpenError(path, EFBIG);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw EFOpenError(path, errno);
+        }
+        if (n == 0) break;
+        if (bytes.size() + n > maxBytes) throw EFOpenError(path, EFBIG);
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    return bytes;
+}
+
+void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    std::filesystem::path temp = path;
+    temp += ".tmp" + std::to_string(random() % 1000000000);
+    {
+        TFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.Get() < 0) throw EFCreateError(path, errno);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                int e = errno;
+                ::unlink(temp.c_str());
+                throw EFCreateError(path, e);
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (::close(fd.Release()) != 0) {
+            int e = errno;
+            ::unlink(temp.c_str());
+            throw EFCreateError(path, e);
+        }
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        throw EFCreateError(path, e);
+    }
+}
+
+bool FileExists(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::filesystem::path ExecutableDir()
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::current_path();
+    return exe.parent_path();
+}
+
+bool IsWritableFolder(const std::filesystem::path& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+
+std::filesystem::path UserCacheFolder()
+{
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache";
+    return {};
+}
+
+} // namespace o2t

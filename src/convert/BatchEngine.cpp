@@ -1,0 +1,198 @@
+#include "convert/BatchEngine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "base/Errors.h"
+#include "base/PrivateFolder.h"
+#include "base/TextHelpers.h"
+#include "skin/SkinArchive.h"
+#include "skin/SkinReader.h"
+
+namespace o2t {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HasIniExtension(const fs::path& p) { return FoldAscii(p.extension().string()) == ".ini"; }
+
+fs::path WithSsf(const fs::path& p)
+{
+    fs::path out = p;
+    out.replace_extension(".ssf");
+    return out;
+}
+
+// The workers' shared state: the next job, the results, and the one lock
+// the callbacks run under.
+class TBatchRun {
+public:
+    TBatchRun(const std::vector<TBatchJob>& jobs, const fs::path& outDir, const TBatchOptions& options)
+        : jobs_(jobs), outDir_(outDir), options_(options),
+          images_(std::make_shared<TImageCache>(options.ImageBudget))
+    {
+    }
+
+    void Work()
+    {
+        for (std::size_t i; (i = next_++) < jobs_.size();) {
+            if (Cancelled()) return;
+            const TBatchJob& job = jobs_[i];
+            if (job.Archive)
+                RunArchive(job);
+            else
+                RunSkin(job, job.Skin, job.Output, [&](TSkinDocument& d, const TReadSettings& s) {
+                    ReadSkin(d, job.Skin, s);
+                });
+            std::lock_guard lock(mutex_);
+            ++jobsDone_;
+            if (options_.OnProgress) options_.OnProgress(jobsDone_, jobs_.size());
+        }
+    }
+
+    TBatchResult Result()
+    {
+        std::sort(result_.Failures.begin(), result_.Failures.end(),
+                  [](const TBatchFailure& a, const TBatchFailure& b) { return a.Skin < b.Skin; });
+        result_.Cancelled = Cancelled();
+        return std::move(result_);
+    }
+
+private:
+    using TOpen = std::function<void(TSkinDocument&, const TReadSettings&)>;
+
+    bool Cancelled() const { return options_.Cancel && options_.Cancel->load(); }
+
+    void Tell(const TBatchSkinDone& done, bool finished)
+    {
+        if (options_.OnSkin) options_.OnSkin(done, finished);
+    }
+
+    void Failed(const fs::path& shown, const std::exception& e)
+    {
+        std::lock_guard lock(mutex_);
+        TBatchSkinDone done{shown, {}, false, ErrorReportText(e.what()), nullptr};
+        result_.Failures.push_back({shown, done.Message});
+        Tell(done, true);
+    }
+
+    // One skin with a composer, a document and a "tmp" of its own.
+    void RunSkin(const TBatchJob& job, const fs::path& shown, const fs::path& output, const TOpen& open)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            Tell({shown, output, false, {}, nullptr}, false);
+        }
+        try {
+            const TPrivateFolder work("o2t-batch-");
+            TReadSettings settings{{options_.Paths.DataDir, work.Path()}, options_.NotShowCaptions, nullptr};
+            TComposer composer(images_);
+            settings.Images = &composer.Images();
+            TSkinDocument document;
+            open(document, settings);
+            if (options_.Convert.Display.ShowAnalyzer) ShowAnalyzers(document, true);
+            TConvertOptions convert = options_.Convert;
+            convert.NextFaceOutput = [&](const fs::path& source) { return NextFaceOutput(job, document, source); };
+            fs::create_directories(output.parent_path());
+            std::vector<fs::path> written;
+            ConvertSkin(document, composer, settings.Paths, output, convert, written);
+            std::lock_guard lock(mutex_);
+            // What the caller does with a converted skin (writing its report)
+            // may still fail it.
+            Tell({shown, output, true, {}, &document.Report}, true);
+            result_.Converted.push_back(output);
+            const TReportCounts counts = document.Report.Counts();
+            for (std::size_t k = 0; k < kReportKinds; ++k) result_.Notes[k] += counts[k];
+        } catch (const std::exception& e) {
+            Failed(shown, e);
+        }
+    }
+
+    // Every skin of an archive extracted once; each fails on its own.
+    void RunArchive(const TBatchJob& job)
+    {
+        std::shared_ptr<const TSkinArchive> archive;
+        try {
+            archive = std::make_shared<const TSkinArchive>(job.Skin);
+        } catch (const std::exception& e) {
+            Failed(job.Skin, e);
+            return;
+        }
+        for (std::size_t k = 0; k < archive->Skins().size(); ++k) {
+            if (Cancelled()) return;
+            fs::path output = archive->SaveName(k);
+            output += ".ssf";
+            output = outDir_ / output.lexically_relative(job.Root);
+            RunSkin(job, job.Skin / archive->Skins()[k].Name, output,
+                    [&](TSkinDocument& d, const TReadSettings& s) { ReadArchiveSkin(d, archive, k, s); });
+        }
+    }
+
+    // Next faces converted by this batch lie in the output tree; those of an
+    // archive lie where its skins' save names put them.
+    fs::path NextFaceOutput(const TBatchJob& job, const TSkinDocument& document, const fs::path& source) const
+    {
+        fs::path proposed = WithSsf(source);
+        if (document.Archive) (proposed = document.ProposedSaveName(source)) += ".ssf";
+        const fs::path relative = proposed.lexically_normal().lexically_relative(job.Root);
+        if (relative.empty() || *relative.begin() == "..") return proposed;
+        return outDir_ / relative;
+    }
+
+    const std::vector<TBatchJob>& jobs_;
+    const fs::path& outDir_;
+    const TBatchOptions& options_;
+    std::shared_ptr<TImageCache> images_;
+    std::atomic<std::size_t> next_{0};
+    std::mutex mutex_;
+    std::size_t jobsDone_ = 0;
+    TBatchResult result_;
+};
+
+} // namespace
+
+std::vector<TBatchJob> FindBatchJobs(const std::vector<fs::path>& roots, const fs::path& outDir)
+{
+    std::vector<TBatchJob> jobs;
+    for (const fs::path& given : roots) {
+        const fs::path root = fs::absolute(given).lexically_normal();
+        std::error_code ec;
+        if (fs::is_regular_file(root, ec) && HasIniExtension(root)) {
+            jobs.push_back({root, root.parent_path(), outDir / WithSsf(root.filename())});
+            continue;
+        }
+        if (fs::is_regular_file(root, ec) && IsSkinArchive(root)) {
+            jobs.push_back({root, root.parent_path(), {}, true});
+            continue;
+        }
+        if (!fs::is_directory(root, ec)) throw EFOpenError(root, ec ? ec.value() : ENOENT);
+        std::vector<TBatchJob> found;
+        for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+             !ec && it != end; it.increment(ec)) {
+            if (it->is_regular_file(ec) && HasIniExtension(it->path()))
+                found.push_back({it->path(), root, outDir / WithSsf(it->path().lexically_relative(root))});
+            else if (it->is_regular_file(ec) && IsSkinArchive(it->path()))
+                found.push_back({it->path(), root, {}, true});
+        }
+        std::sort(found.begin(), found.end(), [](const TBatchJob& a, const TBatchJob& b) { return a.Skin < b.Skin; });
+        jobs.insert(jobs.end(), found.begin(), found.end());
+    }
+    return jobs;
+}
+
+TBatchResult RunBatch(const std::vector<TBatchJob>& jobs, const fs::path& outDir, const TBatchOptions& options)
+{
+    TBatchRun run(jobs, outDir, options);
+    const unsigned workers = std::max(1u, std::min<unsigned>(options.Workers, static_cast<unsigned>(jobs.size())));
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < workers; ++t) threads.emplace_back([&run] { run.Work(); });
+    run.Work();
+    for (std::thread& t : threads) t.join();
+    return run.Result();
+}
+
+} // namespace o2t

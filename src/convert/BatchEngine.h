@@ -1,0 +1,78 @@
+#pragma once
+// Converting many skins at once: every skin file and every skin of every
+// archive below some folders, into the same relative places below one
+// output folder, several at a time. One skin's failure never stops the
+// others.
+
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/SessionPaths.h"
+#include "convert/Converter.h"
+#include "skin/ConversionReport.h"
+
+namespace o2t {
+
+// One thing found to convert: a skin file, or an archive whose skins are
+// converted one by one.
+struct TBatchJob {
+    std::filesystem::path Skin;   // the skin file or the archive
+    std::filesystem::path Root;   // the folder it was found below (as given)
+    std::filesystem::path Output; // the target skin file; for an archive, each skin's follows from its save name
+    bool Archive = false;
+};
+
+// The skin files (".ini") and archives below the folders, and the files and
+// archives given themselves, in order: each folder's finds sorted by path.
+// Throws EFOpenError for a path that is none of these.
+std::vector<TBatchJob> FindBatchJobs(const std::vector<std::filesystem::path>& roots,
+                                     const std::filesystem::path& outDir);
+
+// What one converted (or failed) skin tells.
+struct TBatchSkinDone {
+    std::filesystem::path Skin;   // as shown: the skin file, or the archive with the skin's path inside it
+    std::filesystem::path Output; // the target skin file (when it got that far)
+    bool Converted = false;
+    std::string Message;            // the error report's text of a failure
+    const TConversionReport* Report = nullptr; // the skin's notes, for a converted skin
+};
+
+struct TBatchOptions {
+    TSessionPaths Paths;               // side files; each skin's "tmp" goes to a private folder
+    TStringList NotShowCaptions;       // read once for the whole batch
+    TConvertOptions Convert;           // display and save options (next faces are mapped by the batch)
+    unsigned Workers = 1;              // skins converted at a time
+    std::size_t ImageBudget = 256u * 1024 * 1024; // decoded images kept, shared by every worker
+    // Called as each skin starts (Converted false, no message) and ends,
+    // one call at a time, on the worker's thread.
+    // A throw from a converted skin's call fails that skin.
+    std::function<void(const TBatchSkinDone&, bool finished)> OnSkin;
+    // Called after each job (a skin file, or an archive with all its skins)
+    // with the jobs done and the jobs there are, one call at a time.
+    std::function<void(std::size_t done, std::size_t jobs)> OnProgress;
+    // Set to stop: skins not yet started are left out, those under way end.
+    const std::atomic<bool>* Cancel = nullptr;
+};
+
+struct TBatchFailure {
+    std::filesystem::path Skin;
+    std::string Message;
+};
+
+struct TBatchResult {
+    std::vector<std::filesystem::path> Converted; // the target files, in the order they were done
+    std::vector<TBatchFailure> Failures;          // sorted by skin
+    TReportCounts Notes{};                        // over every converted skin
+    bool Cancelled = false;
+};
+
+// Converts the jobs into outDir with the options. Next-face references
+// point at the files this batch writes where the faces are among them.
+TBatchResult RunBatch(const std::vector<TBatchJob>& jobs, const std::filesystem::path& outDir,
+                      const TBatchOptions& options);
+
+} // namespace o2t

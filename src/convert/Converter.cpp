@@ -1,0 +1,220 @@
+#include "convert/Converter.h"
+
+#include <future>
+#include <optional>
+#include <vector>
+
+#include "convert/ElementExport.h"
+#include "convert/OutputNames.h"
+#include "convert/NextFaceReferences.h"
+#include "convert/TargetSkinLines.h"
+#include "convert/UnmappedElements.h"
+#include "image/BitmapOps.h"
+#include "base/FileIO.h"
+#include "image/GraphicUnit.h"
+#include "base/Errors.h"
+#include "base/LineFile.h"
+#include "base/PathText.h"
+#include "base/TextHelpers.h"
+
+namespace o2t {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsNextFace(const AnsiString& name) { return name.compare(0, 8, "nextface") == 0; }
+
+// The three main images are encoded (side by side, unless the session asks
+// for one after the other), then written one after the other in their fixed
+// order, so that a failure leaves the same files as writing them one by one
+// would.
+void SaveMainImages(const TOutputNames& names, const TStateBitmaps& states, bool asPng, TMainImageEncoding encoding,
+                    std::vector<fs::path>& written)
+{
+    const TBitmap &normal = states.Normal, &pressed = states.Pressed, &inactive = states.Inactive;
+    auto encode = [asPng](const TBitmap* bitmap) { return EncodeImageFile(*bitmap, asPng); };
+    // Deferred, a worker's encoding runs in its wait below, on this thread.
+    const std::launch policy = encoding == TMainImageEncoding::SideBySide ? std::launch::async : std::launch::deferred;
+    std::future<std::vector<std::uint8_t>> pressedBytes = std::async(policy, encode, &pressed);
+    std::future<std::vector<std::uint8_t>> inactiveBytes = std::async(policy, encode, &inactive);
+    std::optional<std::vector<std::uint8_t>> normalBytes;
+    std::exception_ptr normalError;
+    try {
+        normalBytes = encode(&normal);
+    } catch (...) {
+        normalError = std::current_exception();
+    }
+    // Both workers are waited for before anything leaves this function.
+    pressedBytes.wait();
+    inactiveBytes.wait();
+    auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        fs::path file = names.ImageBase(name);
+        file += names.ImageExtension;
+        WriteFileAtomic(file, bytes);
+        written.push_back(file);
+    };
+    if (normalError) std::rethrow_exception(normalError);
+    write("main", *normalBytes);
+    write("main-pressed", pressedBytes.get());
+    // Spelt as the target player looks for it.
+    write("main-inavtive", inactiveBytes.get());
+}
+
+class TConversion {
+public:
+    TConversion(TSkinDocument& document, TComposer& composer, const TSessionPaths& paths, const fs::path& chosenPath,
+                const TConvertOptions& options, std::vector<fs::path>& written)
+        : s_(document), composer_(composer), paths_(paths), options_(options), written_(written),
+          names_(DeriveOutputNames(chosenPath, options.SaveAsPng)), asPng_(options.SaveAsPng)
+    {
+    }
+
+    void Run()
+    {
+        const int count = s_.ElementCount();
+        composer_.Compose(s_, options_.Display, TCompositionUse::Save, states_);
+
+        TStringList table;
+        LoadLines(paths_.SideFile("Convert.dat"), table);
+        NoteUnmappedElements(s_, table);
+        // Worked out before anything is written, with the other save notes.
+        const std::vector<AnsiString> nextFaceReferences =
+            NextFaceReferences(s_, names_.OutputFolder, options_.NextFaceOutput);
+        std::error_code ignored;
+        fs::create_directory(names_.ImageFolder, ignored);
+
+        bool hasAnalyzer = false;
+        int playlist = -1;
+        for (int i = 0; i < count; ++i) {
+            if (s_.Btns[i].Name == "analyzer") hasAnalyzer = true;
+            if (LowerCase(s_.Btns[i].Category) == "playlist") playlist = i;
+        }
+        if (playlist >= 0) CutPlaylist(s_.Btns[playlist]);
+
+        lines_.AddHeader(names_.BaseName, s_.FaceName);
+        SaveMainImages(names_, states_, asPng_, options_.Encoding, written_);
+        lines_.Add("MainBitmap " + names_.ImageReference("main"));
+        lines_.Add("MainBitmapPressed " + names_.ImageReference("main-pressed"));
+        lines_.Add("MainBitmapInactive " + names_.ImageReference("main-inavtive"));
+        if (!hasAnalyzer) lines_.Add("SpectrumField 0 0 1 1 None");
+
+        int changeSkinNumber = 0;
+        for (int i = 0; i < count; ++i) {
+            TBtn& e = s_.Btns[i];
+            if (e.Name == "window")
+                for (const AnsiString& reference : nextFaceReferences) lines_.Add("SetTargetSSF " + reference);
+            if (IsNextFace(e.Name)) {
+                if (e.TipHint.empty()) e.TipHint = s_.Rows[i];
+                lines_.AddChangeSkinButton(e, e.TipHint, changeSkinNumber++);
+            }
+            TStringList fields;
+            for (const AnsiString& row : table) {
+                if (SplitDelimited(row, ',', fields) == 0 || LowerCase(fields[0]) != e.Name) continue;
+                AddRowBlock(e, fields);
+            }
+        }
+
+        SaveLines(lines_.Trimmed(), names_.OutputPath);
+        written_.push_back(names_.OutputPath);
+    }
+
+private:
+    void CutPlaylist(const TBtn& e)
+    {
+        playlistCut_.SetPixelFormat(TPixelFormat::pf24bit);
+        SetBitmapSize(playlistCut_, e.Width, e.Height);
+        CopyRect(playlistCut_, 0, 0, states_.Normal, RectOfSize(e.PosX, e.PosY, e.Width, e.Height));
+        TBitmap patch;
+        patch.SetPixelFormat(TPixelFormat::pf24bit);
+        SetBitmapSize(patch, e.Width, e.Height);
+        FillRect(patch, {0, 0, patch.Width(), patch.Height()}, clFuchsia);
+        for (TBitmap* state : states_.All())
+            CopyRect(*state, e.PosX, e.PosY, patch, {0, 0, patch.Width(), patch.Height()});
+    }
+
+    void NoteWritten(const char* name)
+    {
+        fs::path file = names_.ImageBase(name);
+        file += names_.ImageExtension;
+        written_.push_back(file);
+    }
+
+    void SaveImage(const char* name, const TBitmap& bitmap)
+    {
+        SaveImageFile(names_.ImageBase(name), bitmap, asPng_);
+        NoteWritten(name);
+    }
+
+    static const AnsiString& Field(const TStringList& fields, std::size_t index)
+    {
+        if (index >= fields.size()) throw EListError(static_cast<int>(index));
+        return fields[index];
+    }
+
+    void AddRowBlock(TBtn& e, const TStringList& fields)
+    {
+        const bool isPlaylist = LowerCase(e.Category) == "playlist";
+        if (!isPlaylist && e.ShowImage) lines_.AddField(Field(fields, 1), e);
+        if (e.Name == "analyzer") {
+            lines_.AddField(Field(fields, 1), e);
+            if (s_.SkinFileExists(e.ImagePath)) {
+                TBitmap work;
+                LoadImageFile(s_.NativePath(e.ImagePath), work, &composer_.Images());
+                lines_.Add("SpectrumPatternType 1");
+                lines_.Add("SpectrumPattern " + names_.ImageReference("analyzer"));
+                SaveImage("analyzer", work);
+            }
+        }
+        AddBar(e, "seek", "seek", "Seek", "SeekType BAR", "SeekBarDirection");
+        AddBar(e, "volumebar", "volumebar", "Volume", "VolumeControlType BAR", "VolumeControlDirection");
+        AddBar(e, "pancontrol", "panbar", "Pan", "PanType BAR", "PanBarDirection");
+        if (HasOption(e.Options, "CAPTION") && !Field(fields, 2).empty()) lines_.AddFont(fields[2], e);
+        if (isPlaylist) {
+            SaveImage("pl", playlistCut_);
+            lines_.AddPlaylist(e, s_.PlaylistFont, names_.ImageReference("pl"));
+        }
+    }
+
+    void AddBar(const TBtn& e, const char* elementName, const std::string& base, const std::string& word,
+                const char* typeLine, const char* directionWord)
+    {
+        if (e.Name != elementName || !s_.SkinFileExists(e.ImagePath)) return;
+        const fs::path file = s_.NativePath(e.ImagePath);
+        ExportElementImage(names_.ImageBase(base.c_str()), file, e, 0, asPng_, &composer_.Images());
+        NoteWritten(base.c_str());
+        lines_.Add(word + "Bitmap " + names_.ImageReference(base.c_str()));
+        if (e.PushButton) {
+            const std::string pressed = base + "-pressed";
+            ExportElementImage(names_.ImageBase(pressed.c_str()), file, e, 1, asPng_, &composer_.Images());
+            NoteWritten(pressed.c_str());
+            lines_.Add(word + "BitmapPressed " + names_.ImageReference(pressed.c_str()));
+        } else {
+            lines_.Add(word + "BitmapPressed " + names_.ImageReference(base.c_str()));
+        }
+        lines_.Add(typeLine);
+        lines_.Add(std::string(directionWord) + (HasOption(e.Options, "VERTICAL") ? " VERTICAL" : " HORIZONTAL"));
+    }
+
+    TSkinDocument& s_;
+    TComposer& composer_;
+    const TSessionPaths& paths_;
+    const TConvertOptions& options_;
+    std::vector<fs::path>& written_;
+    TOutputNames names_;
+    TStateBitmaps states_;
+    bool asPng_;
+    TTargetSkinLines lines_;
+    TBitmap playlistCut_;
+};
+
+} // namespace
+
+void ConvertSkin(TSkinDocument& document, TComposer& composer, const TSessionPaths& paths, const fs::path& chosenPath,
+                 const TConvertOptions& options, std::vector<fs::path>& written)
+{
+    document.Report.ClearStage(TReportStage::Save);
+    TConversion(document, composer, paths, chosenPath, options, written).Run();
+}
+
+} // namespace o2t

@@ -1,0 +1,38 @@
+#pragma once
+// Saving: an open skin converted into a target skin file and its image
+// folder, with the main images composed for the occasion into bitmaps of the
+// converter's own (the preview is never touched by a save).
+
+#include <filesystem>
+#include <vector>
+
+#include "base/SessionPaths.h"
+#include "convert/NextFaceReferences.h"
+#include "preview/Composer.h"
+#include "skin/SkinDocument.h"
+
+namespace o2t {
+
+// How a save encodes its three main images: side by side (a single save has
+// the machine's cores to itself) or one after the other (a batch that already
+// converts a skin on every core it may use).
+enum class TMainImageEncoding { SideBySide, OneByOne };
+
+struct TConvertOptions {
+    TDisplayOptions Display; // the alpha choice and every caption shape the main images
+    bool SaveAsPng = true;   // PNG images, else BMP
+    TMainImageEncoding Encoding = TMainImageEncoding::SideBySide;
+    TNextFaceOutput NextFaceOutput; // where next faces are converted to; empty: beside them
+};
+
+// Writes the target skin for the chosen path (".ini" becomes ".ssf") and its
+// image folder, reading "Convert.dat" from the paths. Every file written is
+// added to written in order, also when a later step fails. The document
+// takes the save's notes (they replace the last save's) and the tips the
+// converter gives next-face buttons without one. Throws on the first
+// failure; files are replaced whole, never left half-written.
+void ConvertSkin(TSkinDocument& document, TComposer& composer, const TSessionPaths& paths,
+                 const std::filesystem::path& chosenPath, const TConvertOptions& options,
+                 std::vector<std::filesystem::path>& written);
+
+} // namespace o2t

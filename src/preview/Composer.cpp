@@ -1,0 +1,357 @@
+#include "preview/Composer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include "base/NativeText.h"
+#include "base/PathText.h"
+#include "base/TextHelpers.h"
+#include "image/BitmapOps.h"
+#include "image/GraphicUnit.h"
+#include "preview/FontSystem.h"
+
+namespace o2t {
+
+const TComposer::TMaskPaint& TComposer::WindowMaskPaint(int width, int height)
+{
+    if (width == maskPaintWidth_ && height == maskPaintHeight_ && maskPaintVersion_ == maskVersion_)
+        return maskPaint_;
+    // Per pixel this is what filling a scratch bitmap with fuchsia, copying
+    // the mask onto it without its white pixels, and copying the scratch onto
+    // each state without its black pixels gives: fuchsia where the mask is
+    // white, the state unchanged where it is black, the mask's grey elsewhere;
+    // where the mask does not reach, the scratch's fuchsia.
+    TMaskPaint paint;
+    const TBitmap& mask = windowMask_;
+    const int maskW = mask.Width(), maskH = mask.Height();
+    const bool palette = IsPaletteFormat(mask.PixelFormat());
+    const bool bytes = mask.PixelFormat() == TPixelFormat::pf8bit;
+    std::array<TColor, 256> paletteColour{};
+    if (palette)
+        for (int i = 0; i < 256; ++i)
+            paletteColour[i] = i < static_cast<int>(mask.Palette().size()) ? mask.Palette()[i] : clBlack;
+    // Runs this long are painted in their colour; shorter ones join the
+    // ready pixels of the span they adjoin.
+    constexpr int kOneColourRun = 16;
+    auto addRun = [&](int y, int x0, int x1, TColor colour) {
+        if (x1 - x0 >= kOneColourRun) {
+            paint.Spans.push_back({y, x0, x1, -1, colour});
+            return;
+        }
+        TMaskSpan* last = paint.Spans.empty() ? nullptr : &paint.Spans.back();
+        if (last && last->Pixels >= 0 && last->Y == y && last->X1 == x0)
+            last->X1 = x1;
+        else
+            paint.Spans.push_back({y, x0, x1, static_cast<std::int32_t>(paint.Bgrx.size() / 4), colour});
+        for (int x = x0; x < x1; ++x) {
+            paint.Bgr.insert(paint.Bgr.end(), {BlueOf(colour), GreenOf(colour), RedOf(colour)});
+            paint.Bgrx.insert(paint.Bgrx.end(), {BlueOf(colour), GreenOf(colour), RedOf(colour), 0});
+        }
+    };
+    // A colour beyond 24 bits stands for the pixels left unchanged.
+    constexpr std::int64_t kUnchanged = -2;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = bytes && y < maskH ? mask.ScanLine(y) : nullptr;
+        std::int64_t runColour = kUnchanged;
+        int runStart = 0;
+        for (int x = 0; x <= width; ++x) {
+            std::int64_t c = kUnchanged;
+            if (x < width) {
+                const TColor m = x >= maskW || y >= maskH ? clWhite
+                                 : row                  ? paletteColour[row[x]]
+                                 : palette              ? paletteColour[mask.PixelIndex(x, y) & 255]
+                                                        : mask.Pixel(x, y);
+                if (m != clBlack) c = m == clWhite ? clFuchsia : m;
+            }
+            if (c == runColour) continue;
+            if (runColour != kUnchanged) addRun(y, runStart, x, static_cast<TColor>(runColour));
+            runColour = c;
+            runStart = x;
+        }
+    }
+    maskPaint_ = std::move(paint);
+    maskPaintVersion_ = maskVersion_;
+    maskPaintWidth_ = width;
+    maskPaintHeight_ = height;
+    return maskPaint_;
+}
+
+namespace {
+
+// The native path a skin text below SkinDir names when every folder and the
+// file exist as written: the components in their natural native form. None
+// for a text this cannot be said of simply (".", "..", empty components).
+std::optional<std::filesystem::path> NaturalSkinPath(const std::filesystem::path& folder, std::string_view text)
+{
+    std::filesystem::path path = folder;
+    for (const std::string_view part : SplitPathText(text, TEmptyParts::Keep)) {
+        if (part.empty() || part == "." || part == "..") return std::nullopt;
+        path /= TextToNative(part);
+    }
+    return path;
+}
+
+} // namespace
+
+const std::filesystem::path& TComposer::LookAtImageFile(const TSkinDocument& document, const AnsiString& text,
+                                                        std::filesystem::path& own, std::optional<TFileStamp>& stamp)
+{
+    // A name found exactly as written is found so again as long as the file
+    // is there (every folder on its way then is too, and the exact name is
+    // always tried first); so only the file is looked at again.
+    // The folder is compared as its text: equal texts are equal paths.
+    const AnsiString& SkinDir = document.SkinDir;
+    const std::filesystem::path& skinFolder = document.SkinFolder;
+    if (const auto it = exactNames_.find(text); it != exactNames_.end() && it->second.SkinDir == SkinDir &&
+                                                it->second.Folder.native() == skinFolder.native()) {
+        stamp = RegularFileStamp(it->second.File);
+        if (stamp) return it->second.File;
+    }
+    own = document.NativePath(text);
+    stamp = RegularFileStamp(own);
+    if (stamp && !SkinDir.empty() && text.starts_with(SkinDir)) {
+        const auto natural = NaturalSkinPath(skinFolder, std::string_view(text).substr(SkinDir.size()));
+        if (natural && *natural == own) exactNames_[text] = {SkinDir, skinFolder, own};
+    }
+    return own;
+}
+
+std::shared_ptr<const TDecodedImage> TComposer::LookedAtImage(const std::filesystem::path& file,
+                                                               const std::optional<TFileStamp>& stamp)
+{
+    // What is no regular file is looked at again the cache's way, which
+    // fails for a missing file as it always has.
+    return stamp ? DecodedImageFile(file, *images_, *stamp) : DecodedImageFile(file, images_.get());
+}
+
+std::shared_ptr<const TDecodedImage> TComposer::WindowImage(const TSkinDocument& document, const AnsiString& text)
+{
+    std::filesystem::path own;
+    std::optional<TFileStamp> stamp;
+    const std::filesystem::path& file = LookAtImageFile(document, text, own, stamp);
+    return LookedAtImage(file, stamp);
+}
+
+void TComposer::ApplyWindowMask(TStateBitmaps& states, const TMaskPaint& paint, int width, int height)
+{
+    for (TBitmap* state : states.All()) {
+        if (IsPaletteFormat(state->PixelFormat()) || state->PixelFormat() == TPixelFormat::pfDevice)
+            state->SetPixelFormat(TPixelFormat::pf24bit);
+        const int bpp = BitsPerPixel(state->PixelFormat()) / 8;
+        const std::uint8_t* ready = bpp == 4 ? paint.Bgrx.data() : paint.Bgr.data();
+        const int rows = std::min(height, state->Height()), cols = std::min(width, state->Width());
+        int y = -1;
+        std::uint8_t* row = nullptr;
+        for (const TMaskSpan& span : paint.Spans) {
+            if (span.Y >= rows) break;
+            const int end = std::min(span.X1, cols);
+            if (span.X0 >= end) continue;
+            if (span.Y != y) row = state->ScanLine(y = span.Y);
+            std::uint8_t* p = row + static_cast<std::size_t>(span.X0) * bpp;
+            if (span.Pixels >= 0) {
+                std::memcpy(p, ready + static_cast<std::size_t>(span.Pixels) * bpp,
+                            static_cast<std::size_t>(end - span.X0) * bpp);
+                continue;
+            }
+            const std::uint8_t b = BlueOf(span.Colour), g = GreenOf(span.Colour), r = RedOf(span.Colour);
+            if (bpp == 4) {
+                // Whole pixels at a time, the fourth byte 0.
+                const std::uint32_t pixel = b | (g << 8) | (r << 16);
+                for (int x = span.X0; x < end; ++x, p += 4) std::memcpy(p, &pixel, 4);
+                continue;
+            }
+            for (int x = span.X0; x < end; ++x, p += 3) {
+                p[0] = b;
+                p[1] = g;
+                p[2] = r;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Puts the window picture into a state bitmap; ahead, a 24-bit picture goes
+// in widened to 32 bits, into the state's own memory.
+void LoadWindowState(TBitmap& state, const TDecodedImage* window, bool ahead)
+{
+    if (!window) {
+        state = TBitmap();
+    } else if (!ahead) {
+        state = window->Color;
+    } else {
+        const TBitmap& picture = window->Color;
+        state.SetPixelFormat(TPixelFormat::pf32bit);
+        state.SetSize(picture.Width(), picture.Height());
+        CopyRect(state, 0, 0, picture, {0, 0, picture.Width(), picture.Height()});
+    }
+}
+
+// How wide a state's format is: palettes, then 24 bits, then 32.
+int FormatRank(TPixelFormat format)
+{
+    if (IsPaletteFormat(format)) return 0;
+    return format == TPixelFormat::pf32bit ? 2 : 1;
+}
+
+} // namespace
+
+void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options, TCompositionUse use,
+                        TStateBitmaps& bitmaps)
+{
+    const int count = document.ElementCount();
+    const std::vector<TBtn>& Btns = document.Btns;
+    const std::array<TBitmap*, 3> states = bitmaps.All();
+    const TBars bars = use == TCompositionUse::Preview && options.ShowBars ? TBars::Shown : TBars::Hidden;
+    // A save's main images never hold the analyzer, whatever its flag says.
+    const auto shown = [&](const TBtn& element) {
+        return element.Name != "window" && element.ShowImage &&
+               (use == TCompositionUse::Preview || element.Name != "analyzer");
+    };
+    for (int i = 0; i < count; ++i)
+        if (Btns[i].Name == "window" && Btns[i].UseColorKey) UpdateWindowMask(document, Btns[i], options.AlphaFirst);
+
+    // A state that the alpha images widened to 32 bits last time is likely
+    // to be widened again: its window picture goes in widened at once rather
+    // than copied and widened later. Until an alpha image is drawn into it,
+    // it stands for the 24-bit bitmap, and is narrowed back to that if no
+    // alpha image comes or the drawing fails, so every result stays as it is.
+    TWidenedAhead ahead{};
+    auto settle = [&] {
+        for (int k = 0; k < 3; ++k)
+            if (ahead[k]) states[k]->SetPixelFormat(TPixelFormat::pf24bit);
+        ahead = {};
+    };
+    int windowWidth = 0, windowHeight = 0;
+    // What the last window's mask put down; nothing below changes the mask,
+    // so the last pass paints it again without looking at the mask anew.
+    const TMaskPaint* maskPaint = nullptr;
+    try {
+        for (int i = 0; i < count; ++i) {
+            const TBtn& window = Btns[i];
+            if (window.Name != "window") continue;
+            const std::shared_ptr<const TDecodedImage> image = WindowImage(document, window.ImagePath);
+            windowWidth = image ? image->Color.Width() : 0;
+            windowHeight = image ? image->Color.Height() : 0;
+            for (int k = 0; k < 3; ++k) {
+                ahead[k] = image && image->Color.PixelFormat() == TPixelFormat::pf24bit && widenedLast_[k];
+                LoadWindowState(*states[k], image.get(), ahead[k]);
+            }
+            maskPaint = nullptr;
+            if (!window.UseColorKey) continue;
+            maskPaint = &WindowMaskPaint(windowWidth, windowHeight);
+            ApplyWindowMask(bitmaps, *maskPaint, windowWidth, windowHeight);
+        }
+
+        // One look at each file tells that it exists and which version the
+        // cache must hold. The looks come all together before the drawing,
+        // which each system call would otherwise leave with cold caches; a
+        // look that fails fails the composition where its element stands.
+        lookedAt_.resize(count);
+        std::exception_ptr lookFailure;
+        int failedAt = count;
+        for (int i = 0; i < count; ++i) {
+            if (!shown(Btns[i])) continue;
+            TLookedAt& file = lookedAt_[i];
+            try {
+                file.File = &LookAtImageFile(document, Btns[i].ImagePath, file.Own, file.Stamp);
+            } catch (...) {
+                lookFailure = std::current_exception();
+                failedAt = i;
+                break;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            if (i == failedAt) std::rethrow_exception(lookFailure);
+            const TLookedAt& file = lookedAt_[i];
+            if (shown(Btns[i]) && file.Stamp) DrawElement(*images_, bitmaps, Btns[i], *file.File, *file.Stamp, bars, ahead);
+        }
+    } catch (...) {
+        settle();
+        throw;
+    }
+    settle();
+    for (int k = 0; k < 3; ++k) widenedLast_[k] = states[k]->PixelFormat() == TPixelFormat::pf32bit;
+
+    for (int i = 0; i < count; ++i) {
+        TBtn& element = document.Btns[i];
+        if (element.Name == "window") continue;
+        if (element.ShowCaption || (options.AllCaptions && HasOption(element.Options, "CAPTION")))
+            element.FontCharSet = DrawElementCaption(Fonts(), document, bitmaps, element);
+    }
+
+    for (int i = 0; i < count; ++i) {
+        if (Btns[i].Name != "window" || !Btns[i].UseColorKey) continue;
+        if (!maskPaint) maskPaint = &WindowMaskPaint(windowWidth, windowHeight);
+        ApplyWindowMask(bitmaps, *maskPaint, windowWidth, windowHeight);
+    }
+
+    // The three states become three main images of one format: a state that
+    // kept its window's palette (or 24 bits) while another had to be widened
+    // is widened the same way, pixels unchanged.
+    TPixelFormat widest = bitmaps.Normal.PixelFormat();
+    for (const TBitmap* state : states)
+        if (FormatRank(state->PixelFormat()) > FormatRank(widest)) widest = state->PixelFormat();
+    for (TBitmap* state : states)
+        if (!state->Empty() && FormatRank(state->PixelFormat()) < FormatRank(widest)) state->SetPixelFormat(widest);
+}
+
+void TComposer::UpdateWindowMask(const TSkinDocument& document, const TBtn& window, bool alphaFirst)
+{
+    // One look at the file: whether it is there, and the version whose
+    // colour and alpha both come from one decoded picture. A window that is
+    // gone keeps the mask it had.
+    std::filesystem::path own;
+    std::optional<TFileStamp> stamp;
+    const std::filesystem::path& file = LookAtImageFile(document, window.ImagePath, own, stamp);
+    if (!stamp) return;
+    TMaskSource source{file, *stamp, window.ColorKey, alphaFirst};
+    if (maskSource_ == source) return;
+    // The decoded picture is looked at where the cache keeps it; loading it
+    // would copy the whole window only to drop the copy.
+    const std::shared_ptr<const TDecodedImage> image = LookedAtImage(file, stamp);
+    if (alphaFirst && ImageKindOf(file) == TImageKind::Png && image->HasAlpha) {
+        windowMask_ = image->AlphaMask;
+    } else {
+        TBitmap mask = image ? image->Color : TBitmap();
+        MaskByColor(mask, window.ColorKey);
+        mask.SetPixelFormat(TPixelFormat::pf8bit);
+        windowMask_ = std::move(mask);
+    }
+    maskSource_ = std::move(source);
+    ++maskVersion_;
+}
+
+TComposer::TComposer(std::shared_ptr<TImageCache> images) : images_(std::move(images)) {}
+
+TComposer::~TComposer() = default;
+
+TFontSystem& TComposer::Fonts()
+{
+    if (!fonts_) fonts_ = std::make_unique<TFontSystem>();
+    return *fonts_;
+}
+
+std::optional<std::pair<int, int>> TComposer::WindowSize(const TSkinDocument& document)
+{
+    std::optional<std::pair<int, int>> size;
+    for (int i = 0; i < document.ElementCount(); ++i) {
+        const TBtn& window = document.Btns[i];
+        if (window.Name != "window") continue;
+        const auto decoded = WindowImage(document, window.ImagePath);
+        size = decoded ? std::pair(decoded->Color.Width(), decoded->Color.Height()) : std::pair(0, 0);
+    }
+    return size;
+}
+
+void ShowAnalyzers(TSkinDocument& document, bool shown)
+{
+    for (int i = 0; i < document.ElementCount(); ++i)
+        if (document.Btns[i].Name == "analyzer") document.Btns[i].ShowImage = shown;
+}
+
+} // namespace o2t

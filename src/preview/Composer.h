@@ -1,0 +1,150 @@
+#pragma once
+// Composing a skin's three states (Normal, Pressed, Inactive): the window
+// image, every shown element in its states, the captions, and the window's
+// transparent area in fuchsia. The composer owns what composing needs and
+// keeps from one composition to the next: decoded images, fonts, the window
+// mask and the names already found.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "image/ImageCache.h"
+#include "image/TBitmap.h"
+#include "preview/ElementDrawing.h"
+#include "skin/SkinDocument.h"
+
+namespace o2t {
+
+class TFontSystem;
+
+// What a composition shows beyond the elements' own flags.
+struct TDisplayOptions {
+    bool ShowBars = false;     // the seek, volume and pan bar images
+    bool ShowAnalyzer = false; // the analyzer's image (see ShowAnalyzers)
+    bool AllCaptions = false;  // the caption of every element with the CAPTION option
+    bool AlphaFirst = true;    // the window's transparency from its PNG alpha channel before its key colour
+};
+
+// What the composition is for: the preview shows what the options and the
+// elements' flags ask for; the main images of a save never hold the bars or
+// the analyzer, which the target skin draws on its own.
+enum class TCompositionUse { Preview, Save };
+
+// Shows or hides every analyzer element, as the analyzer option does.
+void ShowAnalyzers(TSkinDocument& document, bool shown);
+
+class TComposer {
+public:
+    // Images decoded into the cache given (shared with the reader and, in a
+    // batch, with other composers), or into one of its own.
+    explicit TComposer(std::shared_ptr<TImageCache> images = std::make_shared<TImageCache>());
+    ~TComposer();
+    TComposer(const TComposer&) = delete;
+    TComposer& operator=(const TComposer&) = delete;
+
+    // Composes the document into the three state bitmaps. The document takes
+    // the character set of each caption drawn and the notes on substituted
+    // fonts. A failure leaves the states part-drawn.
+    void Compose(TSkinDocument& document, const TDisplayOptions& options, TCompositionUse use,
+                 TStateBitmaps& states);
+
+    // The size of the picture of the skin's (last) window element, looked at
+    // as a composition looks at it; none for a skin without one.
+    std::optional<std::pair<int, int>> WindowSize(const TSkinDocument& document);
+
+    TImageCache& Images() { return *images_; }
+    const std::shared_ptr<TImageCache>& SharedImages() const { return images_; }
+    TFontSystem& Fonts();
+
+    // The window mask of the last composition (8-bit grey: white
+    // transparent, black opaque), for a look at what it paints.
+    const TBitmap& WindowMask() const { return windowMask_; }
+
+private:
+    // A span of one row that the window mask paints: in one colour, or (a
+    // soft edge, whose colour changes every pixel or two) from pixels made
+    // ready in both layouts, so that it is one copy rather than many runs.
+    struct TMaskSpan {
+        int Y, X0, X1;
+        std::int32_t Pixels; // its first pixel among the ready ones; -1: all in Colour
+        TColor Colour;
+    };
+    // What the window mask paints, the spans in row order.
+    struct TMaskPaint {
+        std::vector<TMaskSpan> Spans;
+        std::vector<std::uint8_t> Bgr, Bgrx; // the ready pixels, 24 and 32 bits
+    };
+    // What the window mask was made from: the same file version, key and
+    // choice give the same mask.
+    struct TMaskSource {
+        std::filesystem::path File;
+        TFileStamp Stamp;
+        TColor Key = 0;
+        bool AlphaFirst = true;
+        bool operator==(const TMaskSource& o) const
+        {
+            return File == o.File && Stamp.Size == o.Stamp.Size && Stamp.MTimeNs == o.Stamp.MTimeNs &&
+                   Key == o.Key && AlphaFirst == o.AlphaFirst;
+        }
+    };
+
+    // Makes the window mask again when the window's file, key or the alpha
+    // choice changed since it was made.
+    void UpdateWindowMask(const TSkinDocument& document, const TBtn& window, bool alphaFirst);
+    // The window image's transparency painted over the state bitmaps.
+    static void ApplyWindowMask(TStateBitmaps& states, const TMaskPaint& paint, int width, int height);
+    // What ApplyWindowMask paints, worked out again only when the mask or
+    // the size has changed.
+    const TMaskPaint& WindowMaskPaint(int width, int height);
+    // The file an element's image text names, as NativePath finds it, and
+    // its stamp when it is a regular file: one look at the file. The file is
+    // the kept exact name's (see exactNames_), or else the name resolved anew
+    // assigned into own, so that its memory serves again.
+    const std::filesystem::path& LookAtImageFile(const TSkinDocument& document, const AnsiString& text,
+                                                 std::filesystem::path& own, std::optional<TFileStamp>& stamp);
+    // The decoded picture of a file just looked at, by its kind, from the
+    // cache with the stamp taken; none for a file of no image kind. Without
+    // a stamp (no regular file) as DecodedImageFile with the cache, which
+    // fails for a missing file.
+    std::shared_ptr<const TDecodedImage> LookedAtImage(const std::filesystem::path& file,
+                                                       const std::optional<TFileStamp>& stamp);
+    // The window picture the text names, looked at once.
+    std::shared_ptr<const TDecodedImage> WindowImage(const TSkinDocument& document, const AnsiString& text);
+
+    std::shared_ptr<TImageCache> images_;
+    std::unique_ptr<TFontSystem> fonts_;
+    // Image names found exactly as written: they resolve the same while the
+    // file is there (see LookAtImageFile).
+    struct TExactName {
+        AnsiString SkinDir;
+        std::filesystem::path Folder, File;
+    };
+    std::unordered_map<AnsiString, TExactName> exactNames_;
+    // Each element's file as the composition looked at it, kept so that
+    // the paths' memory serves the next composition.
+    struct TLookedAt {
+        const std::filesystem::path* File = nullptr; // Own, or a kept exact name's
+        std::filesystem::path Own;
+        std::optional<TFileStamp> Stamp;
+    };
+    std::vector<TLookedAt> lookedAt_;
+    // The states whose elements left them in 32 bits at the last composition:
+    // the next one widens their window picture ahead.
+    std::array<bool, 3> widenedLast_{};
+    // The window mask and what it was made from; its version counts the
+    // masks made, so that the paint worked out for one is known to still hold.
+    TBitmap windowMask_;
+    std::optional<TMaskSource> maskSource_;
+    std::uint64_t maskVersion_ = 0;
+    // The mask version and size maskPaint_ was worked out for.
+    std::optional<std::uint64_t> maskPaintVersion_;
+    int maskPaintWidth_ = -1, maskPaintHeight_ = -1;
+    TMaskPaint maskPaint_;
+};
+
+} // namespace o2t

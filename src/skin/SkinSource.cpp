@@ -1,0 +1,47 @@
+#include "skin/SkinSource.h"
+
+#include "skin/SkinFolder.h"
+
+namespace o2t {
+
+namespace fs = std::filesystem;
+
+TSkinSource::TSkinSource(const fs::path& path) : path_(path)
+{
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        folder_ = true;
+        skins_ = FindFolderSkins(path);
+    } else if (IsSkinArchive(path)) {
+        archive_ = std::make_shared<const TSkinArchive>(path);
+        skins_ = archive_->Skins();
+    } else {
+        skins_ = {{path.filename().string(), path}};
+    }
+}
+
+std::vector<std::string> TSkinSource::Names() const
+{
+    std::vector<std::string> names;
+    for (const TArchiveSkin& skin : skins_) names.push_back(skin.Name);
+    return names;
+}
+
+std::size_t TSkinSource::Find(std::string_view name) const
+{
+    if (archive_) return archive_->FindSkin(name);
+    if (folder_) return FindNamedSkin(skins_, name, "フォルダー \"" + path_.string() + "\"");
+    throw EArchiveError("--skin は書庫 (.zip, .lzh) とフォルダーにだけ使えます: \"" + path_.string() + "\"");
+}
+
+fs::path TSkinSource::RecentPath(std::size_t index) const { return archive_ ? path_ : SkinFile(index); }
+
+void TSkinSource::Read(TSkinDocument& document, std::size_t index, const TReadSettings& settings) const
+{
+    if (archive_)
+        ReadArchiveSkin(document, archive_, index, settings);
+    else
+        ReadSkin(document, SkinFile(index), settings);
+}
+
+} // namespace o2t

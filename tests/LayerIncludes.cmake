@@ -1,0 +1,37 @@
+# Fails on any include in src/ that goes up a layer or sideways: a file may
+# include its own layer and the layers below it, and cli and app never
+# include each other. Called as: cmake -DSRC=.../src -P LayerIncludes.cmake
+set(ranks base image skin preview convert session cli app)
+set(rank_base 0)
+set(rank_image 1)
+set(rank_skin 2)
+set(rank_preview 3)
+set(rank_convert 4)
+set(rank_session 5)
+set(rank_cli 6)
+set(rank_app 6)
+
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp ${SRC}/*.h.in)
+set(faults "")
+foreach(file IN LISTS files)
+  string(REGEX MATCH "^[^/]+" layer "${file}")
+  if(NOT DEFINED rank_${layer})
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
+    string(REGEX MATCH "^[^/]+" target "${included}")
+    if(NOT included MATCHES "/" OR NOT DEFINED rank_${target} OR target STREQUAL layer)
+      continue()
+    endif()
+    if(rank_${target} GREATER_EQUAL rank_${layer})
+      string(APPEND faults "  ${file} includes ${included}\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "Includes that go up or sideways in the layers "
+                      "(base < image < skin < preview < convert < session < cli | app):\n${faults}")
+endif()
