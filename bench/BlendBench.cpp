@@ -14,6 +14,8 @@
 #include "image/BitmapOps.h"
 #include "image/BlendKernels.h"
 
+using namespace o2t;
+
 namespace {
 
 constexpr int kWidth = 1920;

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "StressSkin.h"
-#include "image/FileIO.h"
+#include "base/FileIO.h"
 #include "image/GraphicUnit.h"
 #include "image/PngCodec.h"
-#include "skin/SkinSession.h"
+#include "session/SkinSession.h"
+
+using namespace o2t;
 
 namespace fs = std::filesystem;
 
@@ -29,10 +31,10 @@ std::vector<TSource> SourceImages(TSkinSession& session)
 {
     std::set<fs::path> seen;
     std::vector<TSource> sources;
-    for (int i = 0; i < session.ElementCount(); ++i) {
-        const TBtn& e = session.Btns[i];
-        if (!session.SkinFileExists(e.ImagePath)) continue;
-        const fs::path file = session.NativePath(e.ImagePath);
+    for (int i = 0; i < session.Document.ElementCount(); ++i) {
+        const TBtn& e = session.Document.Btns[i];
+        if (!session.Document.SkinFileExists(e.ImagePath)) continue;
+        const fs::path file = session.Document.NativePath(e.ImagePath);
         const TImageKind kind = ImageKindOf(file);
         if (kind == TImageKind::None || !seen.insert(file).second) continue;
         sources.push_back({file, kind == TImageKind::Bmp ? TDecodeAs::Bmp : TDecodeAs::Png});

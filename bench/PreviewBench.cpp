@@ -21,9 +21,11 @@
 #include "image/GraphicUnit.h"
 #include "preview/ElementDrawing.h"
 #include "preview/FontSystem.h"
-#include "skin/SkinSession.h"
-#include "skin/TextHelpers.h"
+#include "session/SkinSession.h"
+#include "base/TextHelpers.h"
 #include "skin/ValueHelpers.h"
+
+using namespace o2t;
 
 namespace {
 
@@ -104,18 +106,18 @@ class TBareComposer {
     TBareComposer(TSkinSession& session) : session_(session)
     {
         const TBtn* window = nullptr;
-        for (int i = 0; i < session.ElementCount(); ++i)
-            if (session.Btns[i].Name == "window") window = &session.Btns[i];
+        for (int i = 0; i < session.Document.ElementCount(); ++i)
+            if (session.Document.Btns[i].Name == "window") window = &session.Document.Btns[i];
         if (!window) return;
-        window_ = DecodeImageFile(session.NativePath(window->ImagePath), TDecodeAs::Png)->Color;
-        if (window->UseColorKey) MaskSpans(session.WindowMask);
+        window_ = DecodeImageFile(session.Document.NativePath(window->ImagePath), TDecodeAs::Png)->Color;
+        if (window->UseColorKey) MaskSpans(session.Composer().WindowMask());
         for (int s = 0; s < 3; ++s) {
             canvases_[s].SetPixelFormat(TPixelFormat::pf32bit);
             canvases_[s].SetSize(window_.Width(), window_.Height());
             pictures_[s].SetPixelFormat(TPixelFormat::pf24bit);
             pictures_[s].SetSize(window_.Width(), window_.Height());
         }
-        images_.reserve(session.ElementCount());
+        images_.reserve(session.Document.ElementCount());
         for (bool hideBars : {true, false})
             plans_[hideBars] = Plan(hideBars);
     }
@@ -171,8 +173,8 @@ class TBareComposer {
     const TBitmap* Image(const TBtn& e, bool alpha)
     {
         const auto decoded = session_.Images().Get(
-            session_.NativePath(e.ImagePath),
-            ImageKindOf(session_.NativePath(e.ImagePath)) == TImageKind::Bmp ? TDecodeAs::Bmp : TDecodeAs::Png);
+            session_.Document.NativePath(e.ImagePath),
+            ImageKindOf(session_.Document.NativePath(e.ImagePath)) == TImageKind::Bmp ? TDecodeAs::Bmp : TDecodeAs::Png);
         images_.push_back(decoded);
         return alpha ? &decoded->Combined() : &decoded->Color;
     }
@@ -180,10 +182,10 @@ class TBareComposer {
     TBarePlan Plan(bool hideBars)
     {
         TBarePlan plan;
-        for (int i = 0; i < session_.ElementCount(); ++i) {
-            const TBtn& e = session_.Btns[i];
-            if (e.Name == "window" || !e.ShowImage || !session_.SkinFileExists(e.ImagePath)) continue;
-            const bool alpha = HasAlphaChannel(session_.NativePath(e.ImagePath), &session_.Images());
+        for (int i = 0; i < session_.Document.ElementCount(); ++i) {
+            const TBtn& e = session_.Document.Btns[i];
+            if (e.Name == "window" || !e.ShowImage || !session_.Document.SkinFileExists(e.ImagePath)) continue;
+            const bool alpha = HasAlphaChannel(session_.Document.NativePath(e.ImagePath), &session_.Images());
             const TBitmap* image = Image(e, alpha);
             const TStateFlags states = ElementStates(e, hideBars);
             const int height = e.PushButton ? e.StateHeight : e.Height;
@@ -195,8 +197,8 @@ class TBareComposer {
                     {image, alpha, e.UseColorKey ? &e.ColorKey : nullptr, e.PosX, e.PosY, e.ImageWidth, height, top});
             }
         }
-        for (int i = 0; i < session_.ElementCount(); ++i) {
-            const TBtn& e = session_.Btns[i];
+        for (int i = 0; i < session_.Document.ElementCount(); ++i) {
+            const TBtn& e = session_.Document.Btns[i];
             if (e.Name == "window" || e.Caption.empty()) continue;
             if (!e.ShowCaption && !(session_.CheckBox10 && HasOption(e.Options, "CAPTION"))) continue;
             TBareCaption c;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace o2t;
+
 namespace fs = std::filesystem;
 
 fs::path StressSkinFile(benchmark::State& state)

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "skin/SkinSession.h"
+#include "session/SkinSession.h"
+
+using namespace o2t;
 
 // The stress skin's file; empty (and the benchmark skipped with a hint)
 // when it has not been generated.

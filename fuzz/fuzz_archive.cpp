@@ -14,8 +14,10 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "skin/Errors.h"
+#include "base/Errors.h"
 #include "skin/SkinArchive.h"
+
+using namespace o2t;
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,9 @@
 
 #include "FuzzCheck.h"
 #include "image/BmpCodec.h"
-#include "skin/Errors.h"
+#include "base/Errors.h"
+
+using namespace o2t;
 
 namespace {
 

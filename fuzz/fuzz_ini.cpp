@@ -7,8 +7,10 @@
 
 #include "FuzzCheck.h"
 #include "skin/IniFile.h"
-#include "skin/LineFile.h"
-#include "skin/TextHelpers.h"
+#include "base/LineFile.h"
+#include "base/TextHelpers.h"
+
+using namespace o2t;
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "FuzzCheck.h"
 #include "image/BmpCodec.h"
 #include "image/PngCodec.h"
-#include "skin/Errors.h"
-#include "skin/SkinSession.h"
+#include "base/Errors.h"
+#include "session/SkinSession.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -37,6 +37,8 @@
 #ifdef O2T_FUZZ_LSAN
 #include <sanitizer/lsan_interface.h>
 #endif
+
+using namespace o2t;
 
 
 namespace fs = std::filesystem;
@@ -170,8 +172,8 @@ void Run(TSkinSession& session, const fs::path& skinFile, bool asPng)
         session.CheckBox4 = true;
         session.CheckBox7 = false;
         session.CheckBox10 = true;
-        session.ComposePreview(false);
-        for (int row = 0; row < session.ElementCount(); row += 7)
+        session.Recompose();
+        for (int row = 0; row < session.Document.ElementCount(); row += 7)
             session.ListBox1Click(row);
         session.CheckBox7 = true;
         session.Recompose();

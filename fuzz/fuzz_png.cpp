@@ -8,7 +8,9 @@
 
 #include "FuzzCheck.h"
 #include "image/PngCodec.h"
-#include "skin/Errors.h"
+#include "base/Errors.h"
+
+using namespace o2t;
 
 namespace {
 

@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "skin/Errors.h"
-#include "skin/LineFile.h"
-#include "skin/TextHelpers.h"
+#include "base/Errors.h"
+#include "base/LineFile.h"
+#include "base/TextHelpers.h"
 #include "skin/ValueHelpers.h"
+
+using namespace o2t;
 
 namespace {
 

@@ -155,7 +155,8 @@ private:
     void AddRowBlock(TBtn& e, const TStringList& fields)
     {
         const bool isPlaylist = LowerCase(e.Category) == "playlist";
-        if (!isPlaylist && e.ShowImage) lines_.AddField(Field(fields, 1), e);
+        // The analyzer's image never shows in a save: its field line comes below.
+        if (!isPlaylist && e.ShowImage && e.Name != "analyzer") lines_.AddField(Field(fields, 1), e);
         if (e.Name == "analyzer") {
             lines_.AddField(Field(fields, 1), e);
             if (s_.SkinFileExists(e.ImagePath)) {

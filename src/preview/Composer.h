@@ -62,8 +62,15 @@ public:
     TFontSystem& Fonts();
 
     // The window mask of the last composition (8-bit grey: white
-    // transparent, black opaque), for a look at what it paints.
+    // transparent, black opaque; the picture's edges beyond it transparent).
     const TBitmap& WindowMask() const { return windowMask_; }
+    // A mask made elsewhere, painted from the next composition on until the
+    // window's file, key colour or alpha choice changes.
+    void SetWindowMask(TBitmap mask)
+    {
+        windowMask_ = std::move(mask);
+        ++maskVersion_;
+    }
 
 private:
     // A span of one row that the window mask paints: in one colour, or (a

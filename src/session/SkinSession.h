@@ -106,6 +106,8 @@ public:
     TConvertOptions ConvertOptions() const;
 
     const TSessionPaths& Paths() const { return settings_.Paths; }
+    // The list read at start (its first line is not an entry).
+    const TStringList& NotShowCaptions() const { return settings_.NotShowCaptions; }
     TComposer& Composer() { return composer_; }
 
 private:

@@ -9,6 +9,8 @@
 #include "app/TForm2.h"
 #include "app/TURLLabel.h"
 
+using namespace o2t;
+
 namespace {
 
 const QColor kAqua(0, 255, 255);

@@ -17,9 +17,11 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "image/GraphicUnit.h"
-#include "skin/Encoding.h"
-#include "skin/SkinSession.h"
+#include "base/Encoding.h"
+#include "session/SkinSession.h"
 #include "support/ArchiveFixtures.h"
+
+using namespace o2t;
 
 namespace fs = std::filesystem;
 

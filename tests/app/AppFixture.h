@@ -17,10 +17,14 @@
 #include "image/TBitmap.h"
 
 class QCheckBox;
+namespace o2t {
 class TForm1;
 struct TForm1Services;
 class TForm2;
 class TSkinSession;
+} // namespace o2t
+
+using namespace o2t;
 
 struct TReport {
     QString Caption;

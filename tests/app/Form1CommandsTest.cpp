@@ -15,7 +15,9 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/TImageView.h"
-#include "skin/SkinSession.h"
+#include "session/SkinSession.h"
+
+using namespace o2t;
 
 namespace fs = std::filesystem;
 
@@ -76,7 +78,7 @@ void Form1CommandsTest::OpenThroughTheMenu()
     QCOMPARE(form.Label10->text(), QString("ShadowColor="));
     // The preview shows the composed Normal picture at the window image's size.
     QCOMPARE(form.Image1->size(), QSize(360, 150));
-    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().NormalBitmap).empty());
+    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
 }
 
 void Form1CommandsTest::OpenDialogStartsWithTheFileChosenBefore()
@@ -191,7 +193,7 @@ void Form1CommandsTest::SaveWritesWhereChosen()
     QVERIFY(Exists(fixture.OutPath("Blue-img/main-pressed.png")));
     QVERIFY(!fixture.Session().SavedFiles.empty());
     // After a save the preview is composed by the options again.
-    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().NormalBitmap).empty());
+    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
 }
 
 void Form1CommandsTest::SaveProposesTheNameLastChosenUntilTheNextOpen()

@@ -12,14 +12,16 @@
 #include "app/TForm1.h"
 #include "app/TImageView.h"
 #include "app/TShape.h"
-#include "skin/SkinSession.h"
+#include "session/SkinSession.h"
+
+using namespace o2t;
 
 namespace {
 
 int Row(const TSkinSession& session, const char* section)
 {
-    for (int i = 0; i < session.ElementCount(); ++i)
-        if (session.Rows[i] == section) return i;
+    for (int i = 0; i < session.Document.ElementCount(); ++i)
+        if (session.Document.Rows[i] == section) return i;
     return -1;
 }
 
@@ -165,7 +167,7 @@ void Form1InspectorTest::FocusRectangleOnThePicturesOnly()
     ClickRow(form, Row(s, section.toUtf8().constData()));
 
     const std::pair<TImageView*, const TBitmap*> pictures[] = {
-        {form.Image1, &s.NormalBitmap}, {form.Image2, &s.PressedBitmap}, {form.Image3, &s.InactiveBitmap}};
+        {form.Image1, &s.States.Normal}, {form.Image2, &s.States.Pressed}, {form.Image3, &s.States.Inactive}};
     for (auto [view, state] : pictures) {
         const std::vector<QPoint> marked = Differences(view->Picture(), *state);
         // A dotted frame: every other pixel of the rectangle's edge, inverted;
@@ -187,9 +189,9 @@ void Form1InspectorTest::PushButtonAfterAPlainElementKeepsTheFocusRectangle()
     ClickRow(form, Row(s, "Logo"));
     ClickRow(form, Row(s, "Minimize")); // CheckBox8's action recomposes first
     QVERIFY(form.CheckBox8->isChecked());
-    for (const QPoint p : Differences(form.Image1->Picture(), s.NormalBitmap))
+    for (const QPoint p : Differences(form.Image1->Picture(), s.States.Normal))
         QVERIFY(OnFrame(p, QRect(300, 6, 20, 16)));
-    QVERIFY(!Differences(form.Image1->Picture(), s.NormalBitmap).empty());
+    QVERIFY(!Differences(form.Image1->Picture(), s.States.Normal).empty());
 }
 
 void Form1InspectorTest::BoxesFollowTheSelectionWithoutRunningTwice()
@@ -202,14 +204,14 @@ void Form1InspectorTest::BoxesFollowTheSelectionWithoutRunningTwice()
     const int title = Row(s, "Title");
     ClickRow(form, minimize);
     QVERIFY(form.CheckBox8->isChecked());
-    QCOMPARE(s.Btns[minimize].StateHeight, 16);
+    QCOMPARE(s.Document.Btns[minimize].StateHeight, 16);
     ClickRow(form, title);
     QVERIFY(!form.CheckBox8->isChecked());
     QVERIFY(form.CheckBox2->isChecked());
     ClickRow(form, minimize);
     // Running an action twice for one change would have halved it again.
-    QCOMPARE(s.Btns[minimize].StateHeight, 16);
-    QVERIFY(s.Btns[minimize].PushButton);
+    QCOMPARE(s.Document.Btns[minimize].StateHeight, 16);
+    QVERIFY(s.Document.Btns[minimize].PushButton);
     QCOMPARE(form.CheckBox8->isChecked(), s.CheckBox8);
     QCOMPARE(form.CheckBox2->isChecked(), s.CheckBox2);
     QCOMPARE(form.CheckBox1->isChecked(), s.CheckBox1);

@@ -12,7 +12,9 @@
 #include "TestRegistry.h"
 #include "app/TForm1.h"
 #include "app/TImageView.h"
-#include "skin/SkinSession.h"
+#include "session/SkinSession.h"
+
+using namespace o2t;
 
 namespace {
 
@@ -38,8 +40,8 @@ const QRect kTime(110, 40, 40, 14);
 
 int Row(const TSkinSession& session, const char* section)
 {
-    for (int i = 0; i < session.ElementCount(); ++i)
-        if (session.Rows[i] == section) return i;
+    for (int i = 0; i < session.Document.ElementCount(); ++i)
+        if (session.Document.Rows[i] == section) return i;
     return -1;
 }
 
@@ -80,7 +82,7 @@ void Form1PreviewTest::TabsShowOnePictureEach()
 
     TSkinSession& s = fixture.Session();
     TImageView* views[] = {form.Image1, form.Image2, form.Image3};
-    const TBitmap* states[] = {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap};
+    const TBitmap* states[] = {&s.States.Normal, &s.States.Pressed, &s.States.Inactive};
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(views[i]->isVisible(), i == tab);
         QVERIFY(Differences(views[i]->Picture(), *states[i]).empty());
@@ -88,7 +90,7 @@ void Form1PreviewTest::TabsShowOnePictureEach()
     // The scroll box scrolls over the picture shown.
     QCOMPARE(form.ScrollBox1->widget()->size(), QSize(360, 150));
     // The pressed state differs from the normal one where the push buttons are.
-    QVERIFY(!Differences(form.Image2->Picture(), s.NormalBitmap).empty());
+    QVERIFY(!Differences(form.Image2->Picture(), s.States.Normal).empty());
 }
 
 void Form1PreviewTest::TabChangeDoesNotRecompose()
@@ -97,14 +99,14 @@ void Form1PreviewTest::TabChangeDoesNotRecompose()
     TForm1& form = fixture.Form();
     QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
     ClickRow(form, 2); // the logo: a focus rectangle on every picture
-    const auto marked = Differences(form.Image2->Picture(), fixture.Session().PressedBitmap);
+    const auto marked = Differences(form.Image2->Picture(), fixture.Session().States.Pressed);
     QVERIFY(!marked.empty());
     form.Tab1->setCurrentIndex(1);
     QVERIFY(form.Image2->isVisible());
-    QCOMPARE(Differences(form.Image2->Picture(), fixture.Session().PressedBitmap), marked);
+    QCOMPARE(Differences(form.Image2->Picture(), fixture.Session().States.Pressed), marked);
     // Still there when the first tab comes back.
     form.Tab1->setCurrentIndex(0);
-    QVERIFY(!Differences(form.Image1->Picture(), fixture.Session().NormalBitmap).empty());
+    QVERIFY(!Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
 }
 
 void Form1PreviewTest::BarImagesOnlyWithCheckBox3()
@@ -128,10 +130,10 @@ void Form1PreviewTest::AnalyzerOnlyWithCheckBox4()
     QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
     TSkinSession& s = fixture.Session();
     const int analyzer = Row(s, "Analyzer");
-    QVERIFY(!s.Btns[analyzer].ShowImage);
+    QVERIFY(!s.Document.Btns[analyzer].ShowImage);
     QCOMPARE(CountColour(form.Image1->Picture(), kAnalyzer, kGreen), 0);
     ClickBox(form.CheckBox4);
-    QVERIFY(s.Btns[analyzer].ShowImage);
+    QVERIFY(s.Document.Btns[analyzer].ShowImage);
     QCOMPARE(CountColour(form.Image1->Picture(), kAnalyzer, kGreen), kAnalyzer.width() * kAnalyzer.height());
 }
 
@@ -180,7 +182,7 @@ void Form1PreviewTest::OptionsSetTheSessionAndRecompose()
     ClickBox(check);
     QCOMPARE(check->isChecked(), !before);
     QCOMPARE(*options.at(box), !before);
-    QCOMPARE(Differences(form.Image1->Picture(), s.NormalBitmap).empty(), recomposes);
+    QCOMPARE(Differences(form.Image1->Picture(), s.States.Normal).empty(), recomposes);
     QVERIFY(fixture.Reports.empty());
 }
 
@@ -192,21 +194,21 @@ void Form1PreviewTest::PushButtonHalvesAndDoublesTheStateHeight()
     TSkinSession& s = fixture.Session();
     const int button = Row(s, "Button");
     ClickRow(form, button);
-    QCOMPARE(s.Btns[button].StateHeight, 61);
+    QCOMPARE(s.Document.Btns[button].StateHeight, 61);
     QVERIFY(form.CheckBox8->isVisible());
     QVERIFY(!form.CheckBox8->isChecked());
 
     ClickBox(form.CheckBox8);
     QVERIFY(form.CheckBox8->isChecked());
-    QVERIFY(s.Btns[button].PushButton);
-    QCOMPARE(s.Btns[button].StateHeight, 30);
+    QVERIFY(s.Document.Btns[button].PushButton);
+    QCOMPARE(s.Document.Btns[button].StateHeight, 30);
     // The normal frame is the blue upper half only now.
     QCOMPARE(CountColour(form.Image1->Picture(), kButton, qRgb(255, 255, 0)), 0);
 
     ClickBox(form.CheckBox8);
     QVERIFY(!form.CheckBox8->isChecked());
-    QVERIFY(!s.Btns[button].PushButton);
-    QCOMPARE(s.Btns[button].StateHeight, 60);
+    QVERIFY(!s.Document.Btns[button].PushButton);
+    QCOMPARE(s.Document.Btns[button].StateHeight, 60);
     // The panel is not refreshed by the box: it shows the height of the selection.
     QCOMPARE(form.Label6->text(), QString("Height=61"));
 }
@@ -222,7 +224,7 @@ void Form1PreviewTest::ShowImageAndShowCaptionOfTheSelectedElement()
     ClickRow(form, button);
     QVERIFY(CountColour(form.Image1->Picture(), kButton, qRgb(0, 0, 255)) > 0);
     ClickBox(form.CheckBox1);
-    QVERIFY(!s.Btns[button].ShowImage);
+    QVERIFY(!s.Document.Btns[button].ShowImage);
     QCOMPARE(CountColour(form.Image1->Picture(), kButton, qRgb(0, 0, 255)), 0);
 
     const int label = Row(s, "Label");
@@ -230,23 +232,23 @@ void Form1PreviewTest::ShowImageAndShowCaptionOfTheSelectedElement()
     QVERIFY(form.CheckBox2->isVisible());
     QVERIFY(form.CheckBox2->isChecked());
     ClickBox(form.CheckBox2);
-    QVERIFY(!s.Btns[label].ShowCaption);
+    QVERIFY(!s.Document.Btns[label].ShowCaption);
     QCOMPARE(CountWhere(form.Image1->Picture(), kLabel, Reddish), 0);
     // The button keeps what was chosen for it.
-    QVERIFY(!s.Btns[button].ShowImage);
+    QVERIFY(!s.Document.Btns[button].ShowImage);
 }
 
 void Form1PreviewTest::BoxesBeforeAnySkinChangeNoElement()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
-    const std::vector<TBtn> table = fixture.Session().Btns;
+    const std::vector<TBtn> table = fixture.Session().Document.Btns;
     ClickBox(form.CheckBox1);
     ClickBox(form.CheckBox8);
     QVERIFY(fixture.Reports.empty());
     QVERIFY(!fixture.Session().CheckBox1);
     QVERIFY(fixture.Session().CheckBox8);
-    QVERIFY(fixture.Session().Btns == table);
+    QVERIFY(fixture.Session().Document.Btns == table);
 }
 
 O2T_REGISTER_TEST(Form1PreviewTest);

@@ -15,7 +15,9 @@
 #include "TestRegistry.h"
 #include "app/QtConversions.h"
 #include "app/TForm1.h"
-#include "skin/SkinSession.h"
+#include "session/SkinSession.h"
+
+using namespace o2t;
 
 namespace fs = std::filesystem;
 

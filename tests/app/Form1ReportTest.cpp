@@ -14,7 +14,9 @@
 #include "TestRegistry.h"
 #include "app/TForm1.h"
 #include "app/TReportWindow.h"
-#include "skin/SkinSession.h"
+#include "session/SkinSession.h"
+
+using namespace o2t;
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include "app/QtConversions.h"
 #include "app/TForm1.h"
 #include "app/TImageView.h"
-#include "skin/SkinSession.h"
+#include "session/SkinSession.h"
+
+using namespace o2t;
 
 namespace fs = std::filesystem;
 
@@ -97,7 +99,7 @@ void Form1SourcesTest::OpensTheOnlySkinOfASource()
     QVERIFY(fixture.SkinsOffered.empty());
     QCOMPARE(form.windowTitle(), kProgramTitle + title);
     QCOMPARE(form.ListBox1->count(), 20);
-    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().NormalBitmap).empty());
+    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
 }
 
 void Form1SourcesTest::SeveralSkinsAreOfferedAsAChoice_data()
@@ -133,7 +135,7 @@ void Form1SourcesTest::SeveralSkinsAreOfferedAsAChoice()
     QCOMPARE(fixture.SkinsOffered, std::vector<QStringList>({offered}));
     QCOMPARE(form.windowTitle(), kProgramTitle + title);
     QCOMPARE(form.ListBox1->count(), 20);
-    const QString skinDir = AnsiToQString(fixture.Session().SkinDir);
+    const QString skinDir = AnsiToQString(fixture.Session().Document.SkinDir);
     QVERIFY2(skinDir.endsWith(folder), qPrintable(skinDir));
 }
 
@@ -154,7 +156,7 @@ void Form1SourcesTest::CancelledChoiceChangesNothing()
     QVERIFY(fixture.Reports.empty());
     QCOMPARE(form.windowTitle(), kProgramTitle + " [Aozora.ini]");
     QCOMPARE(form.Image1->Picture(), before);
-    QVERIFY(fixture.Session().Archive == nullptr);
+    QVERIFY(fixture.Session().Document.Archive == nullptr);
 }
 
 void Form1SourcesTest::SourcesWithoutASkinAreReported_data()

@@ -25,7 +25,9 @@
 #include "app/TForm1.h"
 #include "app/TImageView.h"
 #include "app/TShape.h"
-#include "skin/SkinSession.h"
+#include "session/SkinSession.h"
+
+using namespace o2t;
 
 class Form1StartTest : public QObject {
     Q_OBJECT
@@ -63,7 +65,7 @@ void Form1StartTest::TitlesAndSizes()
         QCOMPARE(form.pos(), place.topLeft());
     QVERIFY(fixture.Reports.empty());
     // The side file was read: its entries (after the remark line) are in the list.
-    QVERIFY(fixture.Session().NotShowCaptions.size() > 1);
+    QVERIFY(fixture.Session().NotShowCaptions().size() > 1);
 }
 
 void Form1StartTest::ControlGeometry_data()
@@ -323,7 +325,7 @@ void Form1StartTest::MissingNotShowCaptionsIsReportedUnderTheFirstTitle()
     const QString text = fixture.Reports[0].Text;
     QVERIFY2(text.startsWith("ファイル \"") && text.contains("NotShowCaptions.dat\". "), qPrintable(text));
     QVERIFY2(text.endsWith("は開けません."), qPrintable(text));
-    QVERIFY(fixture.Session().NotShowCaptions.empty());
+    QVERIFY(fixture.Session().NotShowCaptions().empty());
     // The rest of the start-up still ran.
     QCOMPARE(form.ApplicationTitle(), QString("Ombrix To Tavrin Converter 0.31"));
     QCOMPARE(form.windowTitle(), QString("Ombrix To Tavrin Converter 0.31"));

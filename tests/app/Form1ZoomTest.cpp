@@ -13,7 +13,9 @@
 #include "TestRegistry.h"
 #include "app/TForm1.h"
 #include "app/TImageView.h"
-#include "skin/SkinSession.h"
+#include "session/SkinSession.h"
+
+using namespace o2t;
 
 namespace {
 
@@ -78,7 +80,7 @@ void Form1ZoomTest::PicturesAreEnlargedPixelForPixel()
     QCOMPARE(form.ScrollBox1->widget()->size(), QSize(360, 150) * factor);
     // The picture itself stays the state bitmap with its focus rectangle.
     const TSkinSession& s = fixture.Session();
-    const TBitmap* states[] = {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap};
+    const TBitmap* states[] = {&s.States.Normal, &s.States.Pressed, &s.States.Inactive};
     QVERIFY(!Differences(view->Picture(), *states[tab]).empty());
     QCOMPARE(Mismatches(view, factor), 0);
 }

@@ -15,6 +15,8 @@
 #include "app/TReportWindow.h"
 #include "app/UiLanguage.h"
 
+using namespace o2t;
+
 class LanguageTest : public QObject {
     Q_OBJECT
   private slots:

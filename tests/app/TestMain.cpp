@@ -7,6 +7,8 @@
 #include "TestRegistry.h"
 #include "app/UiLanguage.h"
 
+using namespace o2t;
+
 std::map<QString, TTestFactory>& TestRegistry()
 {
     static std::map<QString, TTestFactory> registry;

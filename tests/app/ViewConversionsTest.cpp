@@ -6,6 +6,8 @@
 #include "app/QtConversions.h"
 #include "image/TBitmap.h"
 
+using namespace o2t;
+
 class ViewConversionsTest : public QObject {
     Q_OBJECT
 private slots:

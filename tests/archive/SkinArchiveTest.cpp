@@ -3,12 +3,14 @@
 #include <functional>
 
 #include "image/BmpCodec.h"
-#include "skin/Encoding.h"
-#include "skin/LineFile.h"
+#include "base/Encoding.h"
+#include "base/LineFile.h"
 #include "skin/SkinArchive.h"
 #include "support/ArchiveFixtures.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+
+using namespace o2t;
 
 namespace {
 
@@ -129,41 +131,39 @@ TEST_F(SkinArchive, OpensASkinInASubFolderFromEveryForm)
         EXPECT_TRUE(fs::is_regular_file(archive->Folder() / "表示" / "画像" / "表.bmp"));
         EXPECT_TRUE(archive->Notes().empty());
 
-        TSkinSession& s = fx.Session();
-        s.OpenArchiveSkin(archive, 0);
-        ASSERT_EQ(s.Rows, (TStringList{"Window", "Play"}));
-        EXPECT_EQ(s.Image1.Width, 16);
-        EXPECT_EQ(s.Image1.Height, 12);
+        fx.OpenArchive(archive, 0);
+        ASSERT_EQ(fx.Doc().Rows, (TStringList{"Window", "Play"}));
+        EXPECT_EQ(fx.States().Normal.Width(), 16);
+        EXPECT_EQ(fx.States().Normal.Height(), 12);
         // "ボタン.BMP" differs from the file's ".bmp": found, and noted.
-        EXPECT_EQ(s.Btns[1].ImageWidth, 4);
-        EXPECT_TRUE(s.Btns[1].PushButton);
-        EXPECT_EQ(s.NormalBitmap.Pixel(3, 3), kRed);
-        EXPECT_EQ(s.NormalBitmap.Pixel(10, 10), kSky);
-        ASSERT_EQ(s.Report.Items().size(), 1u);
-        EXPECT_EQ(s.Report.Items()[0].Kind, TReportKind::NameCase);
-        EXPECT_EQ(s.Report.Items()[0].Section, "Play");
-        EXPECT_EQ(s.Report.Items()[0].Subject, "画像\\ボタン.BMP");
-        EXPECT_EQ(s.Title, std::string("Ombrix To Tavrin Converter 0.31 [skin") + form.Extension + "]");
-        EXPECT_EQ(s.SaveFileName, fx.Root() / "skin");
-        EXPECT_EQ(s.Archive, archive);
+        EXPECT_EQ(fx.Doc().Btns[1].ImageWidth, 4);
+        EXPECT_TRUE(fx.Doc().Btns[1].PushButton);
+        EXPECT_EQ(fx.States().Normal.Pixel(3, 3), kRed);
+        EXPECT_EQ(fx.States().Normal.Pixel(10, 10), kSky);
+        ASSERT_EQ(fx.Doc().Report.Items().size(), 1u);
+        EXPECT_EQ(fx.Doc().Report.Items()[0].Kind, TReportKind::NameCase);
+        EXPECT_EQ(fx.Doc().Report.Items()[0].Section, "Play");
+        EXPECT_EQ(fx.Doc().Report.Items()[0].Subject, "画像\\ボタン.BMP");
+        EXPECT_EQ(fx.Doc().Title(), std::string("Ombrix To Tavrin Converter 0.31 [skin") + form.Extension + "]");
+        EXPECT_EQ(fx.Doc().ProposedSaveName(), fx.Root() / "skin");
+        EXPECT_EQ(fx.Doc().Archive, archive);
     }
 }
 
 TEST_F(SkinArchive, OpenSkinTakesAnArchiveInPlaceOfASkinFile)
 {
     const fs::path path = Write("skin.lzh", LzhOf(SkinInSubFolder(), TLhaMethod::Lh5));
-    TSkinSession& s = fx.Session();
-    s.OpenSkin(path);
-    ASSERT_NE(s.Archive, nullptr);
-    EXPECT_EQ(s.Rows.size(), 2u);
-    const fs::path folder = s.Archive->Folder();
+    fx.Open(path);
+    ASSERT_NE(fx.Doc().Archive, nullptr);
+    EXPECT_EQ(fx.Doc().Rows.size(), 2u);
+    const fs::path folder = fx.Doc().Archive->Folder();
     EXPECT_TRUE(fs::exists(folder));
 
     // A skin from a folder lets the archive go, and its extraction with it.
-    s.OpenSkin(fx.WriteSkin("plain.ini", "[Window]\nImage=none.txt\n"));
-    EXPECT_EQ(s.Archive, nullptr);
+    fx.Open(fx.WriteSkin("plain.ini", "[Window]\nImage=none.txt\n"));
+    EXPECT_EQ(fx.Doc().Archive, nullptr);
     EXPECT_FALSE(fs::exists(folder));
-    EXPECT_EQ(s.Title, "Ombrix To Tavrin Converter 0.31 [plain.ini]");
+    EXPECT_EQ(fx.Doc().Title(), "Ombrix To Tavrin Converter 0.31 [plain.ini]");
 }
 
 TEST_F(SkinArchive, OffersEverySkinShallowestFirstAndNamesThemByTheArchive)
@@ -217,19 +217,18 @@ TEST_F(SkinArchive, OffersEverySkinShallowestFirstAndNamesThemByTheArchive)
     }
 
     // The next face inside the archive is referred to where its own save puts it.
-    TSkinSession& s = fx.Session();
-    s.OpenArchiveSkin(archive, 0);
-    EXPECT_EQ(s.Title, "Ombrix To Tavrin Converter 0.31 [pack.zip: Aozora.ini]");
-    fs::path output = s.SaveFileName;
+    fx.OpenArchive(archive, 0);
+    EXPECT_EQ(fx.Doc().Title(), "Ombrix To Tavrin Converter 0.31 [pack.zip: Aozora.ini]");
+    fs::path output = fx.Doc().ProposedSaveName();
     output += ".ssf";
-    s.WriteTargetSkin(output);
+    fx.Save(output);
     TStringList lines;
     LoadLines(output, lines);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "SetTargetSSF Yuuyake.ssf"), lines.end());
 
-    s.OpenArchiveSkin(archive, 1);
-    EXPECT_EQ(s.Title, "Ombrix To Tavrin Converter 0.31 [pack.zip: b/Yuuyake.ini]");
-    EXPECT_THROW(s.OpenArchiveSkin(archive, 3), EListError);
+    fx.OpenArchive(archive, 1);
+    EXPECT_EQ(fx.Doc().Title(), "Ombrix To Tavrin Converter 0.31 [pack.zip: b/Yuuyake.ini]");
+    EXPECT_THROW(fx.OpenArchive(archive, 3), EListError);
 }
 
 TEST_F(SkinArchive, RefusesEntriesThatWouldLandOutsideItsFolder)
@@ -347,9 +346,9 @@ TEST_F(SkinArchive, SkipsAndNotesEntriesWhoseNamesCannotBeDecoded)
     auto archive = std::make_shared<const TSkinArchive>(path, TArchiveLimits{}, TempParent());
     ASSERT_EQ(archive->Notes().size(), 1u);
     EXPECT_EQ(archive->Notes()[0].Kind, TReportKind::ArchiveEntrySkipped);
-    fx.Session().OpenArchiveSkin(archive, 0);
-    ASSERT_FALSE(fx.Session().Report.Empty());
-    EXPECT_EQ(fx.Session().Report.Items()[0].Kind, TReportKind::ArchiveEntrySkipped);
+    fx.OpenArchive(archive, 0);
+    ASSERT_FALSE(fx.Doc().Report.Empty());
+    EXPECT_EQ(fx.Doc().Report.Items()[0].Kind, TReportKind::ArchiveEntrySkipped);
 }
 
 TEST(SkinArchiveNames, AreRecognisedByExtensionInAnyCase)

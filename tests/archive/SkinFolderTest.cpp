@@ -6,6 +6,8 @@
 #include "skin/SkinFolder.h"
 #include "support/TestSupport.h"
 
+using namespace o2t;
+
 namespace {
 
 namespace fs = std::filesystem;

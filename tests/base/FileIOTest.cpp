@@ -14,6 +14,8 @@
 #include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
+using namespace o2t;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -4,6 +4,8 @@
 #include "base/LineFile.h"
 #include "support/TestSupport.h"
 
+using namespace o2t;
+
 namespace {
 
 using testsupport::TTempDir;

@@ -3,6 +3,8 @@
 #include "base/PathText.h"
 #include "base/TextHelpers.h"
 
+using namespace o2t;
+
 namespace {
 
 // "表" is 0x95 0x5C and "ソ" is 0x83 0x5C: their second byte is a backslash.

@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "cli/CliRun.h"
-#include "skin/LineFile.h"
+#include "base/LineFile.h"
 #include "support/SkinFixture.h"
+
+using namespace o2t;
 
 namespace {
 

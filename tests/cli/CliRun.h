@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "cli/Commands.h"
-#include "skin/Encoding.h"
+#include "base/Encoding.h"
 #include "support/ArchiveFixtures.h"
 #include "support/TestSupport.h"
 
 namespace clitest {
+
+using namespace o2t;
 
 struct TRun {
     int Status = -1;
@@ -26,7 +28,7 @@ inline TRun RunO2t(std::vector<std::string> args)
     for (std::string& a : args) argv.push_back(a.data());
     std::ostringstream out, err;
     TRun run;
-    run.Status = ::RunO2t(static_cast<int>(argv.size()), argv.data(), out, err);
+    run.Status = o2t::RunO2t(static_cast<int>(argv.size()), argv.data(), out, err);
     run.Out = out.str();
     run.Err = err.str();
     return run;

@@ -8,6 +8,8 @@
 #include "cli/CliRun.h"
 #include "support/SkinFixture.h"
 
+using namespace o2t;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "image/GraphicUnit.h"
-#include "skin/Errors.h"
-#include "skin/LineFile.h"
+#include "base/Errors.h"
+#include "base/LineFile.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+
+using namespace o2t;
 
 namespace {
 
@@ -31,21 +33,21 @@ protected:
     }
 
     // Opens a skin of the given sections after a window element.
-    TSkinSession& Open(const std::string& sections, const std::string& name = "Foo.ini")
+    void Open(const std::string& sections, const std::string& name = "Foo.ini")
     {
-        fx.Session().OpenSkin(fx.WriteSkin(name, "[Window]\nCommandID=1\nImage=win.bmp\n" + sections));
-        return fx.Session();
+        fx.Open(fx.WriteSkin(name, "[Window]\nCommandID=1\nImage=win.bmp\n" + sections));
     }
 
     TStringList Save(const fs::path& chosen, const fs::path& written = {})
     {
-        fx.Session().WriteTargetSkin(chosen);
+        saved = fx.Save(chosen);
         TStringList lines;
         LoadLines(written.empty() ? chosen : written, lines);
         return lines;
     }
 
     TSkinFixture fx;
+    std::vector<fs::path> saved; // what the last Save wrote
 };
 
 TEST_F(ConversionDriver, WritesTheWorkedExampleLineByLine)
@@ -58,7 +60,7 @@ TEST_F(ConversionDriver, WritesTheWorkedExampleLineByLine)
          "[NextFace]\nPosX=5\nPosY=5\nWidth=16\nHeight=16\n"
          "[Playlist]\nCategory=playlist\nPosX=10\nPosY=120\nWidth=200\nHeight=90\n"
          "TextColor=0x00FFFFFF\nFontFace=IPAGothic\n");
-    ASSERT_TRUE(fx.Session().Btns[3].PushButton);
+    ASSERT_TRUE(fx.Doc().Btns[3].PushButton);
     const TStringList lines = Save(fx.SkinDir() / "Foo.ssf");
     const TStringList expected{
         "SkinName Foo",
@@ -96,8 +98,8 @@ TEST_F(ConversionDriver, WritesTheWorkedExampleLineByLine)
 
     for (const char* name : {"main", "main-pressed", "main-inavtive", "seek", "seek-pressed", "pl"})
         EXPECT_TRUE(fs::is_regular_file(fx.SkinDir() / "Foo-img" / (std::string(name) + ".png"))) << name;
-    EXPECT_EQ(fx.Session().Btns[4].TipHint, "NextFace");
-    EXPECT_EQ(fx.Session().SavedFiles.back(), fx.SkinDir() / "Foo.ssf");
+    EXPECT_EQ(fx.Doc().Btns[4].TipHint, "NextFace");
+    EXPECT_EQ(saved.back(), fx.SkinDir() / "Foo.ssf");
 }
 
 TEST_F(ConversionDriver, OutputNames)
@@ -163,14 +165,14 @@ TEST_F(ConversionDriver, RowsRepeatAndMissingFieldsStopTheSave)
 
     fx.SetConvertTable("play\n");
     try {
-        fx.Session().WriteTargetSkin(fx.SkinDir() / "Foo2.ssf");
+        fx.Save(fx.SkinDir() / "Foo2.ssf");
         FAIL();
     } catch (const EListError& e) {
         EXPECT_STREQ(e.what(), "リストのインデックスが範囲を超えています (1)");
     }
     fx.SetConvertTable("title,TitleField\n");
     Open("[Title]\nCaption=t\nFontColor=0\nOption=CAPTION\n");
-    EXPECT_THROW(fx.Session().WriteTargetSkin(fx.SkinDir() / "Foo3.ssf"), EListError);
+    EXPECT_THROW(fx.Save(fx.SkinDir() / "Foo3.ssf"), EListError);
     EXPECT_FALSE(fs::exists(fx.SkinDir() / "Foo3.ssf"));
 }
 
@@ -184,7 +186,9 @@ TEST_F(ConversionDriver, PlaylistsAnalyzerAndBars)
          "[Analyzer]\nCommandID=203\nImage=an.bmp\nPosX=1\nPosY=2\nWidth=8\nHeight=4\n"
          "[VolumeBar]\nImage=vol.bmp\nPosX=50\nPosY=50\n"
          "[Playlist2]\nCategory=PLAYLIST\nPosX=100\nPosY=100\nWidth=20\nHeight=10\n");
-    fx.Session().CheckBox4Click(true);
+    ShowAnalyzers(fx.Doc(), true);
+    fx.Display.ShowAnalyzer = true;
+    fx.Compose();
     const TStringList lines = Save(fx.SkinDir() / "Foo.ssf");
     EXPECT_EQ(lines.at(7), "PlayListMainBitmap Foo-img\\pl.png"); // no SpectrumField line
     EXPECT_EQ(lines.at(11), "PlayListTextField 0 0 200 -1");
@@ -222,29 +226,31 @@ TEST_F(ConversionDriver, PlaylistsAnalyzerAndBars)
     LoadImageFile(fx.SkinDir() / "Foo-img" / "pl.png", pl);
     EXPECT_EQ(pl.Width(), 20);
     EXPECT_EQ(pl.Pixel(5, 5), kSky);
-    // The preview shows the analyzer again, as the box says.
-    EXPECT_EQ(fx.Session().NormalBitmap.Pixel(2, 3), kRed);
-    EXPECT_TRUE(fx.Session().Btns[2].ShowImage);
+    // The save left the preview and the analyzer's flag alone.
+    EXPECT_EQ(fx.States().Normal.Pixel(2, 3), kRed);
+    EXPECT_TRUE(fx.Doc().Btns[2].ShowImage);
 }
 
-TEST_F(ConversionDriver, BmpOutputAndThePreviewRestored)
+TEST_F(ConversionDriver, BmpOutputWithoutTheBarsShown)
 {
     fx.SetConvertTable("seek,SeekField\n");
+    fx.Display.ShowBars = true;
     Open("[Seek]\nImage=seek.bmp\nPosX=10\nPosY=100\nHeight=8\n");
-    fx.Session().CheckBox3Click(true);
-    const TBitmap before = fx.Session().Image1.Picture;
-    fx.Session().CheckBox6 = false;
+    const TBitmap before = fx.States().Normal;
+    fx.SaveAsPng = false;
     const TStringList lines = Save(fx.SkinDir() / "Foo.ssf");
     EXPECT_EQ(lines.at(4), "MainBitmap Foo-img\\main.bmp");
     EXPECT_EQ(lines.at(9), "SeekBitmap Foo-img\\seek.bmp");
     for (const char* name : {"main", "main-pressed", "main-inavtive", "seek", "seek-pressed"})
         EXPECT_TRUE(fs::is_regular_file(fx.SkinDir() / "Foo-img" / (std::string(name) + ".bmp"))) << name;
     EXPECT_FALSE(fs::exists(fx.SkinDir() / "Foo-img" / "main.png"));
-    // The seek bar was left out of the saved images but is back on screen.
+    // The seek bar was left out of the saved images; the preview's states
+    // are not the save's.
     TBitmap main;
     LoadImageFile(fx.SkinDir() / "Foo-img" / "main.bmp", main);
     EXPECT_EQ(main.Pixel(12, 102), kSky);
-    EXPECT_EQ(fx.Session().Image1.Picture, before);
+    EXPECT_EQ(fx.States().Normal.Pixel(12, 102), kGreen);
+    EXPECT_EQ(fx.States().Normal, before);
     // The bar's states, cut onto their own images.
     TBitmap normal, pressed;
     LoadImageFile(fx.SkinDir() / "Foo-img" / "seek.bmp", normal);
@@ -264,7 +270,7 @@ TEST_F(ConversionDriver, ABadColourStopsTheSaveWithImagesWrittenAndTheOldFileKep
          "[Later]\nImage=l.bmp\n");
     // The caption is not drawn (listed as hidden), so the open succeeds.
     try {
-        fx.Session().WriteTargetSkin(fx.SkinDir() / "Foo.ssf");
+        fx.Save(fx.SkinDir() / "Foo.ssf");
         FAIL();
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'nope' は整数ではありません");
@@ -299,10 +305,10 @@ TEST_F(ConversionDriver, NamesTheTargetFileCannotHoldStopBeforeAnythingIsWritten
 {
     fx.SetConvertTable("");
     Open("");
-    EXPECT_THROW(fx.Session().WriteTargetSkin(fx.SkinDir() / "snow\u2603man.ssf"), EO2TError);
+    EXPECT_THROW(fx.Save(fx.SkinDir() / "snow\u2603man.ssf"), EO2TError);
     EXPECT_FALSE(fs::exists(fx.SkinDir() / "snow\u2603man-img"));
     // A Japanese name is fine.
-    fx.Session().WriteTargetSkin(fx.SkinDir() / "青空.ssf");
+    fx.Save(fx.SkinDir() / "青空.ssf");
     EXPECT_EQ(testsupport::ReadText(fx.SkinDir() / "青空.ssf").substr(0, 13), "SkinName \x90\xC2\x8B\xF3");
 }
 
@@ -321,7 +327,7 @@ TEST_F(ConversionDriver, ANextFaceTheTargetCannotNameIsLeftOutAndNoted)
     fs::create_directories(fx.Root() / "out");
     const TStringList elsewhere = Save(fx.Root() / "out" / "a.ssf");
     for (const AnsiString& line : elsewhere) EXPECT_EQ(line.rfind("SetTargetSSF", 0), std::string::npos) << line;
-    const auto notes = fx.Session().Report.Items();
+    const auto notes = fx.Doc().Report.Items();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].Kind, TReportKind::NextFaceUnreachable);
     EXPECT_EQ(notes[0].Section, "Preference");
@@ -341,12 +347,12 @@ TEST_F(ConversionDriver, ANextFaceTheTargetCannotNameIsLeftOutAndNoted)
 
     Open("[Preference]\nNextFace=snow\u2603.ini\n");
     Save(fx.SkinDir() / "Foo.ssf");
-    ASSERT_EQ(fx.Session().Report.Counts()[static_cast<std::size_t>(TReportKind::NextFaceUnreachable)], 1u);
+    ASSERT_EQ(fx.Doc().Report.Counts()[static_cast<std::size_t>(TReportKind::NextFaceUnreachable)], 1u);
 
     // Without a window element no such line is written, so nothing is noted.
-    fx.Session().OpenSkin(fx.WriteSkin("Bar.ini", "[Preference]\nNextFace=snow\u2603.ini\n"));
+    fx.Open(fx.WriteSkin("Bar.ini", "[Preference]\nNextFace=snow\u2603.ini\n"));
     Save(fx.SkinDir() / "Bar.ssf");
-    EXPECT_TRUE(fx.Session().Report.Empty());
+    EXPECT_TRUE(fx.Doc().Report.Empty());
 }
 
 TEST_F(ConversionDriver, TheThreeMainImagesShareOneFormat)
@@ -375,9 +381,9 @@ TEST_F(ConversionDriver, TheThreeMainImagesShareOneFormat)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Skin + (c.Bmp ? " bmp" : " png"));
-        fx.Session().OpenSkin(fx.WriteSkin("Pal.ini", c.Skin));
-        fx.Session().CheckBox6 = !c.Bmp;
-        fx.Session().WriteTargetSkin(fx.SkinDir() / "Pal.ssf");
+        fx.Open(fx.WriteSkin("Pal.ini", c.Skin));
+        fx.SaveAsPng = !c.Bmp;
+        fx.Save(fx.SkinDir() / "Pal.ssf");
         for (const char* name : {"main", "main-pressed", "main-inavtive"}) {
             TBitmap written;
             LoadImageFile(fx.SkinDir() / "Pal-img" / (std::string(name) + (c.Bmp ? ".bmp" : ".png")), written);
@@ -389,8 +395,7 @@ TEST_F(ConversionDriver, TheThreeMainImagesShareOneFormat)
 TEST_F(ConversionDriver, SavingWithNoSkinOpenWritesTheHeaderAndPlaceholderImages)
 {
     fx.SetConvertTable("");
-    TSkinSession& s = fx.Session();
-    s.WriteTargetSkin(fx.SkinDir() / "Empty.ssf");
+    fx.Save(fx.SkinDir() / "Empty.ssf");
     TStringList lines;
     LoadLines(fx.SkinDir() / "Empty.ssf", lines);
     EXPECT_EQ(lines.size(), 8u);
@@ -403,7 +408,7 @@ TEST_F(ConversionDriver, MissingConversionTableStopsBeforeAnyFile)
 {
     fs::remove(fx.DataDir() / "Convert.dat");
     Open("");
-    EXPECT_THROW(fx.Session().WriteTargetSkin(fx.SkinDir() / "Foo.ssf"), EFOpenError);
+    EXPECT_THROW(fx.Save(fx.SkinDir() / "Foo.ssf"), EFOpenError);
     EXPECT_FALSE(fs::exists(fx.SkinDir() / "Foo-img"));
 }
 

@@ -9,11 +9,13 @@
 
 #include "convert/UnmappedElements.h"
 #include "preview/FontSystem.h"
-#include "skin/Encoding.h"
-#include "skin/Errors.h"
-#include "skin/ReportRows.h"
+#include "base/Encoding.h"
+#include "base/Errors.h"
+#include "skin/SkinDocument.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+
+using namespace o2t;
 
 namespace {
 
@@ -63,9 +65,9 @@ protected:
 
     // A skin with one of every note the open takes, and three elements that
     // no row of the project's conversion table names.
-    TSkinSession& OpenBrokenSkin()
+    void OpenBrokenSkin()
     {
-        fx.Session().OpenSkin(fx.WriteSkin("Broken.ini",
+        fx.Open(fx.WriteSkin("Broken.ini",
                                            "[Window]\nCommandID=1\nImage=win.bmp\n"
                                            "[Preference]\nCommandID=2\nNextFace=Other.ini\n"
                                            "[Logo]\nImage=logo.bmp\nPosX=5\nPosY=5\n"
@@ -79,7 +81,6 @@ protected:
                                            "[Artist]\nCaption=Someone\nFontFace=No Such Face O2T\nFontColor=0\n"
                                            "Option=CAPTION\n"
                                            "[Label]\nCaption=x\nFontFace=IPAGothic\nFontColor=0\nOption=CAPTION\n"));
-        return fx.Session();
     }
 
     const std::vector<TNote> kOpenNotes = {
@@ -109,111 +110,114 @@ protected:
 
 TEST_F(ConversionReport, AnOpenNotesWhatItHadToGuessOrLeaveOut)
 {
-    TSkinSession& s = OpenBrokenSkin();
-    EXPECT_EQ(Notes(s.Report), kOpenNotes);
+    OpenBrokenSkin();
+    EXPECT_EQ(Notes(fx.Doc().Report), kOpenNotes);
     // The notes change nothing of what was read.
-    EXPECT_EQ(s.Btns[7].PosX, 0);
-    EXPECT_EQ(s.Btns[3].ImageWidth, 24);
-    EXPECT_TRUE(s.Btns[3].PushButton);
+    EXPECT_EQ(fx.Doc().Btns[7].PosX, 0);
+    EXPECT_EQ(fx.Doc().Btns[3].ImageWidth, 24);
+    EXPECT_TRUE(fx.Doc().Btns[3].PushButton);
 
     const auto has = [](const TReportItem& item, const std::string& text) {
         return item.Detail.find(text) != std::string::npos;
     };
-    EXPECT_TRUE(has(Find(s.Report, TReportKind::NameCase, "Images\\PLAY.bmp"), "\"images/play.bmp\""));
-    EXPECT_TRUE(has(Find(s.Report, TReportKind::NotANumber, "PosX"), "\"12px\""));
-    EXPECT_TRUE(has(Find(s.Report, TReportKind::NotANumber, "PosX"), "既定値 0"));
-    EXPECT_TRUE(has(Find(s.Report, TReportKind::NotANumber, "FontSize"), "値が空"));
-    EXPECT_TRUE(has(Find(s.Report, TReportKind::MissingFile, "Other.ini"), "SetTargetSSF"));
-    const TReportItem& width = Find(s.Report, TReportKind::ImageSize, "pause.bmp");
+    EXPECT_TRUE(has(Find(fx.Doc().Report, TReportKind::NameCase, "Images\\PLAY.bmp"), "\"images/play.bmp\""));
+    EXPECT_TRUE(has(Find(fx.Doc().Report, TReportKind::NotANumber, "PosX"), "\"12px\""));
+    EXPECT_TRUE(has(Find(fx.Doc().Report, TReportKind::NotANumber, "PosX"), "既定値 0"));
+    EXPECT_TRUE(has(Find(fx.Doc().Report, TReportKind::NotANumber, "FontSize"), "値が空"));
+    EXPECT_TRUE(has(Find(fx.Doc().Report, TReportKind::MissingFile, "Other.ini"), "SetTargetSSF"));
+    const TReportItem& width = Find(fx.Doc().Report, TReportKind::ImageSize, "pause.bmp");
     EXPECT_TRUE(has(width, "幅 30") && has(width, "Width 24")) << width.Detail;
-    const TReportItem& height = Find(s.Report, TReportKind::ImageSize, "next.bmp");
+    const TReportItem& height = Find(fx.Doc().Report, TReportKind::ImageSize, "next.bmp");
     EXPECT_TRUE(has(height, "高さ 60") && has(height, "Height 20")) << height.Detail;
 
     // What was drawn instead is the family the caption drawing used.
-    const std::string drawn = s.Fonts().DrawnFamily(kMissingFace, 1);
+    const std::string drawn = fx.Composer().Fonts().DrawnFamily(kMissingFace, 1);
     ASSERT_FALSE(drawn.empty());
     EXPECT_NE(drawn, kMissingFace);
-    EXPECT_TRUE(has(Find(s.Report, TReportKind::FontSubstituted, kMissingFace), "\"" + drawn + "\""));
+    EXPECT_TRUE(has(Find(fx.Doc().Report, TReportKind::FontSubstituted, kMissingFace), "\"" + drawn + "\""));
 }
 
 TEST_F(ConversionReport, RecomposingNotesAFaceNoMoreThanOnce)
 {
-    TSkinSession& s = OpenBrokenSkin();
-    for (bool ticked : {true, false, true}) s.CheckBox10Click(ticked);
-    s.ListBox1Click(8);
-    s.CheckBox2Click(true);
-    EXPECT_EQ(Notes(s.Report), kOpenNotes);
+    OpenBrokenSkin();
+    for (bool every : {true, false, true}) {
+        fx.Display.AllCaptions = every;
+        fx.Compose();
+    }
+    fx.Doc().Btns[8].ShowCaption = true;
+    fx.Compose();
+    EXPECT_EQ(Notes(fx.Doc().Report), kOpenNotes);
 }
 
 TEST_F(ConversionReport, TheTableNotesComeWithoutWritingAnything)
 {
-    TSkinSession& s = OpenBrokenSkin();
+    OpenBrokenSkin();
     const std::vector<fs::path> before = Listing(fx.Root());
-    NoteConversionTable(s);
-    EXPECT_EQ(Notes(s.Report), OpenAndTableNotes());
+    NoteConversionTable(fx.Doc(), fx.Paths());
+    EXPECT_EQ(Notes(fx.Doc().Report), OpenAndTableNotes());
     EXPECT_EQ(Listing(fx.Root()), before);
-    EXPECT_NE(Find(s.Report, TReportKind::UnmappedElement, "logo").Detail.find("背景"), std::string::npos);
+    EXPECT_NE(Find(fx.Doc().Report, TReportKind::UnmappedElement, "logo").Detail.find("背景"), std::string::npos);
 
     // Elements the converter writes without a row, and the off half of a
     // switch, are never unmapped.
-    s.OpenSkin(fx.WriteSkin("Own.ini", "[Window]\nCommandID=1\nImage=win.bmp\n[Preference]\nCommandID=2\n"
+    fx.Open(fx.WriteSkin("Own.ini", "[Window]\nCommandID=1\nImage=win.bmp\n[Preference]\nCommandID=2\n"
                                        "[NextFace]\nCommandID=500\n[Face3]\nCommandID=502\n"
                                        "[TopmostOff]\nCommandID=401\n[Analyzer]\nCommandID=203\n"));
-    NoteConversionTable(s);
-    EXPECT_TRUE(s.Report.Empty()) << ReportText(s.Report);
+    NoteConversionTable(fx.Doc(), fx.Paths());
+    EXPECT_TRUE(fx.Doc().Report.Empty()) << ReportText(fx.Doc().Report);
 }
 
 TEST_F(ConversionReport, AfterAnOpenATableThatCannotBeReadIsLeftToTheSave)
 {
-    TSkinSession& s = OpenBrokenSkin();
-    EXPECT_TRUE(NoteConversionTableIfReadable(s));
-    EXPECT_EQ(Notes(s.Report), OpenAndTableNotes());
+    OpenBrokenSkin();
+    EXPECT_TRUE(NoteConversionTableIfReadable(fx.Doc(), fx.Paths()));
+    EXPECT_EQ(Notes(fx.Doc().Report), OpenAndTableNotes());
 
     OpenBrokenSkin(); // a new open starts a new report
     fs::remove(fx.DataDir() / "Convert.dat");
-    EXPECT_FALSE(NoteConversionTableIfReadable(s));
-    EXPECT_EQ(Notes(s.Report), kOpenNotes);
-    EXPECT_THROW(NoteConversionTable(s), EFOpenError);
+    EXPECT_FALSE(NoteConversionTableIfReadable(fx.Doc(), fx.Paths()));
+    EXPECT_EQ(Notes(fx.Doc().Report), kOpenNotes);
+    EXPECT_THROW(NoteConversionTable(fx.Doc(), fx.Paths()), EFOpenError);
 }
 
 TEST_F(ConversionReport, EachNoteLeadsToTheRowOfItsSection)
 {
-    TSkinSession& s = OpenBrokenSkin();
-    NoteConversionTable(s);
-    ASSERT_FALSE(s.Report.Empty());
-    for (const TReportItem& item : s.Report.Items()) {
-        const int row = ReportItemRow(s, item);
+    OpenBrokenSkin();
+    NoteConversionTable(fx.Doc(), fx.Paths());
+    ASSERT_FALSE(fx.Doc().Report.Empty());
+    for (const TReportItem& item : fx.Doc().Report.Items()) {
+        const int row = ReportItemRow(fx.Doc(), item);
         ASSERT_GE(row, 0) << item.Section;
-        EXPECT_EQ(s.Rows[row], item.Section);
+        EXPECT_EQ(fx.Doc().Rows[row], item.Section);
     }
-    EXPECT_EQ(ReportItemRow(s, {TReportKind::MissingFile, TReportStage::Open, "", "x", ""}), -1);
-    EXPECT_EQ(ReportItemRow(s, {TReportKind::MissingFile, TReportStage::Open, "Gone", "x", ""}), -1);
+    EXPECT_EQ(ReportItemRow(fx.Doc(), {TReportKind::MissingFile, TReportStage::Open, "", "x", ""}), -1);
+    EXPECT_EQ(ReportItemRow(fx.Doc(), {TReportKind::MissingFile, TReportStage::Open, "Gone", "x", ""}), -1);
 
     // Sections are written in code page 932; the notes hold them as UTF-8.
-    s.OpenSkin(fx.WriteSkin("Kana.ini", Utf8ToAnsi("[Window]\nImage=win.bmp\n[再生]\nImage=なし.bmp\n").value()));
-    ASSERT_EQ(s.Report.Items().size(), 1u) << ReportText(s.Report);
-    EXPECT_EQ(ReportItemRow(s, s.Report.Items().front()), 1);
+    fx.Open(fx.WriteSkin("Kana.ini", Utf8ToAnsi("[Window]\nImage=win.bmp\n[再生]\nImage=なし.bmp\n").value()));
+    ASSERT_EQ(fx.Doc().Report.Items().size(), 1u) << ReportText(fx.Doc().Report);
+    EXPECT_EQ(ReportItemRow(fx.Doc(), fx.Doc().Report.Items().front()), 1);
 }
 
 TEST_F(ConversionReport, ASaveReplacesItsOwnNotesAndAnOpenClearsAll)
 {
-    TSkinSession& s = OpenBrokenSkin();
-    s.WriteTargetSkin(fx.SkinDir() / "Broken.ssf");
-    EXPECT_EQ(Notes(s.Report), OpenAndTableNotes());
-    s.WriteTargetSkin(fx.SkinDir() / "Broken.ssf");
-    EXPECT_EQ(Notes(s.Report), OpenAndTableNotes());
-    for (const TReportItem& item : s.Report.Items())
+    OpenBrokenSkin();
+    fx.Save(fx.SkinDir() / "Broken.ssf");
+    EXPECT_EQ(Notes(fx.Doc().Report), OpenAndTableNotes());
+    fx.Save(fx.SkinDir() / "Broken.ssf");
+    EXPECT_EQ(Notes(fx.Doc().Report), OpenAndTableNotes());
+    for (const TReportItem& item : fx.Doc().Report.Items())
         EXPECT_EQ(item.Stage, item.Kind == TReportKind::UnmappedElement ? TReportStage::Save : TReportStage::Open);
 
     // A row for the logo takes its note away at the next save.
     fx.SetConvertTable(testsupport::ReadText(testsupport::DataDir() / "Convert.dat") + "logo,LogoButton\n");
-    s.WriteTargetSkin(fx.SkinDir() / "Broken.ssf");
+    fx.Save(fx.SkinDir() / "Broken.ssf");
     std::vector<TNote> expected = OpenAndTableNotes();
     expected.erase(std::find(expected.begin(), expected.end(), TNote{TReportKind::UnmappedElement, "Logo", "logo"}));
-    EXPECT_EQ(Notes(s.Report), expected);
+    EXPECT_EQ(Notes(fx.Doc().Report), expected);
 
-    s.OpenSkin(fx.WriteSkin("Fine.ini", "[Window]\nCommandID=1\nImage=win.bmp\n"));
-    EXPECT_TRUE(s.Report.Empty()) << ReportText(s.Report);
+    fx.Open(fx.WriteSkin("Fine.ini", "[Window]\nCommandID=1\nImage=win.bmp\n"));
+    EXPECT_TRUE(fx.Doc().Report.Empty()) << ReportText(fx.Doc().Report);
 }
 
 TEST_F(ConversionReport, SectionsBeyondTheTableAreNotedOnce)
@@ -221,8 +225,8 @@ TEST_F(ConversionReport, SectionsBeyondTheTableAreNotedOnce)
     std::string text;
     for (int i = 0; i < 104; ++i) text += "[E" + std::to_string(i) + "]\nPosX=" + std::to_string(i) + "\n";
     text += "[Empty]\n";
-    fx.Session().OpenSkin(fx.WriteSkin("big.ini", text));
-    EXPECT_EQ(Notes(fx.Session().Report),
+    fx.Open(fx.WriteSkin("big.ini", text));
+    EXPECT_EQ(Notes(fx.Doc().Report),
               (std::vector<TNote>{{TReportKind::SectionsNotRead, "E101", "3 セクション"}}));
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "convert/ElementExport.h"
-#include "image/FileIO.h"
+#include "base/FileIO.h"
 #include "image/GraphicUnit.h"
 #include "image/PngCodec.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
+
+using namespace o2t;
 
 namespace {
 

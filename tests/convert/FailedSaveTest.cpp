@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "image/GraphicUnit.h"
-#include "skin/Errors.h"
+#include "base/Errors.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+
+using namespace o2t;
 
 namespace {
 
@@ -84,8 +86,8 @@ class FailedSave : public testing::TestWithParam<TFailureCase> {
         testsupport::WriteBmp(fx.SkinDir() / "an.bmp", MakeBitmap(kAnalyzerWidth, kAnalyzerHeight,
                                                                   [](int, int y) { return RGBColor(0, y, 0); }));
         WriteBytes(fx.SkinDir() / "Foo.ssf", "old\r\n");
-        fx.Session().CheckBox6 = false; // BMP
-        fx.Session().OpenSkin(fx.WriteSkin("Foo.ini", "[Window]\nCommandID=1\nImage=win.bmp\n"
+        fx.SaveAsPng = false; // BMP
+        fx.Open(fx.WriteSkin("Foo.ini", "[Window]\nCommandID=1\nImage=win.bmp\n"
                                                       "[Analyzer]\nCommandID=203\nImage=an.bmp\n"));
     }
 
@@ -106,11 +108,10 @@ TEST_P(FailedSave, KeepsTheOldTargetAndCompleteImagesOnly)
 {
     const TFailureCase& c = GetParam();
     c.Prepare(fx);
-    TSkinSession& s = fx.Session();
     try {
         std::optional<testsupport::TFileSizeLimit> limit;
         if (c.FileSizeLimit) limit.emplace(c.FileSizeLimit);
-        s.WriteTargetSkin(fx.SkinDir() / "Foo.ssf");
+        fx.Save(fx.SkinDir() / "Foo.ssf");
         FAIL() << "no error";
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()), EFCreateError(fx.SkinDir() / c.FailingFile, c.ErrorCode).what());
@@ -125,7 +126,7 @@ TEST_P(FailedSave, KeepsTheOldTargetAndCompleteImagesOnly)
     std::vector<fs::path> expected;
     for (const char* name : c.Written)
         expected.push_back(fx.SkinDir() / name);
-    EXPECT_EQ(s.SavedFiles, expected);
+    EXPECT_EQ(fx.Written, expected);
     for (const fs::path& file : expected) {
         TBitmap image;
         ASSERT_NO_THROW(LoadImageFile(file, image)) << file;
@@ -143,16 +144,15 @@ TEST_P(FailedSave, ASaveAfterTheCauseIsGoneWritesEverything)
 {
     const TFailureCase& c = GetParam();
     c.Prepare(fx);
-    TSkinSession& s = fx.Session();
     {
         std::optional<testsupport::TFileSizeLimit> limit;
         if (c.FileSizeLimit) limit.emplace(c.FileSizeLimit);
-        EXPECT_THROW(s.WriteTargetSkin(fx.SkinDir() / "Foo.ssf"), EFCreateError);
+        EXPECT_THROW(fx.Save(fx.SkinDir() / "Foo.ssf"), EFCreateError);
     }
     fs::remove_all(fx.SkinDir() / "Foo.ssf");
     if (fs::is_regular_file(fx.SkinDir() / "Foo-img")) fs::remove(fx.SkinDir() / "Foo-img");
-    s.WriteTargetSkin(fx.SkinDir() / "Foo.ssf");
-    EXPECT_EQ(s.SavedFiles.size(), 5u);
+    fx.Save(fx.SkinDir() / "Foo.ssf");
+    EXPECT_EQ(fx.Written.size(), 5u);
     EXPECT_EQ(ReadText(fx.SkinDir() / "Foo.ssf").substr(0, 9), "SkinName ");
     EXPECT_EQ(Temporaries(), std::vector<std::string>{});
 }

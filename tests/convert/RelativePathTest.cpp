@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "convert/RelativePath.h"
-#include "skin/Errors.h"
+#include "base/Errors.h"
+
+using namespace o2t;
 
 namespace {
 

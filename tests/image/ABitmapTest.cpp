@@ -19,6 +19,8 @@
 #include "image/BlendKernels.h"
 #include "base/Errors.h"
 
+using namespace o2t;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

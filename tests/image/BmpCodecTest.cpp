@@ -20,6 +20,8 @@
 #include "base/Errors.h"
 #include "support/TestSupport.h"
 
+using namespace o2t;
+
 namespace {
 
 namespace fs = std::filesystem;

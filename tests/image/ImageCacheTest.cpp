@@ -9,6 +9,8 @@
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
+using namespace o2t;
+
 namespace {
 
 using testsupport::MakeBitmap;

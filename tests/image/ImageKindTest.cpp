@@ -4,6 +4,8 @@
 
 #include "image/GraphicUnit.h"
 
+using namespace o2t;
+
 namespace {
 
 TEST(ImageKindOf, TakesTheExtensionOfTheFileNameInAnyAsciiCase)

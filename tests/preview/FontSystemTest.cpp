@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "preview/FontLookup.h"
-#include "skin/Encoding.h"
+#include "base/Encoding.h"
+
+using namespace o2t;
 
 // The machine running these tests has the IPA gothic fonts ("IPAGothic",
 // "IPAPGothic", with the Japanese family names "IPAゴシック" and

@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "preview/ElementDrawing.h"
-#include "skin/Errors.h"
+#include "base/Errors.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+
+using namespace o2t;
 
 namespace {
 
@@ -32,11 +34,9 @@ protected:
                               MakeBitmap(100, 60, [](int x, int) { return x < 10 ? kKey : kSky; }));
     }
 
-    TSkinSession& Open(const std::string& elements)
+    void Open(const std::string& elements)
     {
-        const auto path = fx.WriteSkin("skin.ini", "[Window]\nCommandID=1\nImage=win.bmp\nOption=COLORKEY\n" + elements);
-        fx.Session().OpenSkin(path);
-        return fx.Session();
+        fx.Open(fx.WriteSkin("skin.ini", "[Window]\nCommandID=1\nImage=win.bmp\nOption=COLORKEY\n" + elements));
     }
 
     TSkinFixture fx;
@@ -46,29 +46,25 @@ TEST_F(PreviewComposer, PaintsTheWindowsTransparentAreaFuchsiaOverEverythingDraw
 {
     // A red element lies across the transparent strip; its caption too.
     testsupport::WriteBmp(fx.SkinDir() / "red.bmp", MakeBitmap(20, 10, [](int, int) { return kRed; }));
-    TSkinSession& s = Open("[Red]\nImage=red.bmp\nPosX=0\nPosY=5\n");
-    for (const TBitmap* state : {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap}) {
+    Open("[Red]\nImage=red.bmp\nPosX=0\nPosY=5\n");
+    for (const TBitmap* state : {&fx.States().Normal, &fx.States().Pressed, &fx.States().Inactive}) {
         EXPECT_EQ(state->Width(), 100);
         EXPECT_EQ(state->Pixel(5, 7), clFuchsia);
         EXPECT_EQ(state->Pixel(15, 7), kRed);
         EXPECT_EQ(state->Pixel(50, 30), kSky);
         EXPECT_EQ(state->Pixel(5, 40), clFuchsia);
     }
-    // The pictures show the states.
-    EXPECT_EQ(s.Image1.Picture.Pixel(15, 7), kRed);
-    EXPECT_EQ(s.Image1.Width, 100);
-    EXPECT_EQ(s.Image3.Picture.Pixel(5, 40), clFuchsia);
 }
 
 TEST_F(PreviewComposer, WindowWithoutKeyHasNoFuchsiaEvenWithAnOldMask)
 {
-    TSkinSession& s = Open("");
-    ASSERT_EQ(s.NormalBitmap.Pixel(5, 5), clFuchsia);
-    s.OpenSkin(fx.WriteSkin("plain.ini", "[Window]\nCommandID=1\nImage=win.bmp\n"));
-    EXPECT_EQ(s.NormalBitmap.Pixel(5, 5), kKey); // the key colour as drawn: fuchsia only by chance
+    Open("");
+    ASSERT_EQ(fx.States().Normal.Pixel(5, 5), clFuchsia);
+    fx.Open(fx.WriteSkin("plain.ini", "[Window]\nCommandID=1\nImage=win.bmp\n"));
+    EXPECT_EQ(fx.States().Normal.Pixel(5, 5), kKey); // the key colour as drawn: fuchsia only by chance
     testsupport::WriteBmp(fx.SkinDir() / "win2.bmp", MakeBitmap(100, 60, [](int, int) { return kSky; }));
-    s.OpenSkin(fx.WriteSkin("plain2.ini", "[Window]\nCommandID=1\nImage=win2.bmp\n"));
-    EXPECT_EQ(s.NormalBitmap.Pixel(5, 5), kSky);
+    fx.Open(fx.WriteSkin("plain2.ini", "[Window]\nCommandID=1\nImage=win2.bmp\n"));
+    EXPECT_EQ(fx.States().Normal.Pixel(5, 5), kSky);
 }
 
 TEST_F(PreviewComposer, PushButtonFramesAndStateRules)
@@ -76,25 +72,25 @@ TEST_F(PreviewComposer, PushButtonFramesAndStateRules)
     // 40x60 image: rows 0-29 green (normal), rows 30-59 red (pressed).
     testsupport::WriteBmp(fx.SkinDir() / "btn.bmp",
                           MakeBitmap(40, 60, [](int, int y) { return y < 30 ? kGreen : kRed; }));
-    TSkinSession& s = Open("[Btn]\nImage=btn.bmp\nPosX=10\nPosY=20\nHeight=30\n"
+    Open("[Btn]\nImage=btn.bmp\nPosX=10\nPosY=20\nHeight=30\n"
                            "[TopmostOff]\nImage=btn.bmp\nPosX=60\nPosY=0\nHeight=30\n"
                            "[OnlyInactive]\nImage=btn.bmp\nPosX=60\nPosY=30\nHeight=30\nOption=INACTIVEONLY\n");
-    ASSERT_TRUE(s.Btns[1].PushButton);
-    EXPECT_EQ(s.NormalBitmap.Pixel(10, 20), kGreen);
-    EXPECT_EQ(s.NormalBitmap.Pixel(49, 49), kGreen);
-    EXPECT_EQ(s.InactiveBitmap.Pixel(10, 20), kGreen);
-    EXPECT_EQ(s.PressedBitmap.Pixel(10, 20), kRed);
-    EXPECT_EQ(s.PressedBitmap.Pixel(49, 49), kRed);
-    EXPECT_EQ(s.NormalBitmap.Pixel(10, 50), kSky); // nothing below the element
+    ASSERT_TRUE(fx.Doc().Btns[1].PushButton);
+    EXPECT_EQ(fx.States().Normal.Pixel(10, 20), kGreen);
+    EXPECT_EQ(fx.States().Normal.Pixel(49, 49), kGreen);
+    EXPECT_EQ(fx.States().Inactive.Pixel(10, 20), kGreen);
+    EXPECT_EQ(fx.States().Pressed.Pixel(10, 20), kRed);
+    EXPECT_EQ(fx.States().Pressed.Pixel(49, 49), kRed);
+    EXPECT_EQ(fx.States().Normal.Pixel(10, 50), kSky); // nothing below the element
 
     // "topmostoff" shows in the pressed state only.
-    EXPECT_EQ(s.NormalBitmap.Pixel(70, 5), kSky);
-    EXPECT_EQ(s.InactiveBitmap.Pixel(70, 5), kSky);
-    EXPECT_EQ(s.PressedBitmap.Pixel(70, 5), kRed);
+    EXPECT_EQ(fx.States().Normal.Pixel(70, 5), kSky);
+    EXPECT_EQ(fx.States().Inactive.Pixel(70, 5), kSky);
+    EXPECT_EQ(fx.States().Pressed.Pixel(70, 5), kRed);
     // INACTIVEONLY: the inactive state only.
-    EXPECT_EQ(s.NormalBitmap.Pixel(70, 35), kSky);
-    EXPECT_EQ(s.PressedBitmap.Pixel(70, 35), kSky);
-    EXPECT_EQ(s.InactiveBitmap.Pixel(70, 35), kGreen);
+    EXPECT_EQ(fx.States().Normal.Pixel(70, 35), kSky);
+    EXPECT_EQ(fx.States().Pressed.Pixel(70, 35), kSky);
+    EXPECT_EQ(fx.States().Inactive.Pixel(70, 35), kGreen);
 }
 
 TEST(ElementStates, NamesAndOptionsChooseTheStates)
@@ -102,29 +98,29 @@ TEST(ElementStates, NamesAndOptionsChooseTheStates)
     struct TCase {
         const char* name;
         const char* options;
-        bool hideBars;
+        TBars bars;
         bool normal, pressed, inactive;
     };
     const TCase cases[] = {
-        {"play", "", true, true, true, true},
-        {"seek", "", true, false, false, false},
-        {"seek", "", false, true, true, true},
-        {"seeker", "", true, true, true, true},
-        {"volumebar", "", true, false, false, false},
-        {"pancontrol", "", true, false, false, false},
-        {"topmoston", "", false, true, false, true},
-        {"allrepeaton", "", false, true, false, true},
-        {"equalizeroff", "", false, false, true, false},
-        {"analyzeroff", "", false, false, true, false},
-        {"play", "ACTIVEONLY", false, true, true, false},
-        {"play", "x, inactiveonly", false, false, false, true},
-        {"topmostoff", "INACTIVEONLY", false, false, false, false},
+        {"play", "", TBars::Hidden, true, true, true},
+        {"seek", "", TBars::Hidden, false, false, false},
+        {"seek", "", TBars::Shown, true, true, true},
+        {"seeker", "", TBars::Hidden, true, true, true},
+        {"volumebar", "", TBars::Hidden, false, false, false},
+        {"pancontrol", "", TBars::Hidden, false, false, false},
+        {"topmoston", "", TBars::Shown, true, false, true},
+        {"allrepeaton", "", TBars::Shown, true, false, true},
+        {"equalizeroff", "", TBars::Shown, false, true, false},
+        {"analyzeroff", "", TBars::Shown, false, true, false},
+        {"play", "ACTIVEONLY", TBars::Shown, true, true, false},
+        {"play", "x, inactiveonly", TBars::Shown, false, false, true},
+        {"topmostoff", "INACTIVEONLY", TBars::Shown, false, false, false},
     };
     for (const TCase& c : cases) {
         TBtn e;
         e.Name = c.name;
         e.Options = c.options;
-        const TStateFlags s = ElementStates(e, c.hideBars);
+        const TStateFlags s = ElementStates(e, c.bars);
         EXPECT_EQ(s.ShowNormal, c.normal) << c.name << " " << c.options;
         EXPECT_EQ(s.ShowPressed, c.pressed) << c.name << " " << c.options;
         EXPECT_EQ(s.ShowInactive, c.inactive) << c.name << " " << c.options;
@@ -138,12 +134,12 @@ TEST_F(PreviewComposer, DrawingModes)
     const TColor nearKey = RGBColor(254, 0, 255);
     auto pattern = [&](int x, int) { return x == 0 ? kKey : x == 1 ? nearKey : kRed; };
     testsupport::WriteBmp(fx.SkinDir() / "k.bmp", MakeBitmap(3, 4, pattern));
-    TSkinSession& s = Open("[Keyed]\nImage=k.bmp\nPosX=20\nPosY=0\nOption=COLORKEY\nColorkey=0x00FF00FF\n"
+    Open("[Keyed]\nImage=k.bmp\nPosX=20\nPosY=0\nOption=COLORKEY\nColorkey=0x00FF00FF\n"
                            "[Plain]\nImage=k.bmp\nPosX=30\nPosY=0\n");
-    EXPECT_EQ(s.NormalBitmap.Pixel(20, 0), kSky);
-    EXPECT_EQ(s.NormalBitmap.Pixel(21, 0), nearKey);
-    EXPECT_EQ(s.NormalBitmap.Pixel(22, 0), kRed);
-    EXPECT_EQ(s.NormalBitmap.Pixel(30, 0), kKey);
+    EXPECT_EQ(fx.States().Normal.Pixel(20, 0), kSky);
+    EXPECT_EQ(fx.States().Normal.Pixel(21, 0), nearKey);
+    EXPECT_EQ(fx.States().Normal.Pixel(22, 0), kRed);
+    EXPECT_EQ(fx.States().Normal.Pixel(30, 0), kKey);
 }
 
 TEST_F(PreviewComposer, AlphaImagesBlendInOneHundredTwentyEighths)
@@ -154,14 +150,13 @@ TEST_F(PreviewComposer, AlphaImagesBlendInOneHundredTwentyEighths)
         return TRgba{255, 255, 255, static_cast<std::uint8_t>(x == 0 ? 255 : x == 1 ? 127 : 0)};
     });
     testsupport::WriteBmp(fx.SkinDir() / "black.bmp", MakeBitmap(100, 60, [](int, int) { return clBlack; }));
-    fx.Session().OpenSkin(fx.WriteSkin("a.ini", "[Window]\nCommandID=1\nImage=black.bmp\n"
+    fx.Open(fx.WriteSkin("a.ini", "[Window]\nCommandID=1\nImage=black.bmp\n"
                                                "[A]\nImage=a.png\nPosX=50\nPosY=10\nHeight=1\nOption=COLORKEY\n"));
-    const TSkinSession& s = fx.Session();
-    EXPECT_EQ(s.NormalBitmap.PixelFormat(), TPixelFormat::pf32bit);
-    EXPECT_EQ(s.NormalBitmap.Pixel(50, 10), RGBColor(253, 253, 253));  // opaque: 255*127/128
-    EXPECT_EQ(s.NormalBitmap.Pixel(51, 10), RGBColor(125, 125, 125));  // transparency 128: t = 65
-    EXPECT_EQ(s.NormalBitmap.Pixel(52, 10), clBlack);
-    EXPECT_EQ(s.PressedBitmap.Pixel(50, 10), RGBColor(253, 253, 253));
+    EXPECT_EQ(fx.States().Normal.PixelFormat(), TPixelFormat::pf32bit);
+    EXPECT_EQ(fx.States().Normal.Pixel(50, 10), RGBColor(253, 253, 253));  // opaque: 255*127/128
+    EXPECT_EQ(fx.States().Normal.Pixel(51, 10), RGBColor(125, 125, 125));  // transparency 128: t = 65
+    EXPECT_EQ(fx.States().Normal.Pixel(52, 10), clBlack);
+    EXPECT_EQ(fx.States().Pressed.Pixel(50, 10), RGBColor(253, 253, 253));
 }
 
 TEST_F(PreviewComposer, AlphaWindowMaskGivesGreyLevelsOrTheKeyMask)
@@ -173,23 +168,24 @@ TEST_F(PreviewComposer, AlphaWindowMaskGivesGreyLevelsOrTheKeyMask)
         if (x == 3) return TRgba{10, 20, 30, 0};
         return TRgba{200, 200, 200, 255};
     });
-    TSkinSession& s = fx.Session();
-    s.OpenSkin(fx.WriteSkin("aw.ini", "[Window]\nCommandID=1\nImage=aw.png\nOption=TRANSPARENT\n"));
-    EXPECT_EQ(s.WindowMask.Pixel(0, 0), RGBColor(127, 127, 127));
-    EXPECT_EQ(s.NormalBitmap.Pixel(0, 0), RGBColor(127, 127, 127));
-    EXPECT_EQ(s.NormalBitmap.Pixel(3, 1), clFuchsia);
-    EXPECT_EQ(s.NormalBitmap.Pixel(1, 0), RGBColor(200, 200, 200));
+    fx.Open(fx.WriteSkin("aw.ini", "[Window]\nCommandID=1\nImage=aw.png\nOption=TRANSPARENT\n"));
+    EXPECT_EQ(fx.Composer().WindowMask().Pixel(0, 0), RGBColor(127, 127, 127));
+    EXPECT_EQ(fx.States().Normal.Pixel(0, 0), RGBColor(127, 127, 127));
+    EXPECT_EQ(fx.States().Normal.Pixel(3, 1), clFuchsia);
+    EXPECT_EQ(fx.States().Normal.Pixel(1, 0), RGBColor(200, 200, 200));
 
     // Without the alpha priority the key colour (the top-left pixel's colour,
     // which the right column shares) decides: black and white only.
-    s.CheckBox7Click(false);
-    EXPECT_EQ(s.WindowMask.Pixel(0, 0), clWhite);
-    EXPECT_EQ(s.WindowMask.Pixel(3, 0), clWhite);
-    EXPECT_EQ(s.WindowMask.Pixel(1, 0), clBlack);
-    EXPECT_EQ(s.NormalBitmap.Pixel(0, 0), clFuchsia);
-    EXPECT_EQ(s.NormalBitmap.Pixel(1, 1), RGBColor(200, 200, 200));
-    s.CheckBox7Click(true);
-    EXPECT_EQ(s.NormalBitmap.Pixel(0, 0), RGBColor(127, 127, 127));
+    fx.Display.AlphaFirst = false;
+    fx.Compose();
+    EXPECT_EQ(fx.Composer().WindowMask().Pixel(0, 0), clWhite);
+    EXPECT_EQ(fx.Composer().WindowMask().Pixel(3, 0), clWhite);
+    EXPECT_EQ(fx.Composer().WindowMask().Pixel(1, 0), clBlack);
+    EXPECT_EQ(fx.States().Normal.Pixel(0, 0), clFuchsia);
+    EXPECT_EQ(fx.States().Normal.Pixel(1, 1), RGBColor(200, 200, 200));
+    fx.Display.AlphaFirst = true;
+    fx.Compose();
+    EXPECT_EQ(fx.States().Normal.Pixel(0, 0), RGBColor(127, 127, 127));
 }
 
 // The mask is made from the window file as it is when it is made, its
@@ -203,112 +199,113 @@ TEST_F(PreviewComposer, AWindowMaskIsMadeFromTheWindowFileAsItIsNow)
         });
     };
     write(128);
-    TSkinSession& s = fx.Session();
-    s.OpenSkin(fx.WriteSkin("aw.ini", "[Window]\nCommandID=1\nImage=aw.png\nOption=TRANSPARENT\n"));
-    ASSERT_EQ(s.WindowMask.Pixel(0, 0), RGBColor(127, 127, 127));
+    fx.Open(fx.WriteSkin("aw.ini", "[Window]\nCommandID=1\nImage=aw.png\nOption=TRANSPARENT\n"));
+    ASSERT_EQ(fx.Composer().WindowMask().Pixel(0, 0), RGBColor(127, 127, 127));
     const auto time = std::filesystem::last_write_time(window);
     write(0);
     std::filesystem::last_write_time(window, time + std::chrono::seconds(2));
-    s.CheckBox7Click(true);
-    EXPECT_EQ(s.WindowMask.Pixel(0, 0), clWhite);
-    EXPECT_EQ(s.NormalBitmap.Pixel(0, 0), clFuchsia);
-    EXPECT_EQ(s.NormalBitmap.Pixel(1, 0), RGBColor(200, 200, 200));
+    fx.Display.AlphaFirst = true;
+    fx.Compose();
+    EXPECT_EQ(fx.Composer().WindowMask().Pixel(0, 0), clWhite);
+    EXPECT_EQ(fx.States().Normal.Pixel(0, 0), clFuchsia);
+    EXPECT_EQ(fx.States().Normal.Pixel(1, 0), RGBColor(200, 200, 200));
 
     // Gone: the mask stays as it was, and the composition fails as reading
     // the window does.
     std::filesystem::remove(window);
-    EXPECT_THROW(s.CheckBox7Click(true), EFOpenError);
-    EXPECT_EQ(s.WindowMask.Pixel(0, 0), clWhite);
+    fx.Display.AlphaFirst = true;
+    EXPECT_THROW(fx.Compose(), EFOpenError);
+    EXPECT_EQ(fx.Composer().WindowMask().Pixel(0, 0), clWhite);
 }
 
 TEST_F(PreviewComposer, BarsAnalyzersAndCaptionsFollowTheOptions)
 {
     testsupport::WriteBmp(fx.SkinDir() / "g.bmp", MakeBitmap(4, 4, [](int, int) { return kGreen; }));
     fx.SetCommandMap("1,w,window\n200,s,seek\n203,a,analyzer\n");
-    TSkinSession& s = Open("[Seek]\nCommandID=200\nImage=g.bmp\nPosX=20\nPosY=20\n"
+    Open("[Seek]\nCommandID=200\nImage=g.bmp\nPosX=20\nPosY=20\n"
                            "[Analyzer]\nCommandID=203\nImage=g.bmp\nPosX=40\nPosY=20\n");
-    EXPECT_EQ(s.NormalBitmap.Pixel(21, 21), kSky);
-    EXPECT_EQ(s.NormalBitmap.Pixel(41, 21), kSky);
-    s.CheckBox3Click(true);
-    EXPECT_EQ(s.NormalBitmap.Pixel(21, 21), kGreen);
-    EXPECT_EQ(s.PressedBitmap.Pixel(21, 21), kGreen);
-    s.CheckBox4Click(true);
-    EXPECT_EQ(s.NormalBitmap.Pixel(41, 21), kGreen);
+    EXPECT_EQ(fx.States().Normal.Pixel(21, 21), kSky);
+    EXPECT_EQ(fx.States().Normal.Pixel(41, 21), kSky);
+    fx.Display.ShowBars = true;
+    fx.Compose();
+    EXPECT_EQ(fx.States().Normal.Pixel(21, 21), kGreen);
+    EXPECT_EQ(fx.States().Pressed.Pixel(21, 21), kGreen);
+    ShowAnalyzers(fx.Doc(), true);
+    fx.Compose();
+    EXPECT_EQ(fx.States().Normal.Pixel(41, 21), kGreen);
 }
 
 TEST_F(PreviewComposer, CaptionsAreDrawnWithTheirCharacterSet)
 {
     // "青空" in code page 932, white on the sky, in a Japanese face.
-    TSkinSession& s = Open("[Title]\nCaption=\x90\xC2\x8B\xF3\nFontFace=IPAGothic\nFontSize=16\nPosX=20\nPosY=20\n"
+    Open("[Title]\nCaption=\x90\xC2\x8B\xF3\nFontFace=IPAGothic\nFontSize=16\nPosX=20\nPosY=20\n"
                            "FontColor=0x00FFFFFF\nOption=CAPTION\n");
     int white = 0;
     for (int y = 20; y < 40; ++y)
-        for (int x = 20; x < 60; ++x) white += s.NormalBitmap.Pixel(x, y) == clWhite;
+        for (int x = 20; x < 60; ++x) white += fx.States().Normal.Pixel(x, y) == clWhite;
     EXPECT_GT(white, 10);
-    EXPECT_EQ(s.Btns[1].FontCharSet, "SHIFTJIS_CHARSET");
-    EXPECT_EQ(s.NormalBitmap.Pixel(80, 50), kSky);
+    EXPECT_EQ(fx.Doc().Btns[1].FontCharSet, "SHIFTJIS_CHARSET");
+    EXPECT_EQ(fx.States().Normal.Pixel(80, 50), kSky);
 }
 
-TEST_F(PreviewComposer, CaptionWithoutColourStopsTheCompositionAndKeepsThePictures)
+TEST_F(PreviewComposer, CaptionWithoutColourStopsTheComposition)
 {
-    TSkinSession& s = Open("");
-    const TBitmap before = s.Image1.Picture;
+    Open("");
     const auto path = fx.WriteSkin("bad.ini", "[Window]\nCommandID=1\nImage=win.bmp\nOption=COLORKEY\n"
                                               "[Label]\nOption=CAPTION\n");
     try {
-        s.OpenSkin(path);
+        fx.Open(path);
         FAIL();
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'' は整数ではありません");
     }
-    EXPECT_EQ(s.Image1.Picture, before);
     // The second window pass did not run: the state holds the key colour.
-    EXPECT_EQ(s.NormalBitmap.Pixel(5, 5), clFuchsia);
-    EXPECT_EQ(s.Title, "Ombrix To Tavrin Converter 0.31 [bad.ini]");
+    EXPECT_EQ(fx.States().Normal.Pixel(5, 5), clFuchsia);
+    EXPECT_EQ(fx.Doc().Title(), "Ombrix To Tavrin Converter 0.31 [bad.ini]");
 }
 
 TEST_F(PreviewComposer, SkinWithoutWindowDrawsOverThePreviousComposition)
 {
     testsupport::WriteBmp(fx.SkinDir() / "r.bmp", MakeBitmap(4, 4, [](int, int) { return kRed; }));
-    TSkinSession& s = Open("");
-    s.OpenSkin(fx.WriteSkin("nowin.ini", "[R]\nImage=r.bmp\nPosX=50\nPosY=50\n"));
-    EXPECT_EQ(s.NormalBitmap.Pixel(51, 51), kRed);
-    EXPECT_EQ(s.NormalBitmap.Pixel(30, 30), kSky);
+    Open("");
+    fx.Open(fx.WriteSkin("nowin.ini", "[R]\nImage=r.bmp\nPosX=50\nPosY=50\n"));
+    EXPECT_EQ(fx.States().Normal.Pixel(51, 51), kRed);
+    EXPECT_EQ(fx.States().Normal.Pixel(30, 30), kSky);
 }
 
 TEST_F(PreviewComposer, AChangedFileIsReadAgainAndADamagedOneFailsEveryTime)
 {
     testsupport::WriteBmp(fx.SkinDir() / "c.bmp", MakeBitmap(4, 4, [](int, int) { return kRed; }));
-    TSkinSession& s = Open("[C]\nImage=c.bmp\nPosX=50\nPosY=50\n");
-    ASSERT_EQ(s.NormalBitmap.Pixel(50, 50), kRed);
+    Open("[C]\nImage=c.bmp\nPosX=50\nPosY=50\n");
+    ASSERT_EQ(fx.States().Normal.Pixel(50, 50), kRed);
     // Same size, other content: the modification time tells.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     testsupport::WriteBmp(fx.SkinDir() / "c.bmp", MakeBitmap(4, 4, [](int, int) { return kGreen; }));
-    s.Recompose();
-    EXPECT_EQ(s.NormalBitmap.Pixel(50, 50), kGreen);
+    fx.Compose();
+    EXPECT_EQ(fx.States().Normal.Pixel(50, 50), kGreen);
 
     testsupport::WriteBytes(fx.SkinDir() / "c.bmp", "not a bitmap");
-    EXPECT_THROW(s.Recompose(), EInvalidGraphic);
-    EXPECT_THROW(s.Recompose(), EInvalidGraphic);
+    EXPECT_THROW(fx.Compose(), EInvalidGraphic);
+    EXPECT_THROW(fx.Compose(), EInvalidGraphic);
 }
 
 TEST_F(PreviewComposer, AnElementTallerThanItsAlphaImageFailsAtTheFirstMissingRow)
 {
     testsupport::WriteRgbaPng(fx.SkinDir() / "t.png", 2, 3, [](int, int) { return TRgba{0, 255, 0, 255}; });
     const auto path = fx.WriteSkin("t.ini", "[Window]\nCommandID=1\nImage=win.bmp\n[T]\nImage=t.png\nPosX=50\nPosY=10\nHeight=5\n");
-    EXPECT_THROW(fx.Session().OpenSkin(path), EScanLineError);
+    EXPECT_THROW(fx.Open(path), EScanLineError);
     // The rows above the image's end are blended already.
-    EXPECT_NE(fx.Session().NormalBitmap.Pixel(50, 12), kSky);
+    EXPECT_NE(fx.States().Normal.Pixel(50, 12), kSky);
 }
 
 TEST_F(PreviewComposer, ElementsPartlyOutsideTheWindowAreClipped)
 {
     testsupport::WriteBmp(fx.SkinDir() / "r.bmp", MakeBitmap(20, 20, [](int, int) { return kRed; }));
-    TSkinSession& s = Open("[R]\nImage=r.bmp\nPosX=90\nPosY=-10\n");
-    EXPECT_EQ(s.NormalBitmap.Pixel(99, 0), kRed);
-    EXPECT_EQ(s.NormalBitmap.Pixel(99, 9), kRed);
-    EXPECT_EQ(s.NormalBitmap.Pixel(99, 10), kSky);
-    EXPECT_EQ(s.NormalBitmap.Width(), 100);
+    Open("[R]\nImage=r.bmp\nPosX=90\nPosY=-10\n");
+    EXPECT_EQ(fx.States().Normal.Pixel(99, 0), kRed);
+    EXPECT_EQ(fx.States().Normal.Pixel(99, 9), kRed);
+    EXPECT_EQ(fx.States().Normal.Pixel(99, 10), kSky);
+    EXPECT_EQ(fx.States().Normal.Width(), 100);
 }
 
 } // namespace

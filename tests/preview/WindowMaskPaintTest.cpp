@@ -6,6 +6,8 @@
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
 
+using namespace o2t;
+
 namespace {
 
 using testsupport::MakeBitmap;
@@ -23,15 +25,12 @@ class WindowMaskPaint : public testing::Test {
         // Key-coloured in its left 10 columns.
         testsupport::WriteBmp(fx.SkinDir() / "win.bmp",
                               MakeBitmap(30, 20, [](int x, int) { return x < 10 ? clFuchsia : kSky; }));
-        fx.Session().OpenSkin(fx.WriteSkin("skin.ini", "[Window]\nCommandID=1\nImage=win.bmp\nOption=COLORKEY\n"));
+        fx.Open(fx.WriteSkin("skin.ini", "[Window]\nCommandID=1\nImage=win.bmp\nOption=COLORKEY\n"));
     }
 
     void ExpectEveryState(int x, int y, TColor colour)
     {
-        const TSkinSession& s = fx.Session();
-        for (const TBitmap* picture : {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap, &s.Image1.Picture,
-                                       &s.Image2.Picture, &s.Image3.Picture})
-            EXPECT_EQ(picture->Pixel(x, y), colour);
+        for (const TBitmap* picture : fx.States().All()) EXPECT_EQ(picture->Pixel(x, y), colour);
     }
 
     TSkinFixture fx;
@@ -39,17 +38,16 @@ class WindowMaskPaint : public testing::Test {
 
 TEST_F(WindowMaskPaint, FollowsAMaskChangedBetweenCompositions)
 {
-    TSkinSession& s = fx.Session();
     ExpectEveryState(3, 3, clFuchsia);
     ExpectEveryState(20, 3, kSky);
 
     // One pixel of the same mask turned grey, one turned black.
-    TBitmap mask = s.WindowMask;
+    TBitmap mask = fx.Composer().WindowMask();
     mask.SetPixelFormat(TPixelFormat::pf24bit);
     mask.SetPixel(20, 3, kGrey);
     mask.SetPixel(3, 3, clBlack);
-    s.WindowMask = mask;
-    s.Recompose();
+    fx.Composer().SetWindowMask(mask);
+    fx.Compose();
     ExpectEveryState(20, 3, kGrey);
     ExpectEveryState(3, 3, clFuchsia); // the window's own key colour, now unmasked
     ExpectEveryState(4, 3, clFuchsia);
@@ -58,8 +56,8 @@ TEST_F(WindowMaskPaint, FollowsAMaskChangedBetweenCompositions)
     // A smaller mask: beyond it the window is transparent.
     TBitmap small = mask;
     small.SetSize(25, 20);
-    s.WindowMask = small;
-    s.Recompose();
+    fx.Composer().SetWindowMask(small);
+    fx.Compose();
     ExpectEveryState(26, 5, clFuchsia);
     ExpectEveryState(20, 3, kGrey);
     ExpectEveryState(21, 5, kSky);
@@ -85,19 +83,18 @@ TEST_F(WindowMaskPaint, PaintsLongRunsAndSoftEdgesExactlyInBothLayouts)
                            {"[Glass]\nImage=glass.png\nPosX=26\nPosY=16\n", TPixelFormat::pf32bit}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Elements);
-        TSkinSession& s = fx.Session();
-        s.OpenSkin(fx.WriteSkin("skin.ini", std::string("[Window]\nCommandID=1\nImage=win.bmp\nOption=COLORKEY\n") +
+        fx.Open(fx.WriteSkin("skin.ini", std::string("[Window]\nCommandID=1\nImage=win.bmp\nOption=COLORKEY\n") +
                                                 c.Elements));
-        s.WindowMask = MakeBitmap(30, 20, maskAt);
+        fx.Composer().SetWindowMask(MakeBitmap(30, 20, maskAt));
         for (int round = 0; round < 2; ++round) {
-            s.Recompose();
-            ASSERT_EQ(s.NormalBitmap.PixelFormat(), c.Layout);
+            fx.Compose();
+            ASSERT_EQ(fx.States().Normal.PixelFormat(), c.Layout);
             for (int y = 0; y < 20; ++y)
                 for (int x = 0; x < 30; ++x) {
                     const TColor m = maskAt(x, y);
                     const TColor expected = m == clBlack ? (x < 10 ? clFuchsia : kSky) : m == clWhite ? clFuchsia : m;
                     ExpectEveryState(x, y, expected);
-                    if (c.Layout == TPixelFormat::pf32bit) EXPECT_EQ(s.NormalBitmap.ScanLine(y)[x * 4 + 3], 0);
+                    if (c.Layout == TPixelFormat::pf32bit) EXPECT_EQ(fx.States().Normal.ScanLine(y)[x * 4 + 3], 0);
                 }
         }
     }
@@ -105,9 +102,8 @@ TEST_F(WindowMaskPaint, PaintsLongRunsAndSoftEdgesExactlyInBothLayouts)
 
 TEST_F(WindowMaskPaint, AnEmptyMaskMakesTheWholeWindowTransparent)
 {
-    TSkinSession& s = fx.Session();
-    s.WindowMask = TBitmap();
-    s.Recompose();
+    fx.Composer().SetWindowMask(TBitmap());
+    fx.Compose();
     ExpectEveryState(0, 0, clFuchsia);
     ExpectEveryState(29, 19, clFuchsia);
 }

@@ -2,6 +2,8 @@
 
 #include "skin/IniFile.h"
 
+using namespace o2t;
+
 namespace {
 
 TEST(IniFile, LookupRules)

@@ -5,6 +5,8 @@
 
 #include "skin/ConversionReport.h"
 
+using namespace o2t;
+
 namespace {
 
 TReportItem Item(TReportKind kind, TReportStage stage, std::string section, std::string subject = "s")

@@ -4,6 +4,8 @@
 #include "base/LineFile.h"
 #include "support/SkinFixture.h"
 
+using namespace o2t;
+
 namespace {
 
 using testsupport::TSkinFixture;
@@ -15,7 +17,7 @@ protected:
         fx.SetCommandMap("1,Window,window\n2,Preference,preference\n100,Play,play\n203,Analyzer,analyzer\n");
         fx.SetNotShowCaptions("time\nTIME ;\nlabel\n");
     }
-    TSkinSession& S() { return fx.Session(); }
+    TSkinDocument& S() { return fx.Doc(); }
     TSkinFixture fx;
 };
 
@@ -33,7 +35,7 @@ TEST_F(SkinReader, ReadsKeysWithTheirDefaultsAndConversions)
                                             "FontColor=0x00FF0000\n"
                                             "[Other]\n"
                                             "FontSize=13\n");
-    S().OpenSkin(path);
+    fx.Open(path);
     ASSERT_EQ(S().Rows, (TStringList{"Play", "Other"}));
     const TBtn& play = S().Btns[0];
     EXPECT_EQ(play.Name, "play");
@@ -51,9 +53,8 @@ TEST_F(SkinReader, ReadsKeysWithTheirDefaultsAndConversions)
     EXPECT_EQ(play.ImagePath, S().SkinDir);
     EXPECT_EQ(S().Btns[1].FontSize, 9);
     EXPECT_EQ(S().SkinDir, fx.SkinDir().string() + "/");
-    EXPECT_EQ(S().Title, "Ombrix To Tavrin Converter 0.31 [a.ini]");
-    EXPECT_EQ(S().SaveFileName, fx.SkinDir() / "a");
-    EXPECT_EQ(S().ItemIndex, 0);
+    EXPECT_EQ(S().Title(), "Ombrix To Tavrin Converter 0.31 [a.ini]");
+    EXPECT_EQ(S().ProposedSaveName(), fx.SkinDir() / "a");
 }
 
 TEST_F(SkinReader, SectionHeadersAndEmptySections)
@@ -71,7 +72,7 @@ TEST_F(SkinReader, SectionHeadersAndEmptySections)
                                             "PosX=8\n"
                                             "[ Spaced ]\n"
                                             "PosY=3\n");
-    S().OpenSkin(path);
+    fx.Open(path);
     EXPECT_EQ(S().SectionNames, (TStringList{"Empty", "Twice", "Twice", " Spaced "}));
     EXPECT_EQ(S().Rows, (TStringList{"Twice", "Twice", " Spaced "}));
     EXPECT_EQ(S().Btns[0].PosX, 7);
@@ -83,7 +84,7 @@ TEST_F(SkinReader, SectionHeadersAndEmptySections)
 TEST_F(SkinReader, WritesTheCommentFreeCopy)
 {
     const auto path = fx.WriteSkin("a.ini", "  [A]  \n\tKey=1 ; c\n;only\n");
-    S().OpenSkin(path);
+    fx.Open(path);
     EXPECT_EQ(testsupport::ReadText(fx.DataDir() / "tmp"), "[A]\r\nKey=1 \r\n\r\n");
 }
 
@@ -91,7 +92,7 @@ TEST_F(SkinReader, CommandMapNamesElements)
 {
     fx.SetCommandMap("\n0,none,unnamed\n5,x,five\n5,y,\n5,z,cinq\n");
     const auto path = fx.WriteSkin("a.ini", "[A]\nPosX=1\n[B]\nCommandID=5\n[C]\nCommandID=0x5\n");
-    S().OpenSkin(path);
+    fx.Open(path);
     EXPECT_EQ(S().Btns[0].Name, "unnamed"); // no CommandID key: identifier 0
     EXPECT_EQ(S().Btns[1].Name, "cinq");    // the last matching line with a name
     EXPECT_EQ(S().Btns[2].Name, "cinq");    // compared as decimal text of the number
@@ -102,7 +103,7 @@ TEST_F(SkinReader, ShortCommandMapLineStopsTheOpenAfterTheRowIsAppended)
     fx.SetCommandMap("7,two\n"); // two items: a blank would split a third
     const auto path = fx.WriteSkin("a.ini", "[First]\nPosX=1\n[Bad]\nCommandID=7\nPosX=9\n[Later]\nPosX=2\n");
     try {
-        S().OpenSkin(path);
+        fx.Open(path);
         FAIL();
     } catch (const EListError& e) {
         EXPECT_STREQ(e.what(), "リストのインデックスが範囲を超えています (2)");
@@ -110,14 +111,14 @@ TEST_F(SkinReader, ShortCommandMapLineStopsTheOpenAfterTheRowIsAppended)
     EXPECT_EQ(S().Rows, (TStringList{"First", "Bad"}));
     EXPECT_EQ(S().Btns[1].PosX, 9);
     EXPECT_EQ(S().Btns[1].Name, "bad");
-    EXPECT_EQ(S().Title, "Ombrix To Tavrin Converter 0.31 [a.ini]");
+    EXPECT_EQ(S().Title(), "Ombrix To Tavrin Converter 0.31 [a.ini]");
 }
 
 TEST_F(SkinReader, CaptionsHiddenByTheListFromItsSecondLine)
 {
     fx.SetNotShowCaptions("label\ntime\n");
     const auto path = fx.WriteSkin("a.ini", "[Label]\nOption=CAPTION\nFontColor=0\n[Time]\nOption=caption\n[Analyzer]\nCommandID=203\n");
-    S().OpenSkin(path);
+    fx.Open(path);
     EXPECT_TRUE(S().Btns[0].ShowCaption);
     EXPECT_FALSE(S().Btns[1].ShowCaption);
     EXPECT_FALSE(S().Btns[2].ShowImage);
@@ -127,7 +128,7 @@ TEST_F(SkinReader, PreferenceAndPlaylistValues)
 {
     const auto path = fx.WriteSkin("a.ini", "[Pref]\nCommandID=2\nFACENAME=Night\nNextFace=b.ini\nNextFace3=c\\d.ini\n"
                                             "[List]\nCategory=PlayList\n");
-    S().OpenSkin(path);
+    fx.Open(path);
     const AnsiString dir = S().SkinDir;
     EXPECT_EQ(S().FaceName, "Night");
     EXPECT_EQ(S().NextFaces, (std::array<AnsiString, 5>{dir + "b.ini", dir, dir + "c\\d.ini", dir, dir}));
@@ -141,7 +142,7 @@ TEST_F(SkinReader, PreferenceAndPlaylistValues)
     EXPECT_EQ(f.FontSize, 8);
 
     // A skin without these elements leaves the values in place.
-    S().OpenSkin(fx.WriteSkin("b.ini", "[Other]\nPosX=1\n"));
+    fx.Open(fx.WriteSkin("b.ini", "[Other]\nPosX=1\n"));
     EXPECT_EQ(S().FaceName, "Night");
     EXPECT_EQ(S().PlaylistFont.FontSize, 8);
 }
@@ -150,7 +151,7 @@ TEST_F(SkinReader, BadPlaylistColourStopsTheOpen)
 {
     const auto bad = fx.WriteSkin("a.ini", "[List]\nCategory=playlist\nTextColor=0x10\nBackColor1=\n");
     try {
-        S().OpenSkin(bad);
+        fx.Open(bad);
         FAIL();
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'' は整数ではありません");
@@ -160,23 +161,23 @@ TEST_F(SkinReader, BadPlaylistColourStopsTheOpen)
 
 TEST_F(SkinReader, MissingCommandMapKeepsTheOldTitle)
 {
-    S().OpenSkin(fx.WriteSkin("a.ini", "[A]\nPosX=1\n"));
+    fx.Open(fx.WriteSkin("a.ini", "[A]\nPosX=1\n"));
     std::filesystem::remove(fx.DataDir() / "CommandID.dat");
-    EXPECT_THROW(S().OpenSkin(fx.WriteSkin("b.ini", "[B]\nPosX=1\n")), EFOpenError);
-    EXPECT_EQ(S().Title, "Ombrix To Tavrin Converter 0.31 [a.ini]");
+    EXPECT_THROW(fx.Open(fx.WriteSkin("b.ini", "[B]\nPosX=1\n")), EFOpenError);
+    EXPECT_EQ(S().Title(), "Ombrix To Tavrin Converter 0.31 [a.ini]");
     EXPECT_TRUE(S().Rows.empty()); // the table was reset before the failure
 }
 
 TEST_F(SkinReader, MissingSkinFileFailsAfterTheTitleChanged)
 {
-    EXPECT_THROW(S().OpenSkin(fx.SkinDir() / "missing.ini"), EFOpenError);
-    EXPECT_EQ(S().Title, "Ombrix To Tavrin Converter 0.31 [missing.ini]");
+    EXPECT_THROW(fx.Open(fx.SkinDir() / "missing.ini"), EFOpenError);
+    EXPECT_EQ(S().Title(), "Ombrix To Tavrin Converter 0.31 [missing.ini]");
 }
 
 TEST_F(SkinReader, ASecondOpenResetsTheSlotsBeyondTheNewCount)
 {
-    S().OpenSkin(fx.WriteSkin("a.ini", "[A]\nPosX=1\n[B]\nPosX=2\nFontColor=0x1\n"));
-    S().OpenSkin(fx.WriteSkin("b.ini", "[C]\nPosX=3\n"));
+    fx.Open(fx.WriteSkin("a.ini", "[A]\nPosX=1\n[B]\nPosX=2\nFontColor=0x1\n"));
+    fx.Open(fx.WriteSkin("b.ini", "[C]\nPosX=3\n"));
     EXPECT_EQ(S().ElementCount(), 1);
     EXPECT_EQ(S().Btns[1], ResetBtn());
 }
@@ -185,8 +186,8 @@ TEST_F(SkinReader, StopsAtTheTableSize)
 {
     std::string text;
     for (int i = 0; i < 120; ++i) text += "[E" + std::to_string(i) + "]\nPosX=" + std::to_string(i) + "\n";
-    S().OpenSkin(fx.WriteSkin("big.ini", text));
-    EXPECT_EQ(S().ElementCount(), TSkinSession::kTableSlots);
+    fx.Open(fx.WriteSkin("big.ini", text));
+    EXPECT_EQ(S().ElementCount(), TSkinDocument::kTableSlots);
     EXPECT_EQ(S().Btns[100].PosX, 100);
 }
 
@@ -195,7 +196,7 @@ TEST_F(SkinReader, ResolvesSkinNamedFilesAsWindowsWould)
     fx.WriteSkinFile("images/play.png", "x");
     // "表" (0x95 0x5C) has a backslash as its second byte: no separator.
     fx.WriteSkinFile("表/face.bmp", "x");
-    S().OpenSkin(fx.WriteSkin("a.ini", "[A]\nPosX=1\n"));
+    fx.Open(fx.WriteSkin("a.ini", "[A]\nPosX=1\n"));
     const AnsiString dir = S().SkinDir;
     EXPECT_EQ(S().NativePath(dir + "Images\\Play.PNG"), fx.SkinDir() / "images" / "play.png");
     EXPECT_EQ(S().NativePath(dir + "IMAGES/./PLAY.png"), fx.SkinDir() / "images" / "play.png");

@@ -3,6 +3,8 @@
 #include "base/Errors.h"
 #include "skin/ValueHelpers.h"
 
+using namespace o2t;
+
 namespace {
 
 struct TIntCase {

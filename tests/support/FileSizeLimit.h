@@ -11,6 +11,8 @@
 
 namespace testsupport {
 
+using namespace o2t;
+
 class TFileSizeLimit {
   public:
     explicit TFileSizeLimit(rlim_t bytes)

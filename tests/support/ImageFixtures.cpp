@@ -8,6 +8,8 @@
 #include "image/PngCodec.h"
 #include "support/TestSupport.h"
 
+using namespace o2t;
+
 namespace testsupport {
 
 TBitmap MakeBitmap(int width, int height, const std::function<TColor(int, int)>& colourAt)

@@ -11,6 +11,8 @@
 
 namespace testsupport {
 
+using namespace o2t;
+
 // A 24-bit bitmap whose pixel (x, y) is colourAt(x, y).
 TBitmap MakeBitmap(int width, int height, const std::function<TColor(int, int)>& colourAt);
 

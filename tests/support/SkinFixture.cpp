@@ -1,6 +1,11 @@
 #include "support/SkinFixture.h"
 
+// Only to destroy the window model of the suites that make one.
+#include "session/SkinSession.h"
+
 namespace testsupport {
+
+using namespace o2t;
 
 std::string WithCrLf(std::string_view text)
 {
@@ -12,12 +17,14 @@ std::string WithCrLf(std::string_view text)
     return out;
 }
 
-TSkinFixture::TSkinFixture()
+TSkinFixture::TSkinFixture() : composer_(std::make_unique<TComposer>())
 {
     std::filesystem::create_directories(DataDir());
     std::filesystem::create_directories(SkinDir());
     CopySideFiles(DataDir());
 }
+
+TSkinFixture::~TSkinFixture() = default;
 
 void TSkinFixture::SetCommandMap(std::string_view text) { WriteBytes(DataDir() / "CommandID.dat", WithCrLf(text)); }
 void TSkinFixture::SetConvertTable(std::string_view text) { WriteBytes(DataDir() / "Convert.dat", WithCrLf(text)); }
@@ -40,13 +47,39 @@ std::filesystem::path TSkinFixture::WriteSkinFile(const std::filesystem::path& r
     return path;
 }
 
-TSkinSession& TSkinFixture::Session()
+const TReadSettings& TSkinFixture::Settings()
 {
-    if (!session_) {
-        session_ = std::make_unique<TSkinSession>(TSessionPaths{DataDir(), DataDir()});
-        session_->LoadNotShowCaptions();
+    if (!settings_) {
+        settings_ = std::make_unique<TReadSettings>();
+        settings_->Paths = Paths();
+        settings_->NotShowCaptions = ReadNotShowCaptions(Paths());
+        settings_->Images = &composer_->Images();
     }
-    return *session_;
+    return *settings_;
+}
+
+void TSkinFixture::Open(const std::filesystem::path& skin)
+{
+    ReadSkin(document_, skin, Settings());
+    Compose();
+}
+
+void TSkinFixture::OpenArchive(std::shared_ptr<const TSkinArchive> archive, std::size_t index)
+{
+    ReadArchiveSkin(document_, std::move(archive), index, Settings());
+    Compose();
+}
+
+void TSkinFixture::Compose() { composer_->Compose(document_, Display, TCompositionUse::Preview, states_); }
+
+std::vector<std::filesystem::path> TSkinFixture::Save(const std::filesystem::path& chosen)
+{
+    TConvertOptions options;
+    options.Display = Display;
+    options.SaveAsPng = SaveAsPng;
+    Written.clear();
+    ConvertSkin(document_, *composer_, Paths(), chosen, options, Written);
+    return Written;
 }
 
 } // namespace testsupport

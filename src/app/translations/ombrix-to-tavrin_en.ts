@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>TForm1</name>
+    <name>o2t::TForm1</name>
     <message>
         <source>Choose a Skin</source>
         <translation>Choose a Skin</translation>
@@ -153,7 +153,7 @@
     </message>
 </context>
 <context>
-    <name>TReportWindow</name>
+    <name>o2t::TReportWindow</name>
     <message>
         <source>Conversion Report</source>
         <translation>Conversion Report</translation>

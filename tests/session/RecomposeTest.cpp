@@ -8,9 +8,12 @@
 #include <chrono>
 #include <fstream>
 
-#include "skin/Errors.h"
+#include "base/Errors.h"
 #include "support/ImageFixtures.h"
+#include "session/SkinSession.h"
 #include "support/SkinFixture.h"
+
+using namespace o2t;
 
 namespace {
 
@@ -54,9 +57,9 @@ class Recompose : public testing::Test {
         TSkinSession fresh(s.Paths());
         fresh.LoadNotShowCaptions();
         fresh.OpenSkin(fx.SkinDir() / "skin.ini");
-        EXPECT_TRUE(s.NormalBitmap == fresh.NormalBitmap);
-        EXPECT_TRUE(s.PressedBitmap == fresh.PressedBitmap);
-        EXPECT_TRUE(s.InactiveBitmap == fresh.InactiveBitmap);
+        EXPECT_TRUE(s.States.Normal == fresh.States.Normal);
+        EXPECT_TRUE(s.States.Pressed == fresh.States.Pressed);
+        EXPECT_TRUE(s.States.Inactive == fresh.States.Inactive);
         EXPECT_TRUE(s.Image1.Picture == fresh.Image1.Picture);
     }
 
@@ -73,9 +76,9 @@ TEST_F(Recompose, AThirtyTwoBitPictureBeforeTheFirstAlphaImageLosesItsFourthByte
     TSkinSession& s = Open("[Quad]\nImage=quad.bmp\nPosX=5\nPosY=2\n[Glass]\nImage=glass.png\nPosX=20\nPosY=2\n");
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_EQ(s.NormalBitmap.PixelFormat(), TPixelFormat::pf32bit);
-        EXPECT_EQ(s.NormalBitmap.Pixel(6, 3), kRed);
-        EXPECT_EQ(FourthByte(s.NormalBitmap, 6, 3), 0);
+        ASSERT_EQ(s.States.Normal.PixelFormat(), TPixelFormat::pf32bit);
+        EXPECT_EQ(s.States.Normal.Pixel(6, 3), kRed);
+        EXPECT_EQ(FourthByte(s.States.Normal, 6, 3), 0);
         ExpectAsAFreshOpen(s);
         s.Recompose();
     }
@@ -86,8 +89,8 @@ TEST_F(Recompose, AThirtyTwoBitPictureAfterTheFirstAlphaImageKeepsItsFourthBytes
     TSkinSession& s = Open("[Glass]\nImage=glass.png\nPosX=20\nPosY=2\n[Quad]\nImage=quad.bmp\nPosX=5\nPosY=2\n");
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_EQ(s.NormalBitmap.PixelFormat(), TPixelFormat::pf32bit);
-        EXPECT_EQ(FourthByte(s.NormalBitmap, 6, 3), 0x7F);
+        ASSERT_EQ(s.States.Normal.PixelFormat(), TPixelFormat::pf32bit);
+        EXPECT_EQ(FourthByte(s.States.Normal, 6, 3), 0x7F);
         ExpectAsAFreshOpen(s);
         s.Recompose();
     }
@@ -96,28 +99,28 @@ TEST_F(Recompose, AThirtyTwoBitPictureAfterTheFirstAlphaImageKeepsItsFourthBytes
 TEST_F(Recompose, StatesStayTwentyFourBitsOnceNoAlphaImageIsShown)
 {
     TSkinSession& s = Open("[Glass]\nImage=glass.png\nPosX=20\nPosY=2\n");
-    ASSERT_EQ(s.NormalBitmap.PixelFormat(), TPixelFormat::pf32bit);
+    ASSERT_EQ(s.States.Normal.PixelFormat(), TPixelFormat::pf32bit);
     s.ListBox1Click(1);
     s.CheckBox1Click(false); // hides the glass
-    for (const TBitmap* state : {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap}) {
+    for (const TBitmap* state : {&s.States.Normal, &s.States.Pressed, &s.States.Inactive}) {
         EXPECT_EQ(state->PixelFormat(), TPixelFormat::pf24bit);
         EXPECT_EQ(state->Pixel(22, 4), kSky);
         EXPECT_EQ(state->Pixel(1, 1), clFuchsia);
     }
     s.CheckBox1Click(true);
-    EXPECT_EQ(s.NormalBitmap.PixelFormat(), TPixelFormat::pf32bit);
+    EXPECT_EQ(s.States.Normal.PixelFormat(), TPixelFormat::pf32bit);
     ExpectAsAFreshOpen(s);
 }
 
 TEST_F(Recompose, AFailureLeavesTheStatesAsDrawnUpToIt)
 {
     TSkinSession& s = Open("[Quad]\nImage=quad.bmp\nPosX=5\nPosY=2\n[Glass]\nImage=glass.png\nPosX=20\nPosY=2\n");
-    ASSERT_EQ(s.NormalBitmap.PixelFormat(), TPixelFormat::pf32bit);
+    ASSERT_EQ(s.States.Normal.PixelFormat(), TPixelFormat::pf32bit);
     // The glass is damaged on disk: the composition fails at it, after the
     // window, its mask and the quad are drawn, before anything is widened.
     std::ofstream(fx.SkinDir() / "glass.png", std::ios::binary | std::ios::trunc) << "not a picture at all";
     EXPECT_ANY_THROW(s.Recompose());
-    for (const TBitmap* state : {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap}) {
+    for (const TBitmap* state : {&s.States.Normal, &s.States.Pressed, &s.States.Inactive}) {
         EXPECT_EQ(state->PixelFormat(), TPixelFormat::pf24bit);
         EXPECT_EQ(state->Pixel(6, 3), kRed);
         EXPECT_EQ(state->Pixel(22, 4), kSky);
@@ -133,8 +136,8 @@ TEST_F(Recompose, ALookThatFailsFailsTheCompositionWhereItsElementStands)
 {
     TSkinSession& s = Open("[Quad]\nImage=quad.bmp\nPosX=5\nPosY=2\n[Glass]\nImage=glass.png\nPosX=20\nPosY=2\n"
                            "[Late]\nImage=quad.bmp\nPosX=30\nPosY=2\n");
-    ASSERT_EQ(s.NormalBitmap.Pixel(31, 3), kRed);
-    s.Btns[2].ImagePath = "glass.png";
+    ASSERT_EQ(s.States.Normal.Pixel(31, 3), kRed);
+    s.Document.Btns[2].ImagePath = "glass.png";
     const auto folder = std::filesystem::current_path();
     struct TBack {
         std::filesystem::path Folder;
@@ -145,7 +148,7 @@ TEST_F(Recompose, ALookThatFailsFailsTheCompositionWhereItsElementStands)
     std::filesystem::current_path(gone);
     std::filesystem::remove(gone);
     EXPECT_THROW(s.Recompose(), std::filesystem::filesystem_error);
-    for (const TBitmap* state : {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap}) {
+    for (const TBitmap* state : {&s.States.Normal, &s.States.Pressed, &s.States.Inactive}) {
         EXPECT_EQ(state->PixelFormat(), TPixelFormat::pf24bit);
         EXPECT_EQ(state->Pixel(6, 3), kRed);
         EXPECT_EQ(state->Pixel(22, 4), kSky);
@@ -160,7 +163,7 @@ TEST_F(Recompose, TheWindowIsReadAgainWhenItChangesAndFailsWhenGone)
 {
     constexpr TColor kGreen = RGBColor(0, 255, 0);
     TSkinSession& s = Open("");
-    ASSERT_EQ(s.NormalBitmap.Pixel(20, 10), kSky);
+    ASSERT_EQ(s.States.Normal.Pixel(20, 10), kSky);
     s.Recompose();
     const auto window = fx.SkinDir() / "win.bmp";
     const auto stamp = std::filesystem::last_write_time(window);
@@ -168,20 +171,20 @@ TEST_F(Recompose, TheWindowIsReadAgainWhenItChangesAndFailsWhenGone)
     // Same size: only the time tells the versions apart.
     std::filesystem::last_write_time(window, stamp + std::chrono::seconds(2));
     s.Recompose();
-    for (const TBitmap* state : {&s.NormalBitmap, &s.PressedBitmap, &s.InactiveBitmap, &s.Image1.Picture}) {
+    for (const TBitmap* state : {&s.States.Normal, &s.States.Pressed, &s.States.Inactive, &s.Image1.Picture}) {
         EXPECT_EQ(state->Pixel(20, 10), kGreen);
         EXPECT_EQ(state->Pixel(1, 1), clFuchsia);
     }
 
     std::filesystem::remove(window);
-    const TBitmap before = s.NormalBitmap;
+    const TBitmap before = s.States.Normal;
     try {
         s.Recompose();
         FAIL() << "a composition without its window file succeeded";
     } catch (const EFOpenError& e) {
         EXPECT_EQ(std::string(e.what()), EFOpenError(window, ENOENT).what());
     }
-    EXPECT_TRUE(s.NormalBitmap == before);
+    EXPECT_TRUE(s.States.Normal == before);
     EXPECT_EQ(s.Image1.Picture.Pixel(20, 10), kGreen);
 }
 
@@ -195,8 +198,8 @@ TEST_F(Recompose, FindsTheFileANameStandsForAsTheFilesChange)
     write("exact.bmp", kRed);
     write("other.bmp", kRed);
     TSkinSession& s = Open("[Exact]\nImage=exact.bmp\nPosX=5\nPosY=2\n[Other]\nImage=OTHER.bmp\nPosX=12\nPosY=2\n");
-    EXPECT_EQ(s.NormalBitmap.Pixel(6, 3), kRed);
-    EXPECT_EQ(s.NormalBitmap.Pixel(13, 3), kRed);
+    EXPECT_EQ(s.States.Normal.Pixel(6, 3), kRed);
+    EXPECT_EQ(s.States.Normal.Pixel(13, 3), kRed);
     s.Recompose();
 
     // The exact file goes and one of another letter case comes; the name
@@ -205,14 +208,14 @@ TEST_F(Recompose, FindsTheFileANameStandsForAsTheFilesChange)
     write("EXACT.BMP", kGreen);
     write("OTHER.bmp", kBlue);
     s.Recompose();
-    EXPECT_EQ(s.NormalBitmap.Pixel(6, 3), kGreen);
-    EXPECT_EQ(s.NormalBitmap.Pixel(13, 3), kBlue);
+    EXPECT_EQ(s.States.Normal.Pixel(6, 3), kGreen);
+    EXPECT_EQ(s.States.Normal.Pixel(13, 3), kBlue);
     ExpectAsAFreshOpen(s);
 
     // Gone altogether: not drawn.
     std::filesystem::remove(fx.SkinDir() / "EXACT.BMP");
     s.Recompose();
-    EXPECT_EQ(s.NormalBitmap.Pixel(6, 3), kSky);
+    EXPECT_EQ(s.States.Normal.Pixel(6, 3), kSky);
     ExpectAsAFreshOpen(s);
 }
 
