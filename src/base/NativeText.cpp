@@ -6,7 +6,10 @@ namespace o2t {
 
 namespace fs = std::filesystem;
 
-std::optional<AnsiString> TryNativeToText(const fs::path& path) { return Utf8ToAnsi(path.string()); }
+std::optional<AnsiString> TryNativeToText(const fs::path& path)
+{
+    return Utf8ToAnsi(path.string());
+}
 
 AnsiString NativeToText(const fs::path& path)
 {

@@ -23,7 +23,7 @@ namespace {
 // every half second once the batch has run for a second; nothing at all
 // when standard error is not a terminal.
 class TProgressLine {
-public:
+  public:
     TProgressLine(std::ostream& err, bool terminal) : err_(err), terminal_(terminal) {}
 
     void Show(std::size_t done, std::size_t jobs)
@@ -43,7 +43,7 @@ public:
         if (shown_) err_ << '\n' << std::flush;
     }
 
-private:
+  private:
     std::ostream& err_;
     bool terminal_;
     bool shown_ = false;
@@ -69,8 +69,9 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
                  "there, into the same relative place below OUTDIR");
     command->add_option("DIR", options->Roots, "Folders (or skin files, or archives) to convert")->required();
     command->add_option("-o,--output", options->OutDir, "The output folder")->required();
-    command->add_option("-j,--jobs", options->Jobs,
-                        "Skins converted at a time, and threads at work (default: the number of cores)")
+    command
+        ->add_option("-j,--jobs", options->Jobs,
+                     "Skins converted at a time, and threads at work (default: the number of cores)")
         ->check(CLI::Range(1u, 256u));
     command->add_flag("--bmp", options->Bmp, "Write BMP images instead of PNG");
     command->add_flag("--report", options->Report,
@@ -93,8 +94,8 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
             // -j counts threads as well as skins: while every worker converts
             // a skin, or where one thread is all that was granted, a save
             // encodes its main images one after the other.
-            batch.Convert.Encoding = batch.Workers > 1 || granted <= 1 ? TMainImageEncoding::OneByOne
-                                                                       : TMainImageEncoding::SideBySide;
+            batch.Convert.Encoding =
+                batch.Workers > 1 || granted <= 1 ? TMainImageEncoding::OneByOne : TMainImageEncoding::SideBySide;
             if (options->Report)
                 batch.OnSkin = [](const TBatchSkinDone& skin, bool finished) {
                     if (finished && skin.Converted) WriteReportFile(ReportFileFor(skin.Output), *skin.Report);

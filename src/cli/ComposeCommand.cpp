@@ -32,7 +32,7 @@ void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
             for (const auto& [name, state] : pictures) {
                 TBitmap picture = *state;
                 picture.SetPixelFormat(TPixelFormat::pf24bit);
-                SaveImageFile(options->OutDir / name, picture, true);
+                SaveImageFile(options->OutDir / name, picture, TImageFormat::Png);
                 context.Out << (options->OutDir / name).string() << ".png\n";
             }
             return 0;

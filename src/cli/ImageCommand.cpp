@@ -31,8 +31,8 @@ void AddImageCommand(CLI::App& app, TCliContext& context, TCommandAction& action
                 LoadImageFile(options->File, color);
             }
             std::filesystem::path prefix = options->Prefix;
-            SaveImageFile(prefix, color, false);
-            if (hasAlpha) SaveImageFile(prefix.string() + "-mask", alpha, false);
+            SaveImageFile(prefix, color, TImageFormat::Bmp);
+            if (hasAlpha) SaveImageFile(prefix.string() + "-mask", alpha, TImageFormat::Bmp);
             TJsonWriter json(context.Out);
             json.BeginObject();
             json.Field("width", color.Width());

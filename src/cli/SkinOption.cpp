@@ -4,8 +4,9 @@ namespace o2t {
 
 void TSkinOption::AddTo(CLI::App& command)
 {
-    command.add_option("SKIN", Skin,
-                       "The skin setting file (.ini), an archive (.zip, .lzh) holding skins, or a folder of skins")
+    command
+        .add_option("SKIN", Skin,
+                    "The skin setting file (.ini), an archive (.zip, .lzh) holding skins, or a folder of skins")
         ->required();
     command.add_option("--skin", SkinName,
                        "Which skin of the archive or folder: its path inside it, its file name or its base name "

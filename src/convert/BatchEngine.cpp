@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool HasIniExtension(const fs::path& p) { return FoldAscii(p.extension().string()) == ".ini"; }
+bool HasIniExtension(const fs::path& p)
+{
+    return FoldAscii(p.extension().string()) == ".ini";
+}
 
 fs::path WithSsf(const fs::path& p)
 {
@@ -30,10 +33,9 @@ fs::path WithSsf(const fs::path& p)
 // The workers' shared state: the next job, the results, and the one lock
 // the callbacks run under.
 class TBatchRun {
-public:
+  public:
     TBatchRun(const std::vector<TBatchJob>& jobs, const fs::path& outDir, const TBatchOptions& options)
-        : jobs_(jobs), outDir_(outDir), options_(options),
-          images_(std::make_shared<TImageCache>(options.ImageBudget))
+        : jobs_(jobs), outDir_(outDir), options_(options), images_(std::make_shared<TImageCache>(options.ImageBudget))
     {
     }
 
@@ -45,9 +47,8 @@ public:
             if (job.Archive)
                 RunArchive(job);
             else
-                RunSkin(job, job.Skin, job.Output, [&](TSkinDocument& d, const TReadSettings& s) {
-                    ReadSkin(d, job.Skin, s);
-                });
+                RunSkin(job, job.Skin, job.Output,
+                        [&](TSkinDocument& d, const TReadSettings& s) { ReadSkin(d, job.Skin, s); });
             std::lock_guard lock(mutex_);
             ++jobsDone_;
             if (options_.OnProgress) options_.OnProgress(jobsDone_, jobs_.size());
@@ -62,7 +63,7 @@ public:
         return std::move(result_);
     }
 
-private:
+  private:
     using TOpen = std::function<void(TSkinDocument&, const TReadSettings&)>;
 
     bool Cancelled() const { return options_.Cancel && options_.Cancel->load(); }
@@ -106,7 +107,8 @@ private:
             Tell({shown, output, true, {}, &document.Report}, true);
             result_.Converted.push_back(output);
             const TReportCounts counts = document.Report.Counts();
-            for (std::size_t k = 0; k < kReportKinds; ++k) result_.Notes[k] += counts[k];
+            for (std::size_t k = 0; k < kReportKinds; ++k)
+                result_.Notes[k] += counts[k];
         } catch (const std::exception& e) {
             Failed(shown, e);
         }
@@ -189,9 +191,11 @@ TBatchResult RunBatch(const std::vector<TBatchJob>& jobs, const fs::path& outDir
     TBatchRun run(jobs, outDir, options);
     const unsigned workers = std::max(1u, std::min<unsigned>(options.Workers, static_cast<unsigned>(jobs.size())));
     std::vector<std::thread> threads;
-    for (unsigned t = 1; t < workers; ++t) threads.emplace_back([&run] { run.Work(); });
+    for (unsigned t = 1; t < workers; ++t)
+        threads.emplace_back([&run] { run.Work(); });
     run.Work();
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
     return run.Result();
 }
 

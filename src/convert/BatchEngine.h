@@ -37,15 +37,15 @@ struct TBatchSkinDone {
     std::filesystem::path Skin;   // as shown: the skin file, or the archive with the skin's path inside it
     std::filesystem::path Output; // the target skin file (when it got that far)
     bool Converted = false;
-    std::string Message;            // the error report's text of a failure
+    std::string Message;                       // the error report's text of a failure
     const TConversionReport* Report = nullptr; // the skin's notes, for a converted skin
 };
 
 struct TBatchOptions {
-    TSessionPaths Paths;               // side files; each skin's "tmp" goes to a private folder
-    TStringList NotShowCaptions;       // read once for the whole batch
-    TConvertOptions Convert;           // display and save options (next faces are mapped by the batch)
-    unsigned Workers = 1;              // skins converted at a time
+    TSessionPaths Paths;                          // side files; each skin's "tmp" goes to a private folder
+    TStringList NotShowCaptions;                  // read once for the whole batch
+    TConvertOptions Convert;                      // display and save options (next faces are mapped by the batch)
+    unsigned Workers = 1;                         // skins converted at a time
     std::size_t ImageBudget = 256u * 1024 * 1024; // decoded images kept, shared by every worker
     // Called as each skin starts (Converted false, no message) and ends,
     // one call at a time, on the worker's thread.

@@ -29,11 +29,11 @@ bool IsNextFace(const AnsiString& name) { return name.compare(0, 8, "nextface") 
 // for one after the other), then written one after the other in their fixed
 // order, so that a failure leaves the same files as writing them one by one
 // would.
-void SaveMainImages(const TOutputNames& names, const TStateBitmaps& states, bool asPng, TMainImageEncoding encoding,
-                    std::vector<fs::path>& written)
+void SaveMainImages(const TOutputNames& names, const TStateBitmaps& states, TImageFormat format,
+                    TMainImageEncoding encoding, std::vector<fs::path>& written)
 {
     const TBitmap &normal = states.Normal, &pressed = states.Pressed, &inactive = states.Inactive;
-    auto encode = [asPng](const TBitmap* bitmap) { return EncodeImageFile(*bitmap, asPng); };
+    auto encode = [format](const TBitmap* bitmap) { return EncodeImageFile(*bitmap, format); };
     // Deferred, a worker's encoding runs in its wait below, on this thread.
     const std::launch policy = encoding == TMainImageEncoding::SideBySide ? std::launch::async : std::launch::deferred;
     std::future<std::vector<std::uint8_t>> pressedBytes = std::async(policy, encode, &pressed);
@@ -66,7 +66,8 @@ public:
     TConversion(TSkinDocument& document, TComposer& composer, const TSessionPaths& paths, const fs::path& chosenPath,
                 const TConvertOptions& options, std::vector<fs::path>& written)
         : s_(document), composer_(composer), paths_(paths), options_(options), written_(written),
-          names_(DeriveOutputNames(chosenPath, options.SaveAsPng)), asPng_(options.SaveAsPng)
+          format_(options.SaveAsPng ? TImageFormat::Png : TImageFormat::Bmp),
+          names_(DeriveOutputNames(chosenPath, format_))
     {
     }
 
@@ -93,7 +94,7 @@ public:
         if (playlist >= 0) CutPlaylist(s_.Btns[playlist]);
 
         lines_.AddHeader(names_.BaseName, s_.FaceName);
-        SaveMainImages(names_, states_, asPng_, options_.Encoding, written_);
+        SaveMainImages(names_, states_, format_, options_.Encoding, written_);
         lines_.Add("MainBitmap " + names_.ImageReference("main"));
         lines_.Add("MainBitmapPressed " + names_.ImageReference("main-pressed"));
         lines_.Add("MainBitmapInactive " + names_.ImageReference("main-inavtive"));
@@ -142,7 +143,7 @@ private:
 
     void SaveImage(const char* name, const TBitmap& bitmap)
     {
-        SaveImageFile(names_.ImageBase(name), bitmap, asPng_);
+        SaveImageFile(names_.ImageBase(name), bitmap, format_);
         NoteWritten(name);
     }
 
@@ -182,12 +183,12 @@ private:
     {
         if (e.Name != elementName || !s_.SkinFileExists(e.ImagePath)) return;
         const fs::path file = s_.NativePath(e.ImagePath);
-        ExportElementImage(names_.ImageBase(base.c_str()), file, e, 0, asPng_, &composer_.Images());
+        ExportElementImage(names_.ImageBase(base.c_str()), file, e, 0, format_, &composer_.Images());
         NoteWritten(base.c_str());
         lines_.Add(word + "Bitmap " + names_.ImageReference(base.c_str()));
         if (e.PushButton) {
             const std::string pressed = base + "-pressed";
-            ExportElementImage(names_.ImageBase(pressed.c_str()), file, e, 1, asPng_, &composer_.Images());
+            ExportElementImage(names_.ImageBase(pressed.c_str()), file, e, 1, format_, &composer_.Images());
             NoteWritten(pressed.c_str());
             lines_.Add(word + "BitmapPressed " + names_.ImageReference(pressed.c_str()));
         } else {
@@ -202,9 +203,9 @@ private:
     const TSessionPaths& paths_;
     const TConvertOptions& options_;
     std::vector<fs::path>& written_;
+    TImageFormat format_;
     TOutputNames names_;
     TStateBitmaps states_;
-    bool asPng_;
     TTargetSkinLines lines_;
     TBitmap playlistCut_;
 };

@@ -7,7 +7,7 @@
 namespace o2t {
 
 void ExportElementImage(const std::filesystem::path& imageBase, const std::filesystem::path& imageFile,
-                        const TBtn& element, int state, bool asPng, TImageCache* cache)
+                        const TBtn& element, int state, TImageFormat format, TImageCache* cache)
 {
     const int top = state == 1 && element.PushButton ? element.StateHeight : 0;
     TBitmap output;
@@ -25,8 +25,8 @@ void ExportElementImage(const std::filesystem::path& imageBase, const std::files
         else
             CopyRect(output, 0, 0, color, source);
     }
-    if (asPng) output.SetPixelFormat(TPixelFormat::pf24bit);
-    SaveImageFile(imageBase, output, asPng);
+    if (format == TImageFormat::Png) output.SetPixelFormat(TPixelFormat::pf24bit);
+    SaveImageFile(imageBase, output, format);
 }
 
 } // namespace o2t

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "image/GraphicUnit.h"
 #include "skin/TBtn.h"
 
 namespace o2t {
@@ -13,6 +14,6 @@ class TImageCache;
 // state 0 is the normal state, 1 the pressed one (the normal one when the
 // image is no push button). Writes imageBase + ".png" or ".bmp".
 void ExportElementImage(const std::filesystem::path& imageBase, const std::filesystem::path& imageFile,
-                        const TBtn& element, int state, bool asPng, TImageCache* cache = nullptr);
+                        const TBtn& element, int state, TImageFormat format, TImageCache* cache = nullptr);
 
 } // namespace o2t

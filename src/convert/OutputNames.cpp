@@ -18,7 +18,7 @@ std::string AsciiLower(std::string s)
 
 } // namespace
 
-TOutputNames DeriveOutputNames(const fs::path& chosenPath, bool asPng)
+TOutputNames DeriveOutputNames(const fs::path& chosenPath, TImageFormat format)
 {
     TOutputNames names;
     const fs::path absolute = fs::absolute(chosenPath);
@@ -35,7 +35,7 @@ TOutputNames DeriveOutputNames(const fs::path& chosenPath, bool asPng)
     names.BaseName = *baseText;
     names.ImageFolder = names.OutputFolder / (stem + "-img");
     names.ImageFolderName = names.BaseName + "-img";
-    names.ImageExtension = asPng ? ".png" : ".bmp";
+    names.ImageExtension = ImageExtension(format);
     return names;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/AnsiText.h"
+#include "image/GraphicUnit.h"
 
 namespace o2t {
 
@@ -24,6 +25,6 @@ struct TOutputNames {
 
 // Throws EO2TError when the base name cannot be written as code page 932
 // text, which the target file needs.
-TOutputNames DeriveOutputNames(const std::filesystem::path& chosenPath, bool asPng);
+TOutputNames DeriveOutputNames(const std::filesystem::path& chosenPath, TImageFormat format);
 
 } // namespace o2t

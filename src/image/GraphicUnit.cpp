@@ -125,23 +125,24 @@ TColor GetTransparentColor(const std::filesystem::path& fileName, TImageCache* c
     return Decode(fileName, TDecodeAs::Png, cache)->TransparentColor;
 }
 
-std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, bool asPng)
+const char* ImageExtension(TImageFormat format) { return format == TImageFormat::Png ? ".png" : ".bmp"; }
+
+std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, TImageFormat format)
 {
     if (bitmap.Empty()) {
         TBitmap placeholder;
         placeholder.SetSize(1, 1);
         placeholder.SetPixel(0, 0, clFuchsia);
-        return asPng ? EncodePng(placeholder) : EncodeBmp(placeholder);
+        return format == TImageFormat::Png ? EncodePng(placeholder) : EncodeBmp(placeholder);
     }
-    return asPng ? EncodePng(bitmap) : EncodeBmp(bitmap);
+    return format == TImageFormat::Png ? EncodePng(bitmap) : EncodeBmp(bitmap);
 }
 
-bool SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, bool asPng)
+void SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, TImageFormat format)
 {
     std::filesystem::path fileName = baseName;
-    fileName += asPng ? ".png" : ".bmp";
-    WriteFileAtomic(fileName, EncodeImageFile(bitmap, asPng));
-    return true;
+    fileName += ImageExtension(format);
+    WriteFileAtomic(fileName, EncodeImageFile(bitmap, format));
 }
 
 } // namespace o2t

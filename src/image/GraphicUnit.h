@@ -17,6 +17,12 @@ namespace o2t {
 
 enum class TImageKind { None, Png, Bmp };
 
+// The kind of image file a bitmap is written as.
+enum class TImageFormat { Png, Bmp };
+
+// ".png" or ".bmp".
+const char* ImageExtension(TImageFormat format);
+
 // ".png" or ".bmp" in any letter case; anything else is no image.
 TImageKind ImageKindOf(const std::filesystem::path& path);
 
@@ -65,9 +71,9 @@ TColor GetTransparentColor(const std::filesystem::path& fileName, TImageCache* c
 
 // The bytes of the file SaveImageFile writes. An image file cannot be empty:
 // an empty bitmap becomes one transparent (fuchsia) pixel.
-std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, bool asPng);
+std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, TImageFormat format);
 
-// Writes baseName + ".png" or ".bmp". Returns true; failures throw.
-bool SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, bool asPng);
+// Writes baseName + ".png" or ".bmp"; throws EFCreateError.
+void SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, TImageFormat format);
 
 } // namespace o2t

@@ -39,7 +39,7 @@ enum class TCompositionUse { Preview, Save };
 void ShowAnalyzers(TSkinDocument& document, bool shown);
 
 class TComposer {
-public:
+  public:
     // Images decoded into the cache given (shared with the reader and, in a
     // batch, with other composers), or into one of its own.
     explicit TComposer(std::shared_ptr<TImageCache> images = std::make_shared<TImageCache>());
@@ -50,8 +50,7 @@ public:
     // Composes the document into the three state bitmaps. The document takes
     // the character set of each caption drawn and the notes on substituted
     // fonts. A failure leaves the states part-drawn.
-    void Compose(TSkinDocument& document, const TDisplayOptions& options, TCompositionUse use,
-                 TStateBitmaps& states);
+    void Compose(TSkinDocument& document, const TDisplayOptions& options, TCompositionUse use, TStateBitmaps& states);
 
     // The size of the picture of the skin's (last) window element, looked at
     // as a composition looks at it; none for a skin without one.
@@ -72,7 +71,7 @@ public:
         ++maskVersion_;
     }
 
-private:
+  private:
     // A span of one row that the window mask paints: in one colour, or (a
     // soft edge, whose colour changes every pixel or two) from pixels made
     // ready in both layouts, so that it is one copy rather than many runs.
@@ -95,8 +94,8 @@ private:
         bool AlphaFirst = true;
         bool operator==(const TMaskSource& o) const
         {
-            return File == o.File && Stamp.Size == o.Stamp.Size && Stamp.MTimeNs == o.Stamp.MTimeNs &&
-                   Key == o.Key && AlphaFirst == o.AlphaFirst;
+            return File == o.File && Stamp.Size == o.Stamp.Size && Stamp.MTimeNs == o.Stamp.MTimeNs && Key == o.Key &&
+                   AlphaFirst == o.AlphaFirst;
         }
     };
 

@@ -43,29 +43,10 @@ void TSkinSession::CheckBox8Click(bool ticked)
     Recompose();
 }
 
-void TSkinSession::CheckBox3Click(bool ticked)
-{
-    CheckBox3 = ticked;
-    Recompose();
-}
-
 void TSkinSession::CheckBox4Click(bool ticked)
 {
     CheckBox4 = ticked;
     ShowAnalyzers(Document, ticked);
-    Recompose();
-}
-
-void TSkinSession::CheckBox7Click(bool ticked)
-{
-    // The composer makes the window mask anew for the other choice.
-    CheckBox7 = ticked;
-    Recompose();
-}
-
-void TSkinSession::CheckBox10Click(bool ticked)
-{
-    CheckBox10 = ticked;
     Recompose();
 }
 

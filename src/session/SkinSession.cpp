@@ -72,7 +72,8 @@ void TSkinSession::Recompose()
     composer_.Compose(Document, DisplayOptions(), TCompositionUse::Preview, States);
     const std::pair<TPreviewImage*, const TBitmap*> pictures[] = {
         {&Image1, &States.Normal}, {&Image2, &States.Pressed}, {&Image3, &States.Inactive}};
-    for (auto [image, state] : pictures) CopyRect(image->Picture, 0, 0, *state, {0, 0, state->Width(), state->Height()});
+    for (auto [image, state] : pictures)
+        CopyRect(image->Picture, 0, 0, *state, {0, 0, state->Width(), state->Height()});
 }
 
 void TSkinSession::WriteTargetSkin(const std::filesystem::path& path)

@@ -35,7 +35,7 @@ struct TPreviewImage {
 };
 
 class TSkinSession {
-public:
+  public:
     // Side files and "tmp" where the program keeps them.
     TSkinSession();
     explicit TSkinSession(TSessionPaths paths);
@@ -47,9 +47,9 @@ public:
     TStateBitmaps States;
 
     // --- what the window shows ---
-    std::string Title = Document.Title();       // UTF-8
-    std::filesystem::path SaveFileName;         // the name File > Save proposes
-    int ItemIndex = -1;                         // ListBox1's selected row
+    std::string Title = Document.Title();            // UTF-8
+    std::filesystem::path SaveFileName;              // the name File > Save proposes
+    int ItemIndex = -1;                              // ListBox1's selected row
     TPreviewImage Image1{0, 0, 210, 210, true, {}};  // "Normal"
     TPreviewImage Image2{0, 0, 220, 220, false, {}}; // "Pressed"
     TPreviewImage Image3{0, 0, 200, 200, false, {}}; // "Inactive"
@@ -85,10 +85,25 @@ public:
     void CheckBox1Click(bool ticked);
     void CheckBox2Click(bool ticked);
     void CheckBox8Click(bool ticked);
-    void CheckBox3Click(bool ticked);
-    void CheckBox4Click(bool ticked);
-    void CheckBox7Click(bool ticked);
-    void CheckBox10Click(bool ticked);
+    void CheckBox4Click(bool ticked); // also shows or hides every analyzer
+    // The other options need only the box and a recomposition (the composer
+    // makes the window mask anew for the other alpha choice).
+    void CheckBox3Click(bool ticked)
+    {
+        CheckBox3 = ticked;
+        Recompose();
+    }
+    void CheckBox7Click(bool ticked)
+    {
+        CheckBox7 = ticked;
+        Recompose();
+    }
+    void CheckBox10Click(bool ticked)
+    {
+        CheckBox10 = ticked;
+        Recompose();
+    }
+    // Only the next save reads it.
     void CheckBox6Click(bool ticked) { CheckBox6 = ticked; }
     // Selecting a row: fills the panel, sets the element's boxes (running
     // their actions when they change), and marks the element with a focus
@@ -110,7 +125,7 @@ public:
     const TStringList& NotShowCaptions() const { return settings_.NotShowCaptions; }
     TComposer& Composer() { return composer_; }
 
-private:
+  private:
     // After an open: the title, the save name, the pictures' size, the first
     // row, and the first composition.
     void Opened();

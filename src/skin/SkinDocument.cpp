@@ -18,7 +18,10 @@ fs::path TSkinDocument::NativePath(const AnsiString& text, TNameMatch* match) co
                                 : ResolveSkinFile(fs::current_path(), text, match);
 }
 
-bool TSkinDocument::SkinFileExists(const AnsiString& text) const { return FileExists(NativePath(text)); }
+bool TSkinDocument::SkinFileExists(const AnsiString& text) const
+{
+    return FileExists(NativePath(text));
+}
 
 fs::path TSkinDocument::ProposedSaveName(const fs::path& skinFile) const
 {

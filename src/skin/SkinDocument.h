@@ -23,9 +23,9 @@ struct TSkinDocument {
     static constexpr int kTableSlots = 101;
 
     std::vector<TBtn> Btns = std::vector<TBtn>(kTableSlots, ResetBtn()); // kTableSlots records
-    TStringList Rows;                // the element list: section names as written
-    TStringList SectionNames;        // every section of the file
-    AnsiString SkinDir;              // folder of the skin file as text, with its separator
+    TStringList Rows;                                                    // the element list: section names as written
+    TStringList SectionNames;                                            // every section of the file
+    AnsiString SkinDir;               // folder of the skin file as text, with its separator
     std::filesystem::path SkinFolder; // the same folder, native
     AnsiString FaceName;
     std::array<AnsiString, 5> NextFaces;

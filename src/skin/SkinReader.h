@@ -17,8 +17,8 @@ class TSkinArchive;
 
 // What an open needs beside the skin file.
 struct TReadSettings {
-    TSessionPaths Paths;         // "CommandID.dat", read at every open; "tmp", written
-    TStringList NotShowCaptions; // read once at start; its first line is not an entry
+    TSessionPaths Paths;           // "CommandID.dat", read at every open; "tmp", written
+    TStringList NotShowCaptions;   // read once at start; its first line is not an entry
     TImageCache* Images = nullptr; // decoded images, shared with the composer
 };
 

@@ -23,7 +23,8 @@ TSkinSource::TSkinSource(const fs::path& path) : path_(path)
 std::vector<std::string> TSkinSource::Names() const
 {
     std::vector<std::string> names;
-    for (const TArchiveSkin& skin : skins_) names.push_back(skin.Name);
+    for (const TArchiveSkin& skin : skins_)
+        names.push_back(skin.Name);
     return names;
 }
 
@@ -34,7 +35,10 @@ std::size_t TSkinSource::Find(std::string_view name) const
     throw EArchiveError("--skin は書庫 (.zip, .lzh) とフォルダーにだけ使えます: \"" + path_.string() + "\"");
 }
 
-fs::path TSkinSource::RecentPath(std::size_t index) const { return archive_ ? path_ : SkinFile(index); }
+fs::path TSkinSource::RecentPath(std::size_t index) const
+{
+    return archive_ ? path_ : SkinFile(index);
+}
 
 void TSkinSource::Read(TSkinDocument& document, std::size_t index, const TReadSettings& settings) const
 {

@@ -16,7 +16,7 @@
 namespace o2t {
 
 class TSkinSource {
-public:
+  public:
     // Extracts an archive (".zip", ".lzh", ".lha") or searches a folder;
     // anything else is taken for a skin file, read when it is opened.
     // Throws what extracting or searching throws.
@@ -40,7 +40,7 @@ public:
     // Reads the chosen skin into the document (see ReadSkin).
     void Read(TSkinDocument& document, std::size_t index, const TReadSettings& settings) const;
 
-private:
+  private:
     std::filesystem::path path_;
     std::shared_ptr<const TSkinArchive> archive_; // for an archive only
     bool folder_ = false;

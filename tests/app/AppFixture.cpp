@@ -124,7 +124,7 @@ void TAppFixture::WriteBmp(const QString& relative, int width, int height,
             bitmap.SetPixel(x, y, colour(x, y));
     fs::path base = SkinDir() / QStringToPath(relative);
     fs::create_directories(base.parent_path());
-    SaveImageFile(base.replace_extension(), bitmap, false);
+    SaveImageFile(base.replace_extension(), bitmap, TImageFormat::Bmp);
 }
 
 QString TAppFixture::WritePartsSkin() const

@@ -59,6 +59,33 @@ TEST_F(ArchiveCommands, ConvertWritesBesideTheArchiveAndChoosesWithSkin)
     EXPECT_EQ(notAnArchive.Status, 1);
 }
 
+// A folder is taken as the window takes it: its shallowest skin, or --skin's.
+TEST_F(ArchiveCommands, CommandsOpenTheSkinsOfAFolder)
+{
+    const fs::path folder = fx.Root() / "unpacked";
+    fs::create_directories(folder);
+    fs::copy(testsupport::SourceDir() / "examples" / "skins" / "Aozora", folder / "deep", fs::copy_options::recursive);
+    fs::copy_file(folder / "deep" / "Yuuyake.ini", folder / "Top.ini");
+    fs::copy(folder / "deep" / "images", folder / "images");
+    const fs::path output = fx.Root() / "out.ssf";
+
+    const auto shallowest = RunO2t(Args({"convert", folder.string(), "-o", output.string()}));
+    ASSERT_EQ(shallowest.Status, 0) << shallowest.Err;
+    TStringList lines;
+    LoadLines(output, lines);
+    EXPECT_EQ(lines.at(0), "SkinName out");
+    EXPECT_EQ(lines.at(1), "About Yuuyake"); // Top.ini is a copy of Yuuyake.ini
+
+    const auto chosen = RunO2t(Args({"inspect", folder.string(), "--skin", "deep/Aozora.ini"}));
+    ASSERT_EQ(chosen.Status, 0) << chosen.Err;
+    EXPECT_NE(chosen.Out.find("\"FaceName\": \"Aozora\""), std::string::npos);
+
+    const auto unknown = RunO2t(Args({"check", folder.string(), "--skin", "Nothing"}));
+    EXPECT_EQ(unknown.Status, 1);
+    EXPECT_TRUE(unknown.Err.starts_with("o2t: フォルダー \"" + folder.string() + "\" にスキン \"Nothing\" はありません"))
+        << unknown.Err;
+}
+
 TEST_F(ArchiveCommands, InspectComposeAndCheckOpenTheChosenSkin)
 {
     const auto inspect = RunO2t(Args({"inspect", Zip().string(), "--skin", "青空\\Yuuyake.ini"}));

@@ -39,9 +39,9 @@ TEST(ElementExport, CutsTheRequestedStateOfAPushButton)
     TTempDir dir;
     testsupport::WriteBmp(dir / "seek.bmp", MakeBitmap(100, 40, [](int, int y) { return y < 20 ? kGreen : kBlue; }));
     const TBtn e = Element(100, 20, true);
-    ExportElementImage(dir / "normal", dir / "seek.bmp", e, 0, true);
-    ExportElementImage(dir / "pressed", dir / "seek.bmp", e, 1, true);
-    ExportElementImage(dir / "plain", dir / "seek.bmp", Element(100, 20, false), 1, true);
+    ExportElementImage(dir / "normal", dir / "seek.bmp", e, 0, TImageFormat::Png);
+    ExportElementImage(dir / "pressed", dir / "seek.bmp", e, 1, TImageFormat::Png);
+    ExportElementImage(dir / "plain", dir / "seek.bmp", Element(100, 20, false), 1, TImageFormat::Png);
     const TBitmap normal = Load(dir / "normal.png"), pressed = Load(dir / "pressed.png");
     EXPECT_EQ(normal.Width(), 100);
     EXPECT_EQ(normal.Height(), 20);
@@ -58,7 +58,7 @@ TEST(ElementExport, TransparencyBecomesFuchsia)
     TBtn keyed = Element(2, 1, false);
     keyed.UseColorKey = true;
     keyed.ColorKey = kGreen;
-    ExportElementImage(dir / "keyed", dir / "k.bmp", keyed, 0, false);
+    ExportElementImage(dir / "keyed", dir / "k.bmp", keyed, 0, TImageFormat::Bmp);
     const TBitmap k = Load(dir / "keyed.bmp");
     EXPECT_EQ(k.Pixel(0, 0), clFuchsia);
     EXPECT_EQ(k.Pixel(1, 0), RGBColor(1, 255, 0));
@@ -70,7 +70,7 @@ TEST(ElementExport, TransparencyBecomesFuchsia)
     TBtn alpha = Element(2, 1, false);
     alpha.UseColorKey = true;
     alpha.ColorKey = kGreen;
-    ExportElementImage(dir / "alpha", dir / "a.png", alpha, 0, true);
+    ExportElementImage(dir / "alpha", dir / "a.png", alpha, 0, TImageFormat::Png);
     const TPngImage written = DecodePng(ReadFileBytes(dir / "alpha.png"));
     EXPECT_FALSE(written.HasAlpha);
     EXPECT_EQ(written.Color.PixelFormat(), TPixelFormat::pf24bit);
@@ -78,7 +78,7 @@ TEST(ElementExport, TransparencyBecomesFuchsia)
     EXPECT_EQ(written.Color.Pixel(1, 0), RGBColor(1, 253, 1)); // opaque: within two steps
 
     // As BMP the alpha-drawn image keeps its 32 bits.
-    ExportElementImage(dir / "alpha", dir / "a.png", alpha, 0, false);
+    ExportElementImage(dir / "alpha", dir / "a.png", alpha, 0, TImageFormat::Bmp);
     EXPECT_EQ(Load(dir / "alpha.bmp").PixelFormat(), TPixelFormat::pf32bit);
 }
 
@@ -86,7 +86,7 @@ TEST(ElementExport, PlainCopyKeepsFuchsiaInTheImage)
 {
     TTempDir dir;
     testsupport::WritePng(dir / "p.png", MakeBitmap(2, 1, [](int x, int) { return x == 0 ? clFuchsia : kBlue; }));
-    ExportElementImage(dir / "out", dir / "p.png", Element(2, 1, false), 0, true);
+    ExportElementImage(dir / "out", dir / "p.png", Element(2, 1, false), 0, TImageFormat::Png);
     const TBitmap out = Load(dir / "out.png");
     EXPECT_EQ(out.Pixel(0, 0), clFuchsia);
     EXPECT_EQ(out.Pixel(1, 0), kBlue);

@@ -94,7 +94,9 @@ TEST_F(WindowMaskPaint, PaintsLongRunsAndSoftEdgesExactlyInBothLayouts)
                     const TColor m = maskAt(x, y);
                     const TColor expected = m == clBlack ? (x < 10 ? clFuchsia : kSky) : m == clWhite ? clFuchsia : m;
                     ExpectEveryState(x, y, expected);
-                    if (c.Layout == TPixelFormat::pf32bit) EXPECT_EQ(fx.States().Normal.ScanLine(y)[x * 4 + 3], 0);
+                    if (c.Layout == TPixelFormat::pf32bit) {
+                        EXPECT_EQ(fx.States().Normal.ScanLine(y)[x * 4 + 3], 0);
+                    }
                 }
         }
     }

@@ -26,8 +26,14 @@ TSkinFixture::TSkinFixture() : composer_(std::make_unique<TComposer>())
 
 TSkinFixture::~TSkinFixture() = default;
 
-void TSkinFixture::SetCommandMap(std::string_view text) { WriteBytes(DataDir() / "CommandID.dat", WithCrLf(text)); }
-void TSkinFixture::SetConvertTable(std::string_view text) { WriteBytes(DataDir() / "Convert.dat", WithCrLf(text)); }
+void TSkinFixture::SetCommandMap(std::string_view text)
+{
+    WriteBytes(DataDir() / "CommandID.dat", WithCrLf(text));
+}
+void TSkinFixture::SetConvertTable(std::string_view text)
+{
+    WriteBytes(DataDir() / "Convert.dat", WithCrLf(text));
+}
 void TSkinFixture::SetNotShowCaptions(std::string_view text)
 {
     WriteBytes(DataDir() / "NotShowCaptions.dat", WithCrLf(text));
@@ -70,7 +76,10 @@ void TSkinFixture::OpenArchive(std::shared_ptr<const TSkinArchive> archive, std:
     Compose();
 }
 
-void TSkinFixture::Compose() { composer_->Compose(document_, Display, TCompositionUse::Preview, states_); }
+void TSkinFixture::Compose()
+{
+    composer_->Compose(document_, Display, TCompositionUse::Preview, states_);
+}
 
 std::vector<std::filesystem::path> TSkinFixture::Save(const std::filesystem::path& chosen)
 {

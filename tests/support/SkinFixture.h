@@ -22,7 +22,7 @@ class TSkinSession;
 namespace testsupport {
 
 class TSkinFixture {
-public:
+  public:
     // Side files are the project's own unless replaced with the setters.
     TSkinFixture();
     ~TSkinFixture();
@@ -62,7 +62,7 @@ public:
     // read); defined for the suites that link the session.
     o2t::TSkinSession& Session();
 
-private:
+  private:
     const o2t::TReadSettings& Settings();
 
     TTempDir dir_;

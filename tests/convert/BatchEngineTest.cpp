@@ -1,0 +1,92 @@
+// Converting many skins: every skin is told as it starts and ends, a
+// failure stops only its own skin, and a cancel stops after the skin under
+// way.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "base/LineFile.h"
+#include "convert/BatchEngine.h"
+#include "support/SkinFixture.h"
+
+using namespace o2t;
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TSkinFixture;
+
+class BatchEngine : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        fs::create_directories(fx.Root() / "in");
+        for (const char* name : {"a", "b", "c"})
+            fs::copy(testsupport::SourceDir() / "examples" / "skins" / "Aozora", fx.Root() / "in" / name,
+                     fs::copy_options::recursive);
+        testsupport::WriteBytes(fx.Root() / "in" / "b" / "Broken.ini",
+                                "[Window]\r\nImage=\r\n[X]\r\nOption=CAPTION\r\n");
+        options.Paths = fx.Paths();
+        options.NotShowCaptions = ReadNotShowCaptions(fx.Paths());
+    }
+
+    fs::path Out() const { return fx.Root() / "out"; }
+
+    TSkinFixture fx;
+    TBatchOptions options;
+};
+
+TEST_F(BatchEngine, TellsEverySkinAndGoesOnPastAFailure)
+{
+    const std::vector<TBatchJob> jobs = FindBatchJobs({fx.Root() / "in"}, Out());
+    ASSERT_EQ(jobs.size(), 7u);
+    std::vector<std::string> events;
+    options.Workers = 2;
+    options.OnSkin = [&](const TBatchSkinDone& skin, bool finished) {
+        const std::string name = skin.Skin.lexically_relative(fx.Root() / "in").generic_string();
+        events.push_back((finished ? (skin.Converted ? "done " : "failed ") : "start ") + name);
+        if (finished && skin.Converted) {
+            EXPECT_NE(skin.Report, nullptr);
+        }
+    };
+    std::vector<std::size_t> progress;
+    options.OnProgress = [&](std::size_t done, std::size_t all) {
+        EXPECT_EQ(all, jobs.size());
+        progress.push_back(done);
+    };
+    const TBatchResult result = RunBatch(jobs, Out(), options);
+
+    EXPECT_EQ(result.Converted.size(), 6u);
+    ASSERT_EQ(result.Failures.size(), 1u);
+    EXPECT_EQ(result.Failures[0].Skin, fx.Root() / "in" / "b" / "Broken.ini");
+    EXPECT_EQ(result.Failures[0].Message, "'' は整数ではありません.");
+    EXPECT_FALSE(result.Cancelled);
+    EXPECT_EQ(events.size(), 14u);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "failed b/Broken.ini"), 1);
+    EXPECT_EQ(progress, (std::vector<std::size_t>{1, 2, 3, 4, 5, 6, 7}));
+    // Next faces point at the files the batch writes.
+    TStringList lines;
+    LoadLines(Out() / "c" / "Aozora.ssf", lines);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "SetTargetSSF Yuuyake.ssf"), lines.end());
+}
+
+TEST_F(BatchEngine, ACancelStopsAfterTheSkinUnderWay)
+{
+    const std::vector<TBatchJob> jobs = FindBatchJobs({fx.Root() / "in" / "a", fx.Root() / "in" / "c"}, Out());
+    ASSERT_EQ(jobs.size(), 4u);
+    std::atomic<bool> cancel{false};
+    options.Cancel = &cancel;
+    int started = 0;
+    options.OnSkin = [&](const TBatchSkinDone&, bool finished) {
+        if (!finished && ++started == 2) cancel = true; // while the second skin is under way
+    };
+    const TBatchResult result = RunBatch(jobs, Out(), options);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_EQ(started, 2);
+    EXPECT_EQ(result.Converted.size(), 2u);
+    EXPECT_TRUE(result.Failures.empty());
+    EXPECT_FALSE(fs::exists(Out() / "c"));
+}
+
+} // namespace
