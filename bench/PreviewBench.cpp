@@ -36,7 +36,7 @@ void OpenSkinCold(benchmark::State& state)
     TBenchFolder work;
     auto session = MakeBenchSession(work.Path());
     for (auto _ : state) {
-        session->Images().Clear();
+        session->Composer().Images().Clear();
         session->OpenSkin(skin);
     }
     state.SetItemsProcessed(state.iterations());
@@ -138,7 +138,7 @@ class TBareComposer {
                     CopyRect(canvas, d.X, d.Y, *d.Image, {0, d.Top, d.Width, d.Top + d.Height});
             }
             for (const TBareCaption& c : plan.Captions[s])
-                session_.Fonts().DrawText(canvas, c.X, c.Y, c.Face, c.Points, c.Colour, c.Charset, c.Text);
+                session_.Composer().Fonts().DrawText(canvas, c.X, c.Y, c.Face, c.Points, c.Colour, c.Charset, c.Text);
             for (const TMaskSpan& span : maskSpans_)
                 std::memcpy(canvas.ScanLine(span.Y) + span.X0 * 4, span.Pixels.data(), span.Pixels.size());
             CopyRect(pictures_[s], 0, 0, canvas, whole);
@@ -172,7 +172,7 @@ class TBareComposer {
 
     const TBitmap* Image(const TBtn& e, bool alpha)
     {
-        const auto decoded = session_.Images().Get(
+        const auto decoded = session_.Composer().Images().Get(
             session_.Document.NativePath(e.ImagePath),
             ImageKindOf(session_.Document.NativePath(e.ImagePath)) == TImageKind::Bmp ? TDecodeAs::Bmp : TDecodeAs::Png);
         images_.push_back(decoded);
@@ -185,9 +185,9 @@ class TBareComposer {
         for (int i = 0; i < session_.Document.ElementCount(); ++i) {
             const TBtn& e = session_.Document.Btns[i];
             if (e.Name == "window" || !e.ShowImage || !session_.Document.SkinFileExists(e.ImagePath)) continue;
-            const bool alpha = HasAlphaChannel(session_.Document.NativePath(e.ImagePath), &session_.Images());
+            const bool alpha = HasAlphaChannel(session_.Document.NativePath(e.ImagePath), &session_.Composer().Images());
             const TBitmap* image = Image(e, alpha);
-            const TStateFlags states = ElementStates(e, hideBars);
+            const TStateFlags states = ElementStates(e, hideBars ? TBars::Hidden : TBars::Shown);
             const int height = e.PushButton ? e.StateHeight : e.Height;
             const bool shows[] = {states.ShowNormal, states.ShowPressed, states.ShowInactive};
             for (int s = 0; s < 3; ++s) {
@@ -208,9 +208,9 @@ class TBareComposer {
             c.Points = e.FontSize == 0 ? 10 : e.FontSize;
             c.Colour = ColorFromText(e.FontColor);
             AnsiString name;
-            c.Charset = session_.Fonts().GetFontCharset(c.Face, name);
+            c.Charset = session_.Composer().Fonts().GetFontCharset(c.Face, name);
             c.Text = e.Caption;
-            const TStateFlags states = ElementStates(e, false);
+            const TStateFlags states = ElementStates(e, TBars::Shown);
             const bool shows[] = {states.ShowNormal, states.ShowPressed, states.ShowInactive};
             for (int s = 0; s < 3; ++s)
                 if (shows[s]) plan.Captions[s].push_back(c);

@@ -212,8 +212,6 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
         return element.Name != "window" && element.ShowImage &&
                (use == TCompositionUse::Preview || element.Name != "analyzer");
     };
-    for (int i = 0; i < count; ++i)
-        if (Btns[i].Name == "window" && Btns[i].UseColorKey) UpdateWindowMask(document, Btns[i], options.AlphaFirst);
 
     // A state that the alpha images widened to 32 bits last time is likely
     // to be widened again: its window picture goes in widened at once rather
@@ -234,7 +232,10 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
         for (int i = 0; i < count; ++i) {
             const TBtn& window = Btns[i];
             if (window.Name != "window") continue;
-            const std::shared_ptr<const TDecodedImage> image = WindowImage(document, window.ImagePath);
+            std::filesystem::path own;
+            std::optional<TFileStamp> stamp;
+            const std::filesystem::path& file = LookAtImageFile(document, window.ImagePath, own, stamp);
+            const std::shared_ptr<const TDecodedImage> image = LookedAtImage(file, stamp);
             windowWidth = image ? image->Color.Width() : 0;
             windowHeight = image ? image->Color.Height() : 0;
             for (int k = 0; k < 3; ++k) {
@@ -243,6 +244,7 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
             }
             maskPaint = nullptr;
             if (!window.UseColorKey) continue;
+            if (stamp) UpdateWindowMask({file, *stamp, window.ColorKey, options.AlphaFirst}, image.get());
             maskPaint = &WindowMaskPaint(windowWidth, windowHeight);
             ApplyWindowMask(bitmaps, *maskPaint, windowWidth, windowHeight);
         }
@@ -300,25 +302,14 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
         if (!state->Empty() && FormatRank(state->PixelFormat()) < FormatRank(widest)) state->SetPixelFormat(widest);
 }
 
-void TComposer::UpdateWindowMask(const TSkinDocument& document, const TBtn& window, bool alphaFirst)
+void TComposer::UpdateWindowMask(TMaskSource source, const TDecodedImage* image)
 {
-    // One look at the file: whether it is there, and the version whose
-    // colour and alpha both come from one decoded picture. A window that is
-    // gone keeps the mask it had.
-    std::filesystem::path own;
-    std::optional<TFileStamp> stamp;
-    const std::filesystem::path& file = LookAtImageFile(document, window.ImagePath, own, stamp);
-    if (!stamp) return;
-    TMaskSource source{file, *stamp, window.ColorKey, alphaFirst};
     if (maskSource_ == source) return;
-    // The decoded picture is looked at where the cache keeps it; loading it
-    // would copy the whole window only to drop the copy.
-    const std::shared_ptr<const TDecodedImage> image = LookedAtImage(file, stamp);
-    if (alphaFirst && ImageKindOf(file) == TImageKind::Png && image->HasAlpha) {
+    if (source.AlphaFirst && ImageKindOf(source.File) == TImageKind::Png && image && image->HasAlpha) {
         windowMask_ = image->AlphaMask;
     } else {
         TBitmap mask = image ? image->Color : TBitmap();
-        MaskByColor(mask, window.ColorKey);
+        MaskByColor(mask, source.Key);
         mask.SetPixelFormat(TPixelFormat::pf8bit);
         windowMask_ = std::move(mask);
     }

@@ -99,9 +99,10 @@ class TComposer {
         }
     };
 
-    // Makes the window mask again when the window's file, key or the alpha
-    // choice changed since it was made.
-    void UpdateWindowMask(const TSkinDocument& document, const TBtn& window, bool alphaFirst);
+    // Makes the window mask again, from the window's picture as just looked
+    // at, when its file version, key or the alpha choice changed since it
+    // was made. A window that is gone keeps the mask it had.
+    void UpdateWindowMask(TMaskSource source, const TDecodedImage* image);
     // The window image's transparency painted over the state bitmaps.
     static void ApplyWindowMask(TStateBitmaps& states, const TMaskPaint& paint, int width, int height);
     // What ApplyWindowMask paints, worked out again only when the mask or
