@@ -4,8 +4,7 @@
 // an accepted archive must have its skins inside it, and nothing may be
 // left behind once the archive is closed or refused.
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +14,7 @@
 
 #include "FuzzCheck.h"
 #include "base/Errors.h"
+#include "base/PrivateFolder.h"
 #include "skin/SkinArchive.h"
 
 using namespace o2t;
@@ -32,18 +32,11 @@ constexpr TArchiveLimits kLimits{std::uint64_t{8} << 20, 2000};
 struct TFuzzRoot {
     TFuzzRoot()
     {
-        std::string pattern = (fs::temp_directory_path() / "o2t-fuzz-archive-XXXXXX").string();
-        FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
-        Root = pattern;
         fs::create_directories(Root / "in");
         fs::create_directories(Root / "out");
     }
-    ~TFuzzRoot()
-    {
-        std::error_code ec;
-        fs::remove_all(Root, ec);
-    }
-    fs::path Root;
+    TPrivateFolder Folder{"o2t-fuzz-archive-"};
+    fs::path Root = Folder.Path();
 };
 
 TFuzzRoot& FuzzRoot()
@@ -54,8 +47,10 @@ TFuzzRoot& FuzzRoot()
 
 bool IsInside(const fs::path& file, const fs::path& folder)
 {
-    const std::string f = file.lexically_normal().string(), d = folder.lexically_normal().string() + "/";
-    return f.compare(0, d.size(), d) == 0;
+    // By components, so either separator counts.
+    const fs::path f = file.lexically_normal(), d = folder.lexically_normal();
+    auto [fi, di] = std::mismatch(f.begin(), f.end(), d.begin(), d.end());
+    return di == d.end() && fi != f.end();
 }
 
 // Everything below root is the input, the out folder, or inside the one

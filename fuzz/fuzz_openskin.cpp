@@ -9,7 +9,6 @@
 // no temporary file may be left beside the output.
 
 #include <png.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +23,7 @@
 #include "image/BmpCodec.h"
 #include "image/PngCodec.h"
 #include "base/Errors.h"
+#include "base/PrivateFolder.h"
 #include "session/SkinSession.h"
 
 #if defined(__has_feature)
@@ -103,9 +103,6 @@ class TFuzzFolder {
   public:
     TFuzzFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "o2t-fuzz-XXXXXX").string();
-        FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
-        Root = pattern;
         Data = Root / "data";
         Skin = Root / "skin";
         Out = Root / "out";
@@ -131,13 +128,9 @@ class TFuzzFolder {
         WriteFile(images / "empty.png", "");
         WriteFile(Skin / "next.ini", "[Window]\r\nCommandID=1\r\nImage=images\\window.bmp\r\n");
     }
-    ~TFuzzFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(Root, ec);
-    }
-
-    fs::path Root, Data, Skin, Out;
+    // Removed at exit, with everything in it.
+    TPrivateFolder Private{"o2t-fuzz-"};
+    fs::path Root = Private.Path(), Data, Skin, Out;
 };
 
 TFuzzFolder& Folder()

@@ -26,4 +26,7 @@ std::u32string DecodeCodePage(std::string_view bytes, const char* codePage);
 // True when the bytes are valid UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 
+// Appends one code point (below U+110000) as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 } // namespace o2t

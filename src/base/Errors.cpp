@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/Encoding.h"
+#include "base/NativeText.h"
 
 namespace o2t {
 
@@ -11,7 +12,7 @@ namespace {
 
 std::string FileErrorText(const std::filesystem::path& path, int errorCode, const char* verb)
 {
-    return "ファイル \"" + path.string() + "\". " + SystemErrorText(errorCode) + " " + verb;
+    return "ファイル \"" + PathToUtf8(path) + "\". " + SystemErrorText(errorCode) + " " + verb;
 }
 
 } // namespace
@@ -52,7 +53,9 @@ std::string SystemErrorText(int errorCode)
     case EISDIR: return "指定されたパスはフォルダーです。";
     case EROFS: return "読み取り専用のファイルシステムです。";
     case ENOSPC: return "ディスクに十分な空き領域がありません。";
+#ifdef EDQUOT
     case EDQUOT: return "ディスク クォータを超えました。";
+#endif
     case ENAMETOOLONG: return "ファイル名が長すぎます。";
     case EMFILE:
     case ENFILE: return "開いているファイルが多すぎます。";

@@ -12,6 +12,8 @@
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "convert/BatchEngine.h"
+#include "base/NativeText.h"
+#include "cli/PathOption.h"
 
 namespace o2t {
 
@@ -67,8 +69,8 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
     auto* command = app.add_subcommand(
         "batch", "Convert every .ini skin below the given folders, and every skin of the .zip and .lzh archives "
                  "there, into the same relative place below OUTDIR");
-    command->add_option("DIR", options->Roots, "Folders (or skin files, or archives) to convert")->required();
-    command->add_option("-o,--output", options->OutDir, "The output folder")->required();
+    AddPathOption(*command, "DIR", options->Roots, "Folders (or skin files, or archives) to convert")->required();
+    AddPathOption(*command, "-o,--output", options->OutDir, "The output folder")->required();
     command
         ->add_option("-j,--jobs", options->Jobs,
                      "Skins converted at a time, and threads at work (default: the number of cores)")
@@ -108,7 +110,7 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
             context.Out << "converted: " << result.Converted.size() << ", failed: " << result.Failures.size() << '\n';
             context.Out << ReportSummary(result.Notes) << '\n';
             for (const TBatchFailure& f : result.Failures)
-                context.Out << "failed: " << f.Skin.string() << ": " << f.Message << '\n';
+                context.Out << "failed: " << PathToUtf8(f.Skin) << ": " << f.Message << '\n';
             return result.Failures.empty() ? 0 : 1;
         };
     });

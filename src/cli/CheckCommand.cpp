@@ -8,6 +8,7 @@
 #include "cli/Subcommands.h"
 #include "convert/UnmappedElements.h"
 #include "base/PrivateFolder.h"
+#include "base/NativeText.h"
 
 namespace o2t {
 
@@ -34,7 +35,7 @@ void AddCheckCommand(CLI::App& app, TCliContext& context, TCommandAction& action
             if (options->Json) {
                 TJsonWriter json(context.Out);
                 json.BeginObject();
-                json.Field("skin", options->Skin.Skin.string());
+                json.Field("skin", PathToUtf8(options->Skin.Skin));
                 json.Field("title", skin->Document.Title());
                 json.Key("report");
                 WriteReportJson(json, skin->Document.Report);

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/Subcommands.h"
+#include "cli/PathOption.h"
 
 namespace o2t {
 
@@ -13,9 +14,11 @@ int RunO2t(int argc, char** argv, std::ostream& out, std::ostream& err)
                  "o2t"};
     app.require_subcommand(1);
     app.fallthrough();
+    // "/name" is a path on every system, never an option.
+    app.allow_windows_style_options(false);
     TCliContext context{out, err, std::nullopt};
     std::filesystem::path dataDir;
-    app.add_option("--data-dir", dataDir,
+    AddPathOption(app, "--data-dir", dataDir,
                    "Folder of CommandID.dat, Convert.dat, NotShowCaptions.dat and of the temporary file \"tmp\" "
                    "(default: the program's folder)");
 

@@ -5,6 +5,8 @@
 #include "cli/Subcommands.h"
 #include "image/GraphicUnit.h"
 #include "base/Errors.h"
+#include "base/NativeText.h"
+#include "cli/PathOption.h"
 
 namespace o2t {
 
@@ -20,7 +22,7 @@ void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
         "compose", "Open a skin and write its three state pictures as DIR/normal.png, DIR/pressed.png and "
                    "DIR/inactive.png");
     options->Skin.AddTo(*command);
-    command->add_option("-o,--output", options->OutDir, "Folder for the pictures (created when missing)")->required();
+    AddPathOption(*command, "-o,--output", options->OutDir, "Folder for the pictures (created when missing)")->required();
     options->Display.AddTo(*command);
     command->callback([&context, &action, options] {
         action = [&context, options] {
@@ -33,7 +35,7 @@ void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
                 TBitmap picture = *state;
                 picture.SetPixelFormat(TPixelFormat::pf24bit);
                 SaveImageFile(options->OutDir / name, picture, TImageFormat::Png);
-                context.Out << (options->OutDir / name).string() << ".png\n";
+                context.Out << PathToUtf8(options->OutDir / name) << ".png\n";
             }
             return 0;
         };

@@ -5,6 +5,8 @@
 #include "cli/SkinOption.h"
 #include "convert/Converter.h"
 #include "cli/Subcommands.h"
+#include "base/NativeText.h"
+#include "cli/PathOption.h"
 
 namespace o2t {
 
@@ -20,7 +22,7 @@ void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
     auto options = std::make_shared<TOptions>();
     auto* command = app.add_subcommand("convert", "Convert a skin into a target skin file and its image folder");
     options->Skin.AddTo(*command);
-    command->add_option("-o,--output", options->Output,
+    AddPathOption(*command, "-o,--output", options->Output,
                         "The target skin file (default: the skin's path with the extension .ssf; for an "
                         "archive, beside it)");
     command->add_flag("--bmp", options->Bmp, "Write BMP images instead of PNG");
@@ -39,11 +41,11 @@ void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
             convert.SaveAsPng = !options->Bmp;
             std::vector<std::filesystem::path> written;
             ConvertSkin(skin->Document, skin->Composer, skin->Settings.Paths, output, convert, written);
-            for (const auto& file : written) context.Out << file.string() << '\n';
+            for (const auto& file : written) context.Out << PathToUtf8(file) << '\n';
             if (options->Report) {
                 const std::filesystem::path report = ReportFileFor(written.back());
                 WriteReportFile(report, skin->Document.Report);
-                context.Out << report.string() << '\n';
+                context.Out << PathToUtf8(report) << '\n';
             }
             context.Out << ReportSummary(skin->Document.Report.Counts()) << '\n';
             return 0;

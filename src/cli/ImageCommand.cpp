@@ -4,6 +4,7 @@
 
 #include "cli/Json.h"
 #include "image/GraphicUnit.h"
+#include "cli/PathOption.h"
 
 namespace o2t {
 
@@ -17,8 +18,8 @@ void AddImageCommand(CLI::App& app, TCliContext& context, TCommandAction& action
     auto* command = app.add_subcommand(
         "image", "Load one BMP or PNG image as the tool does; write PREFIX.bmp and, with an alpha channel, "
                  "PREFIX-mask.bmp; print its facts as JSON");
-    command->add_option("FILE", options->File, "The image file")->required();
-    command->add_option("-o,--output", options->Prefix, "Prefix of the files written")->required();
+    AddPathOption(*command, "FILE", options->File, "The image file")->required();
+    AddPathOption(*command, "-o,--output", options->Prefix, "Prefix of the files written")->required();
     command->callback([&context, &action, options] {
         action = [&context, options] {
             TBitmap color, alpha;
@@ -32,7 +33,7 @@ void AddImageCommand(CLI::App& app, TCliContext& context, TCommandAction& action
             }
             std::filesystem::path prefix = options->Prefix;
             SaveImageFile(prefix, color, TImageFormat::Bmp);
-            if (hasAlpha) SaveImageFile(prefix.string() + "-mask", alpha, TImageFormat::Bmp);
+            if (hasAlpha) SaveImageFile(Utf8ToPath(PathToUtf8(prefix) + "-mask"), alpha, TImageFormat::Bmp);
             TJsonWriter json(context.Out);
             json.BeginObject();
             json.Field("width", color.Width());

@@ -1,12 +1,13 @@
 #include "cli/SkinOption.h"
 
+#include "cli/PathOption.h"
+
 namespace o2t {
 
 void TSkinOption::AddTo(CLI::App& command)
 {
-    command
-        .add_option("SKIN", Skin,
-                    "The skin setting file (.ini), an archive (.zip, .lzh) holding skins, or a folder of skins")
+    AddPathOption(command, "SKIN", Skin,
+                  "The skin setting file (.ini), an archive (.zip, .lzh) holding skins, or a folder of skins")
         ->required();
     command.add_option("--skin", SkinName,
                        "Which skin of the archive or folder: its path inside it, its file name or its base name "

@@ -11,6 +11,7 @@
 #include "base/TextHelpers.h"
 #include "skin/SkinArchive.h"
 #include "skin/SkinReader.h"
+#include "base/NativeText.h"
 
 namespace o2t {
 
@@ -20,7 +21,7 @@ namespace {
 
 bool HasIniExtension(const fs::path& p)
 {
-    return FoldAscii(p.extension().string()) == ".ini";
+    return FoldAscii(PathToUtf8(p.extension())) == ".ini";
 }
 
 fs::path WithSsf(const fs::path& p)

@@ -78,14 +78,14 @@ std::optional<AnsiString> RelativeNativePathText(const std::filesystem::path& ba
     auto names = [](const std::filesystem::path& p) {
         std::vector<std::string> out;
         for (const auto& part : p.lexically_normal().relative_path())
-            if (!part.empty()) out.push_back(part.string());
+            if (!part.empty()) out.push_back(PathToUtf8(part));
         return out;
     };
-    const auto parts = RelativeParts(names(baseFolder), names(target.parent_path()), target.filename().string(),
+    const auto parts = RelativeParts(names(baseFolder), names(target.parent_path()), PathToUtf8(target.filename()),
                                      [](const std::string& a, const std::string& b) { return FoldAscii(a) == FoldAscii(b); });
     std::vector<std::string> texts;
     for (const std::string& part : parts) {
-        auto text = TryNativeToText(part);
+        auto text = TryNativeToText(Utf8ToPath(part));
         if (!text) {
             if (unwritable) *unwritable = part;
             return std::nullopt;

@@ -1,5 +1,6 @@
 #include "image/GraphicUnit.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "image/BmpCodec.h"
@@ -23,14 +24,22 @@ TImageKind ImageKindOf(const std::filesystem::path& path)
     // The extension runs from the last "." of the file name, so a file named
     // just ".png" is a PNG too.
     // Read in the path's own text, as a composition asks it of every element.
-    const std::string_view text = path.native();
+    // Native characters are wide on Windows, where "\\" separates too.
+    using TView = std::basic_string_view<std::filesystem::path::value_type>;
+    const TView text = path.native();
+#ifdef _WIN32
+    const std::size_t slash = text.find_last_of(L"/\\");
+#else
     const std::size_t slash = text.rfind('/');
-    const std::string_view name = slash == std::string_view::npos ? text : text.substr(slash + 1);
+#endif
+    const TView name = slash == TView::npos ? text : text.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos || name.size() - dot != 4) return TImageKind::None;
+    if (dot == TView::npos || name.size() - dot != 4) return TImageKind::None;
     char ext[4];
     for (int i = 0; i < 4; ++i) {
-        const char c = name[dot + i];
+        const auto wide = name[dot + i];
+        // A wide character beyond ASCII matches no ASCII extension.
+        const char c = sizeof wide == 1 || static_cast<std::uint32_t>(wide) < 0x80 ? static_cast<char>(wide) : '\0';
         ext[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
     }
     const std::string_view lowered(ext, 4);

@@ -61,7 +61,7 @@ public:
 private:
     struct TEntry {
         TDecodeAs As;
-        std::string Path; // native
+        std::filesystem::path::string_type Path; // native
         std::uintmax_t Size;
         std::int64_t MTimeNs;
         std::size_t Bytes;
@@ -73,7 +73,7 @@ private:
     std::list<TEntry> entries_; // most recently used first
     // The entries by native path, one index for each way of decoding: a
     // composition looks up every element's file, with no key to build.
-    using TIndex = std::unordered_map<std::string, std::list<TEntry>::iterator>;
+    using TIndex = std::unordered_map<std::filesystem::path::string_type, std::list<TEntry>::iterator>;
     TIndex& IndexOf(TDecodeAs as) { return as == TDecodeAs::Png ? pngIndex_ : bmpIndex_; }
     TIndex pngIndex_, bmpIndex_;
     std::size_t maxBytes_;

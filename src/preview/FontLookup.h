@@ -1,8 +1,9 @@
 #pragma once
 // The layer under TFontSystem: which installed fonts carry a family name and
-// what they cover (fontconfig), which font draws a name, and one line of
-// code points drawn with FreeType into our bitmaps. Names here are UTF-8;
-// no fontconfig or FreeType type shows, so the tests need neither header.
+// what they cover, which font draws a name (fontconfig on Linux, the GDI
+// font mapper on Windows), and one line of code points drawn with FreeType
+// into our bitmaps. Names here are UTF-8; no font system or FreeType type
+// shows, so the tests need no such header.
 
 #include <memory>
 #include <optional>
@@ -21,7 +22,7 @@ int PixelSizeForPoints(int points);
 // What the fonts of one installed family cover, as far as the character set
 // number depends on it. Each flag holds when any font of the family has it.
 struct TFaceCoverage {
-    bool Japanese = false;           // fontconfig lists "ja" for it
+    bool Japanese = false;           // the font system lists "ja" (Shift-JIS) for it
     bool Korean = false;             // "ko"
     bool SimplifiedChinese = false;  // "zh-cn"
     bool TraditionalChinese = false; // "zh-tw"
@@ -33,7 +34,7 @@ struct TFaceCoverage {
     bool Hebrew = false;   // א to ת
     bool Arabic = false;   // ء to ي
     bool Thai = false;     // ก to ฮ
-    bool Symbol = false;   // fontconfig calls it a symbol font, or it has a symbol encoding
+    bool Symbol = false;   // the font system calls it a symbol font, or it has a symbol encoding
 };
 
 // The Windows character set number a coverage implies: 128, 129, 134, 136,
@@ -51,7 +52,7 @@ public:
 
     // The coverage of the fonts whose family is exactly `family`, letter case
     // aside; nothing when no such font is installed. Aliases and fontconfig's
-    // blank-blind matching do not count.
+    // blank-blind matching do not count, nor GDI's vertical "@" faces.
     std::optional<TFaceCoverage> InstalledFace(const std::string& family);
 
     // True when the font that draws `family` has an encoding of its own for
@@ -60,9 +61,10 @@ public:
     bool UsesSymbolEncoding(const std::string& family, const std::string& language);
 
     // Draws code points as one line with a transparent background. The font
-    // is the installed family's regular font, else fontconfig's substitute
-    // for the name and language; code points it lacks come from the fonts
-    // fontconfig sorts after it. The em size is pixelSize, the baseline lies
+    // is the installed family's regular font, else the font system's
+    // substitute for the name and language; code points it lacks come from
+    // the fonts fontconfig sorts after it, or on Windows from the faces the
+    // language's systems usually carry. The em size is pixelSize, the baseline lies
     // the font's ascent below y, the pen starts at x. Only glyph coverage
     // changes pixels; clipped at the bitmap's edges. A palette bitmap becomes
     // 24 bits first; a 32-bit bitmap keeps its fourth bytes.

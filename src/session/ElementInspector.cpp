@@ -9,6 +9,7 @@
 #include "session/SkinSession.h"
 #include "base/TextHelpers.h"
 #include "skin/ValueHelpers.h"
+#include "base/NativeText.h"
 
 namespace o2t {
 
@@ -62,7 +63,7 @@ void TSkinSession::ListBox1Click(int row)
     if (hasImage) {
         const std::filesystem::path file = Document.NativePath(element.ImagePath);
         if (ImageKindOf(file) == TImageKind::None)
-            throw EInvalidGraphic("画像ファイルの拡張子 (" + file.extension().string() + ") は表示できません");
+            throw EInvalidGraphic("画像ファイルの拡張子 (" + PathToUtf8(file.extension()) + ") は表示できません");
         LoadImageFile(file, p.SmallImage, &composer_.Images());
         p.SmallImageFile = file;
     }

@@ -10,6 +10,7 @@
 #include "skin/SkinDocument.h"
 #include "skin/TBtn.h"
 #include "skin/ValueHelpers.h"
+#include "base/NativeText.h"
 
 namespace o2t {
 
@@ -22,7 +23,7 @@ std::string Quoted(const std::string& utf8) { return "\"" + utf8 + "\""; }
 // A native name for the user: as it is when it is UTF-8, else read as code page 932.
 std::string ShownNative(const fs::path& relative)
 {
-    const std::string bytes = relative.generic_string();
+    const std::string bytes = GenericPathToUtf8(relative);
     return IsValidUtf8(bytes) ? bytes : AnsiToUtf8(bytes);
 }
 

@@ -2,9 +2,13 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <locale.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -12,6 +16,11 @@
 #include <cerrno>
 #include <memory>
 #include <system_error>
+
+#include "base/NativeText.h"
+#ifdef _WIN32
+#include "base/WindowsErrors.h"
+#endif
 
 namespace o2t {
 
@@ -36,8 +45,66 @@ std::string StemOf(const std::string& fileName)
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path) { return "\"" + PathToUtf8(path) + "\""; }
 
+#ifdef _WIN32
+// libarchive converts names through the code page functions there, whatever
+// the C locale says.
+class TUtf8ThreadLocale {
+public:
+    TUtf8ThreadLocale() {}
+    ~TUtf8ThreadLocale() {}
+    TUtf8ThreadLocale(const TUtf8ThreadLocale&) = delete;
+    TUtf8ThreadLocale& operator=(const TUtf8ThreadLocale&) = delete;
+};
+
+std::string WideNameToUtf8(const wchar_t* wide)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+    if (size > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+// A new file of our own for an extracted entry.
+class TOutputFile {
+public:
+    // CREATE_NEW refuses whatever already stands there, a link included.
+    explicit TOutputFile(const fs::path& target)
+        : handle_(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~TOutputFile()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+    // The errno value of the failed open, or 0.
+    int OpenError() const { return handle_ == INVALID_HANDLE_VALUE ? ErrnoFromWindowsError(GetLastError()) : 0; }
+    // Writes all; the errno value of the failure, or 0.
+    int Write(const char* data, std::size_t size)
+    {
+        while (size > 0) {
+            DWORD wrote = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+            if (!::WriteFile(handle_, data, chunk, &wrote, nullptr)) return ErrnoFromWindowsError(GetLastError());
+            data += wrote;
+            size -= wrote;
+        }
+        return 0;
+    }
+    int Close()
+    {
+        const HANDLE h = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return CloseHandle(h) ? 0 : ErrnoFromWindowsError(GetLastError());
+    }
+
+private:
+    HANDLE handle_;
+};
+#else
 // libarchive converts entry names into the thread's locale; in the "C"
 // locale no Japanese name survives. This thread reads UTF-8 names for as
 // long as the object lives, and gets its own locale back afterwards.
@@ -84,6 +151,7 @@ public:
 private:
     int fd_;
 };
+#endif
 
 struct TArchiveFree {
     void operator()(archive* a) const { archive_read_free(a); }
@@ -149,8 +217,10 @@ public:
     void Run(std::vector<std::vector<std::string>>& files, std::vector<TReportItem>& notes)
     {
         TUtf8ThreadLocale utf8Names;
+#ifndef _WIN32
         TFileHandle input(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
         if (input.Get() < 0) throw EFOpenError(path_, errno);
+#endif
         TArchiveReader reader(archive_read_new());
         if (!reader) throw std::bad_alloc();
         a_ = reader.get();
@@ -160,7 +230,16 @@ public:
         if (archive_read_set_options(a_, "hdrcharset=CP932") != ARCHIVE_OK)
             throw EArchiveError("書庫のファイル名をコード ページ 932 で読む設定ができません (" +
                                 std::string(archive_error_string(a_) ? archive_error_string(a_) : "") + ")");
+#ifdef _WIN32
+        if (archive_read_open_filename_w(a_, path_.c_str(), kBlockBytes) != ARCHIVE_OK) {
+            // Tell a missing or locked file from a damaged one, as the open above does elsewhere.
+            const DWORD attributes = GetFileAttributesW(path_.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES) throw EFOpenError(path_, ErrnoFromWindowsError(GetLastError()));
+            Damaged("");
+        }
+#else
         if (archive_read_open_fd(a_, input.Get(), kBlockBytes) != ARCHIVE_OK) Damaged("");
+#endif
 
         std::size_t entries = 0;
         for (;;) {
@@ -171,7 +250,15 @@ public:
             if (++entries > limits_.MaxEntries)
                 throw ELimitError("書庫 " + Quoted(path_) + " のエントリーが上限の " +
                                   std::to_string(limits_.MaxEntries) + " 個を超えています");
+#ifdef _WIN32
+            // libarchive keeps the decoded name in UTF-16 here; its UTF-8
+            // form would go through the system's code page.
+            const wchar_t* wide = archive_entry_pathname_w(entry);
+            const std::string utf8Name = wide ? WideNameToUtf8(wide) : std::string();
+            const char* name = wide ? utf8Name.c_str() : nullptr;
+#else
             const char* name = archive_entry_pathname_utf8(entry);
+#endif
             if (name == nullptr) {
                 notes.push_back({TReportKind::ArchiveEntrySkipped, TReportStage::Open, "",
                                  std::to_string(entries) + " 番目のエントリー",
@@ -212,7 +299,7 @@ private:
         if (split.Parts.empty() || split.Parts.front() == "__MACOSX") return;
 
         fs::path target = folder_;
-        for (const std::string& part : split.Parts) target /= part;
+        for (const std::string& part : split.Parts) target /= Utf8ToPath(part);
         if (type == AE_IFDIR) {
             MakeFolders(target);
             return;
@@ -231,10 +318,15 @@ private:
 
     void WriteFile(const fs::path& target, const std::string& name)
     {
+#ifdef _WIN32
+        TOutputFile output(target);
+        if (const int e = output.OpenError()) throw EFCreateError(target, e);
+#else
         // Every folder on the way is one we made, so there is no link to
         // follow; O_NOFOLLOW keeps it that way for the file itself.
         TFileHandle output(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (output.Get() < 0) throw EFCreateError(target, errno);
+#endif
         std::array<char, kBlockBytes> block;
         for (;;) {
             const la_ssize_t got = archive_read_data(a_, block.data(), block.size());
@@ -244,14 +336,22 @@ private:
             if (total_ > limits_.MaxTotalBytes)
                 throw ELimitError("書庫 " + Quoted(path_) + " を展開すると上限の " +
                                   std::to_string(limits_.MaxTotalBytes >> 20) + " MiB を超えます");
+#ifdef _WIN32
+            if (const int e = output.Write(block.data(), static_cast<std::size_t>(got))) throw EFCreateError(target, e);
+#else
             for (la_ssize_t done = 0; done < got;) {
                 const ssize_t wrote = ::write(output.Get(), block.data() + done, static_cast<std::size_t>(got - done));
                 if (wrote < 0 && errno == EINTR) continue;
                 if (wrote < 0) throw EFCreateError(target, errno);
                 done += wrote;
             }
+#endif
         }
+#ifdef _WIN32
+        if (const int e = output.Close()) throw EFCreateError(target, e);
+#else
         if (!output.Close()) throw EFCreateError(target, errno);
+#endif
     }
 
     const fs::path& path_;
@@ -279,7 +379,7 @@ std::vector<TArchiveSkin> RankedSkins(std::vector<std::vector<std::string>> skin
         std::string name = JoinParts(parts);
         if (!skins.empty() && skins.back().Name == name) continue;
         fs::path file = root;
-        for (const std::string& part : parts) file /= part;
+        for (const std::string& part : parts) file /= Utf8ToPath(part);
         skins.push_back({std::move(name), std::move(file)});
     }
     return skins;
@@ -287,7 +387,7 @@ std::vector<TArchiveSkin> RankedSkins(std::vector<std::vector<std::string>> skin
 
 bool IsSkinArchive(const fs::path& path)
 {
-    const std::string ext = LowerAscii(path.extension().string());
+    const std::string ext = LowerAscii(PathToUtf8(path.extension()));
     return ext == ".zip" || ext == ".lzh" || ext == ".lha";
 }
 
@@ -347,7 +447,7 @@ std::size_t TSkinArchive::FindSkin(std::string_view name) const
 
 std::string TSkinArchive::Title(std::size_t index) const
 {
-    const std::string archiveName = path_.filename().string();
+    const std::string archiveName = PathToUtf8(path_.filename());
     return skins_.size() == 1 ? archiveName : archiveName + ": " + skins_.at(index).Name;
 }
 
@@ -356,16 +456,16 @@ std::string TSkinArchive::TitleFor(const fs::path& file) const
     const fs::path normal = file.lexically_normal();
     for (std::size_t i = 0; i < skins_.size(); ++i)
         if (skins_[i].File == normal) return Title(i);
-    return path_.filename().string() + ": " + normal.lexically_relative(folder_.Path()).generic_string();
+    return PathToUtf8(path_.filename()) + ": " + GenericPathToUtf8(normal.lexically_relative(folder_.Path()));
 }
 
 std::string TSkinArchive::BaseName(std::size_t index) const
 {
-    if (skins_.size() == 1) return StemOf(path_.filename().string());
-    const std::string file = skins_.at(index).File.filename().string();
+    if (skins_.size() == 1) return StemOf(PathToUtf8(path_.filename()));
+    const std::string file = PathToUtf8(skins_.at(index).File.filename());
     const std::string stem = StemOf(file);
     const bool shared = std::count_if(skins_.begin(), skins_.end(), [&](const TArchiveSkin& skin) {
-                            return LowerAscii(StemOf(skin.File.filename().string())) == LowerAscii(stem);
+                            return LowerAscii(StemOf(PathToUtf8(skin.File.filename()))) == LowerAscii(stem);
                         }) > 1;
     if (!shared) return stem;
     std::string joined = StemOf(skins_[index].Name);
@@ -373,7 +473,7 @@ std::string TSkinArchive::BaseName(std::size_t index) const
     return joined;
 }
 
-fs::path TSkinArchive::SaveName(std::size_t index) const { return path_.parent_path() / BaseName(index); }
+fs::path TSkinArchive::SaveName(std::size_t index) const { return path_.parent_path() / Utf8ToPath(BaseName(index)); }
 
 bool TSkinArchive::Holds(const fs::path& file) const
 {
@@ -386,7 +486,7 @@ fs::path TSkinArchive::SaveNameFor(const fs::path& file) const
     const fs::path normal = file.lexically_normal();
     for (std::size_t i = 0; i < skins_.size(); ++i)
         if (skins_[i].File == normal) return SaveName(i);
-    return path_.parent_path() / StemOf(file.filename().string());
+    return path_.parent_path() / Utf8ToPath(StemOf(PathToUtf8(file.filename())));
 }
 
 } // namespace o2t

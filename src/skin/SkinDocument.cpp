@@ -4,6 +4,7 @@
 #include "base/FileIO.h"
 #include "base/Version.h"
 #include "skin/SkinArchive.h"
+#include "base/NativeText.h"
 
 namespace o2t {
 
@@ -26,15 +27,15 @@ bool TSkinDocument::SkinFileExists(const AnsiString& text) const
 fs::path TSkinDocument::ProposedSaveName(const fs::path& skinFile) const
 {
     if (Archive && Archive->Holds(skinFile)) return Archive->SaveNameFor(skinFile);
-    const std::string name = skinFile.filename().string();
+    const std::string name = PathToUtf8(skinFile.filename());
     const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? skinFile : skinFile.parent_path() / name.substr(0, dot);
+    return dot == std::string::npos ? skinFile : skinFile.parent_path() / Utf8ToPath(name.substr(0, dot));
 }
 
 std::string TSkinDocument::Title() const
 {
     if (File.empty()) return kProgramTitle;
-    return std::string(kProgramTitle) + " [" + (Archive ? Archive->TitleFor(File) : File.filename().string()) + "]";
+    return std::string(kProgramTitle) + " [" + (Archive ? Archive->TitleFor(File) : PathToUtf8(File.filename())) + "]";
 }
 
 int ReportItemRow(const TSkinDocument& document, const TReportItem& item)

@@ -1,4 +1,5 @@
 #include "skin/SkinFolder.h"
+#include "base/NativeText.h"
 
 #include <cerrno>
 #include <string>
@@ -21,25 +22,25 @@ std::vector<TArchiveSkin> FindFolderSkins(const fs::path& folder, std::size_t ma
     for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
         if (ec) throw EFOpenError(root, ec.value());
         if (++entries > maxEntries)
-            throw ELimitError("フォルダー \"" + root.string() + "\" のファイルが上限の " + std::to_string(maxEntries) +
+            throw ELimitError("フォルダー \"" + PathToUtf8(root) + "\" のファイルが上限の " + std::to_string(maxEntries) +
                               " 個を超えます。スキンのフォルダーを選んでください");
         const fs::path& path = it->path();
         std::error_code typeEc;
         if (it->is_directory(typeEc)) {
             // Resource forks of another system and hidden folders hold no skin.
-            const std::string name = path.filename().string();
+            const std::string name = PathToUtf8(path.filename());
             if (name == "__MACOSX" || name.starts_with('.')) it.disable_recursion_pending();
             continue;
         }
         if (!it->is_regular_file(typeEc)) continue;
         std::vector<std::string> parts;
         for (const fs::path& part : path.lexically_relative(root))
-            parts.push_back(part.string());
+            parts.push_back(PathToUtf8(part));
         if (IsSkinEntry(parts)) found.push_back(std::move(parts));
     }
     std::vector<TArchiveSkin> skins = RankedSkins(std::move(found), root);
     if (skins.empty())
-        throw ESkinFolderError("フォルダー \"" + root.string() + "\" にスキン設定ファイル (.ini) がありません");
+        throw ESkinFolderError("フォルダー \"" + PathToUtf8(root) + "\" にスキン設定ファイル (.ini) がありません");
     return skins;
 }
 

@@ -1,6 +1,7 @@
 #include "skin/SkinSource.h"
 
 #include "skin/SkinFolder.h"
+#include "base/NativeText.h"
 
 namespace o2t {
 
@@ -16,7 +17,7 @@ TSkinSource::TSkinSource(const fs::path& path) : path_(path)
         archive_ = std::make_shared<const TSkinArchive>(path);
         skins_ = archive_->Skins();
     } else {
-        skins_ = {{path.filename().string(), path}};
+        skins_ = {{PathToUtf8(path.filename()), path}};
     }
 }
 
@@ -31,8 +32,8 @@ std::vector<std::string> TSkinSource::Names() const
 std::size_t TSkinSource::Find(std::string_view name) const
 {
     if (archive_) return archive_->FindSkin(name);
-    if (folder_) return FindNamedSkin(skins_, name, "フォルダー \"" + path_.string() + "\"");
-    throw EArchiveError("--skin は書庫 (.zip, .lzh) とフォルダーにだけ使えます: \"" + path_.string() + "\"");
+    if (folder_) return FindNamedSkin(skins_, name, "フォルダー \"" + PathToUtf8(path_) + "\"");
+    throw EArchiveError("--skin は書庫 (.zip, .lzh) とフォルダーにだけ使えます: \"" + PathToUtf8(path_) + "\"");
 }
 
 fs::path TSkinSource::RecentPath(std::size_t index) const

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -62,12 +63,20 @@ const TReadCase kReadCases[] = {
      },
      0, 0},
     {"folder", [](const TTempDir& d) { return d.Path(); }, kMaxFileBytes, EISDIR},
+#ifdef _WIN32
+    // Device names name a device in every folder, with any extension.
+    {"device NUL", [](const TTempDir& d) { return d / "NUL"; }, kMaxFileBytes, ENODEV},
+    {"device con.txt", [](const TTempDir& d) { return d / "con.txt"; }, kMaxFileBytes, ENODEV},
+    {"device COM1", [](const TTempDir& d) { return d / "COM1"; }, kMaxFileBytes, ENODEV},
+    {"device lpt9.ini", [](const TTempDir& d) { return d / "lpt9.ini"; }, kMaxFileBytes, ENODEV},
+#else
     {"pipe",
      [](const TTempDir& d) {
          ::mkfifo((d / "p").c_str(), 0600);
          return d / "p";
      },
      kMaxFileBytes, ENODEV},
+#endif
     {"missing", [](const TTempDir& d) { return d / "missing"; }, kMaxFileBytes, ENOENT},
     {"past the tool's own limit",
      [](const TTempDir& d) {
@@ -100,7 +109,7 @@ struct TWriteCase {
     const char* Name;
     // Prepares the folder and returns the target.
     std::function<fs::path(const TTempDir&)> Make;
-    rlim_t FileSizeLimit; // 0: no limit
+    std::uint64_t FileSizeLimit; // 0: no limit
     int ErrorCode;
 };
 
@@ -131,6 +140,10 @@ TEST(WriteFileAtomic, AFailedWriteKeepsTheOldTargetAndLeavesNoTemporary)
     const std::vector<std::uint8_t> bytes(1000, 'n');
     for (const TWriteCase& c : kWriteCases) {
         SCOPED_TRACE(c.Name);
+        if (c.FileSizeLimit && !testsupport::kCanLimitFileSize) {
+            std::printf("skipped \"%s\": %s\n", c.Name, testsupport::kNoFileSizeLimit);
+            continue;
+        }
         TTempDir dir;
         const fs::path target = c.Make(dir);
         const bool wasFile = fs::is_regular_file(target);

@@ -34,7 +34,7 @@ constexpr int kAnalyzerWidth = 100, kAnalyzerHeight = 60;
 
 struct TFailureCase {
     const char* Name;
-    rlim_t FileSizeLimit;                             // 0: none
+    std::uint64_t FileSizeLimit;                      // 0: none
     std::function<void(const TSkinFixture&)> Prepare; // breaks the output place
     const char* FailingFile;                          // relative to the skin folder
     int ErrorCode;
@@ -107,6 +107,7 @@ class FailedSave : public testing::TestWithParam<TFailureCase> {
 TEST_P(FailedSave, KeepsTheOldTargetAndCompleteImagesOnly)
 {
     const TFailureCase& c = GetParam();
+    if (c.FileSizeLimit && !testsupport::kCanLimitFileSize) GTEST_SKIP() << testsupport::kNoFileSizeLimit;
     c.Prepare(fx);
     try {
         std::optional<testsupport::TFileSizeLimit> limit;
@@ -143,6 +144,7 @@ TEST_P(FailedSave, KeepsTheOldTargetAndCompleteImagesOnly)
 TEST_P(FailedSave, ASaveAfterTheCauseIsGoneWritesEverything)
 {
     const TFailureCase& c = GetParam();
+    if (c.FileSizeLimit && !testsupport::kCanLimitFileSize) GTEST_SKIP() << testsupport::kNoFileSizeLimit;
     c.Prepare(fx);
     {
         std::optional<testsupport::TFileSizeLimit> limit;

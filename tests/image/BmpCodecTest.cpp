@@ -18,6 +18,7 @@
 
 #include "base/FileIO.h"
 #include "base/Errors.h"
+#include "base/NativeText.h"
 #include "support/TestSupport.h"
 
 using namespace o2t;
@@ -77,8 +78,10 @@ TReference LoadReference(const std::string& name)
     const fs::path path = SuiteDir() / "reference" / name;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        throw std::runtime_error("cannot read " + path.string() + ": " + image.message);
+    // Read by the core, so that any path works on any system.
+    const std::vector<std::uint8_t> file = ReadFileBytes(path);
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        throw std::runtime_error("cannot read " + PathToUtf8(path) + ": " + image.message);
     image.format = PNG_FORMAT_RGBA;
     TReference reference;
     reference.Width = static_cast<int>(image.width);
@@ -86,7 +89,7 @@ TReference LoadReference(const std::string& name)
     reference.Rgba.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, reference.Rgba.data(), 0, nullptr)) {
         png_image_free(&image);
-        throw std::runtime_error("cannot decode " + path.string() + ": " + image.message);
+        throw std::runtime_error("cannot decode " + PathToUtf8(path) + ": " + image.message);
     }
     return reference;
 }

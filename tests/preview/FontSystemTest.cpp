@@ -210,8 +210,14 @@ TEST(GetFontCharsetTest, InstalledFacesAnswerTheirSetOthersTheDefaultSet)
         // fontconfig ignores blanks in family names; an exact name does not.
         {"IPA Gothic", 1, ""},
         {"DejaVuSans", 1, ""},
+#ifdef _WIN32
+        // "ＭＳ Ｐゴシック": the wine prefix of the Windows tests installs it,
+        // standing on IPAPGothic.
+        {"\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E", 128, "SHIFTJIS_CHARSET"},
+#else
         // "ＭＳ Ｐゴシック", not installed here.
         {"\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E", 1, ""},
+#endif
         // Aliases do not make a face installed.
         {"sans-serif", 1, ""},
         {"", 1, ""},

@@ -4,14 +4,37 @@
 // the kernel would send is ignored). Works for root too, where a read-only
 // folder does not stop anything.
 
+#include <cstdint>
+#include <stdexcept>
+
+#ifdef _WIN32
+
+namespace testsupport {
+
+// Windows has no per-process file size limit (and disk quotas need an
+// administrator), so the cases that need one are skipped there.
+inline constexpr bool kCanLimitFileSize = false;
+inline constexpr const char* kNoFileSizeLimit = "this system cannot limit a process's file size";
+
+class TFileSizeLimit {
+  public:
+    explicit TFileSizeLimit(std::uint64_t) { throw std::logic_error(kNoFileSizeLimit); }
+};
+
+} // namespace testsupport
+
+#else
+
 #include <sys/resource.h>
 
 #include <csignal>
-#include <stdexcept>
 
 namespace testsupport {
 
 using namespace o2t;
+
+inline constexpr bool kCanLimitFileSize = true;
+inline constexpr const char* kNoFileSizeLimit = "";
 
 class TFileSizeLimit {
   public:
@@ -37,3 +60,5 @@ class TFileSizeLimit {
 };
 
 } // namespace testsupport
+
+#endif

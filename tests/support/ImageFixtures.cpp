@@ -3,9 +3,11 @@
 #include <png.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "image/BmpCodec.h"
 #include "image/PngCodec.h"
+#include "base/NativeText.h"
 #include "support/TestSupport.h"
 
 using namespace o2t;
@@ -43,9 +45,17 @@ void WriteRgbaPng(const std::filesystem::path& path, int width, int height,
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGBA;
+    // Encoded in memory and written by the core, so that any path works on
+    // any system (libpng opens files by narrow names only).
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr))
+        throw std::runtime_error("cannot encode " + PathToUtf8(path));
+    std::vector<std::uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr))
+        throw std::runtime_error("cannot encode " + PathToUtf8(path));
+    bytes.resize(size);
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr))
-        throw std::runtime_error("cannot write " + path.string());
+    WriteBytes(path, bytes);
 }
 
 } // namespace testsupport
