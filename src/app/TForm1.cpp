@@ -465,7 +465,7 @@ void TForm1::ConnectCommands()
     connect(ShowReport, &QAction::triggered, this, &TForm1::ShowReportClick);
     connect(ReportButton, &QToolButton::clicked, this, &TForm1::ShowReportClick);
 
-    // A row chosen by mouse or keyboard runs the inspector; the program's own
+    // A row chosen by mouse or keyboard fills the field panel; the program's own
     // choice (signals blocked while the view follows the session) does not.
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
         selectedSincePress_ = true;
@@ -620,7 +620,7 @@ void TForm1::ChooseNote(int index)
     if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return;
     const int row = ReportItemRow(session_.Document, items[static_cast<std::size_t>(index)]);
     if (row < 0) return;
-    // As if the user had chosen the row: the inspector shows the element.
+    // As if the user had chosen the row: the field panel shows the element.
     ListBox1->setFocus();
     if (ListBox1->currentRow() == row)
         ListBox1Select(row);
@@ -745,7 +745,7 @@ void TForm1::RefreshPictures()
 
 void TForm1::RefreshPanel()
 {
-    const TInspectorPanel& p = session_.Panel;
+    const TFieldPanel& p = session_.Panel;
     StaticText2->setText(AnsiToQString(p.ImageText));
     StaticText1->setText(AnsiToQString(p.ToolTipText));
     SetLabel(Label11, p.CaptionLabel);

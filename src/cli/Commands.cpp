@@ -23,7 +23,7 @@ int RunO2t(int argc, char** argv, std::ostream& out, std::ostream& err)
                    "(default: the program's folder)");
 
     TCommandAction action;
-    AddInspectCommand(app, context, action);
+    AddTableCommand(app, context, action);
     AddImageCommand(app, context, action);
     AddComposeCommand(app, context, action);
     AddConvertCommand(app, context, action);

@@ -16,7 +16,7 @@
 #include "convert/Converter.h"
 #include "image/TBitmap.h"
 #include "preview/Composer.h"
-#include "session/InspectorPanel.h"
+#include "session/FieldPanel.h"
 #include "skin/SkinDocument.h"
 #include "skin/SkinReader.h"
 
@@ -55,7 +55,7 @@ class TSkinSession {
     TPreviewImage Image3{0, 0, 200, 200, false, {}}; // "Inactive"
 
     // --- the field panel and its check boxes ---
-    TInspectorPanel Panel;
+    TFieldPanel Panel;
     bool CheckBox1 = true;  // show the selected element's image
     bool CheckBox2 = false; // show the selected element's caption
     bool CheckBox8 = false; // the selected element is a push button

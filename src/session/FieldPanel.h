@@ -9,7 +9,7 @@
 
 namespace o2t {
 
-struct TInspectorPanel {
+struct TFieldPanel {
     AnsiString ImageText;          // "Image=" row: the image path relative to the skin folder
     AnsiString ToolTipText;        // "ToolTip=" row
     AnsiString CaptionLabel = "Caption=";

@@ -27,7 +27,7 @@ int Row(const TSkinSession& session, const char* section)
 
 } // namespace
 
-class Form1InspectorTest : public QObject {
+class Form1FieldPanelTest : public QObject {
     Q_OBJECT
 private slots:
     void PanelShowsTheSelectedElement_data();
@@ -43,7 +43,7 @@ private slots:
     void TypedOptionsStayUntilTheNextSelection();
 };
 
-void Form1InspectorTest::PanelShowsTheSelectedElement_data()
+void Form1FieldPanelTest::PanelShowsTheSelectedElement_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QStringList>("texts"); // StaticText2, StaticText1, then Label11 .. Label12 in panel order
@@ -70,7 +70,7 @@ void Form1InspectorTest::PanelShowsTheSelectedElement_data()
         << "Options=" << false << false << QColor() << QColor();
 }
 
-void Form1InspectorTest::PanelShowsTheSelectedElement()
+void Form1FieldPanelTest::PanelShowsTheSelectedElement()
 {
     QFETCH(QString, section);
     QFETCH(QStringList, texts);
@@ -105,7 +105,7 @@ void Form1InspectorTest::PanelShowsTheSelectedElement()
         if (swatch->isVisible()) QVERIFY(swatch->x() > label->geometry().right());
 }
 
-void Form1InspectorTest::SmallImageIsScaledDownToFit()
+void Form1FieldPanelTest::SmallImageIsScaledDownToFit()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
@@ -117,7 +117,7 @@ void Form1InspectorTest::SmallImageIsScaledDownToFit()
     QCOMPARE(form.SmallImage->PictureRect(), QRect(0, 0, 138, 69)); // the height limits
 }
 
-void Form1InspectorTest::ClickOnTheRowTheProgramChoseRunsTheInspector()
+void Form1FieldPanelTest::ClickOnTheRowTheProgramChoseRunsTheInspector()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
@@ -129,7 +129,7 @@ void Form1InspectorTest::ClickOnTheRowTheProgramChoseRunsTheInspector()
     QCOMPARE(form.Label10->text(), QString("FontShadow="));
 }
 
-void Form1InspectorTest::KeyboardSelectionRunsTheInspector()
+void Form1FieldPanelTest::KeyboardSelectionRunsTheInspector()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
@@ -147,7 +147,7 @@ void Form1InspectorTest::KeyboardSelectionRunsTheInspector()
     QCOMPARE(form.Label3->text(), QString("X=36"));
 }
 
-void Form1InspectorTest::FocusRectangleOnThePicturesOnly_data()
+void Form1FieldPanelTest::FocusRectangleOnThePicturesOnly_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QRect>("area");
@@ -156,7 +156,7 @@ void Form1InspectorTest::FocusRectangleOnThePicturesOnly_data()
     QTest::newRow("push button") << "Close" << QRect(324, 6, 20, 16);
 }
 
-void Form1InspectorTest::FocusRectangleOnThePicturesOnly()
+void Form1FieldPanelTest::FocusRectangleOnThePicturesOnly()
 {
     QFETCH(QString, section);
     QFETCH(QRect, area);
@@ -180,7 +180,7 @@ void Form1InspectorTest::FocusRectangleOnThePicturesOnly()
     }
 }
 
-void Form1InspectorTest::PushButtonAfterAPlainElementKeepsTheFocusRectangle()
+void Form1FieldPanelTest::PushButtonAfterAPlainElementKeepsTheFocusRectangle()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
@@ -194,7 +194,7 @@ void Form1InspectorTest::PushButtonAfterAPlainElementKeepsTheFocusRectangle()
     QVERIFY(!Differences(form.Image1->Picture(), s.States.Normal).empty());
 }
 
-void Form1InspectorTest::BoxesFollowTheSelectionWithoutRunningTwice()
+void Form1FieldPanelTest::BoxesFollowTheSelectionWithoutRunningTwice()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
@@ -217,7 +217,7 @@ void Form1InspectorTest::BoxesFollowTheSelectionWithoutRunningTwice()
     QCOMPARE(form.CheckBox1->isChecked(), s.CheckBox1);
 }
 
-void Form1InspectorTest::UnreadableColourIsReportedAfterTheEarlierSteps()
+void Form1FieldPanelTest::UnreadableColourIsReportedAfterTheEarlierSteps()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
@@ -231,7 +231,7 @@ void Form1InspectorTest::UnreadableColourIsReportedAfterTheEarlierSteps()
     QCOMPARE(form.Label9->text(), QString("FontColor=zz"));
 }
 
-void Form1InspectorTest::TypedOptionsStayUntilTheNextSelection()
+void Form1FieldPanelTest::TypedOptionsStayUntilTheNextSelection()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
@@ -245,5 +245,5 @@ void Form1InspectorTest::TypedOptionsStayUntilTheNextSelection()
     QCOMPARE(form.MemoOptions->toPlainText(), QString("Options=CAPTION"));
 }
 
-O2T_REGISTER_TEST(Form1InspectorTest);
-#include "Form1InspectorTest.moc"
+O2T_REGISTER_TEST(Form1FieldPanelTest);
+#include "Form1FieldPanelTest.moc"

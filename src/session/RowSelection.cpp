@@ -34,7 +34,7 @@ void TSkinSession::ListBox1Click(int row)
     const TBtn& e = Document.Btns[row];
     const int w = e.Width == 0 ? e.ImageWidth : e.Width;
     const int h = e.Height == 0 ? e.StateHeight : e.Height;
-    TInspectorPanel& p = Panel;
+    TFieldPanel& p = Panel;
     p.ImageText = RelativeToSkin(Document.SkinDir, e.ImagePath);
     p.ToolTipText = e.TipHint;
     p.CaptionLabel = "Caption=" + e.Caption;
