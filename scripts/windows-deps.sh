@@ -42,13 +42,9 @@ wineserver=/usr/lib/wine/wineserver
 
 jobs=${O2T_JOBS:-2}
 
-log() { printf '%s\n' "$*" >&2; }
-die() { log "windows-deps: $*"; exit 1; }
-
-for p in "${system_packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
-    die "package $p is missing: scripts/build-windows.sh installs it"
-done
+# shellcheck source=scripts/windows-common.sh
+source "$repo/scripts/windows-common.sh"
+require_packages "${system_packages[@]}"
 for tool in cmake ninja apt-get dpkg-source flock sha256sum; do
   command -v "$tool" >/dev/null || die "$tool is missing: scripts/build-windows.sh installs it"
 done
@@ -65,53 +61,6 @@ mkdir -p "$prefix" "$stamps"
 # Two clones building at once would share half-built trees: one at a time.
 exec 9>"$cache/lock"
 flock 9
-
-# --- sources -------------------------------------------------------------
-
-# apt-get source with a private configuration: a deb-src entry of our own and
-# private lists and caches, so the system's apt setup stays as it is. The
-# mirror is the one this machine's apt already uses for the suite.
-apt_dir=$cache/apt
-apt_opts=(
-  -o Dir::Etc::SourceList="$apt_dir/sources.list"
-  -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-  -o Dir::State::Lists="$apt_dir/lists"
-  -o Dir::Cache="$apt_dir/cache"
-  -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
-  -o Acquire::Languages=none
-)
-# As root apt downloads as _apt, which cannot write into our folders.
-[[ $(id -u) -eq 0 ]] && apt_opts+=(-o APT::Sandbox::User=root)
-apt_ready=
-
-apt_update_once() {
-  [[ -n $apt_ready ]] && return 0
-  local mirror=${O2T_DEBIAN_MIRROR:-}
-  if [[ -z $mirror ]]; then
-    # shellcheck disable=SC2016 # apt expands these, not the shell
-    mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
-      awk -v s="$suite" '$2 == s { print $1; exit }')
-  fi
-  [[ -n $mirror ]] || die "no apt source serves '$suite'; set O2T_DEBIAN_MIRROR to a Debian mirror URI"
-  rm -rf "$apt_dir"
-  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-  echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main" \
-    >"$apt_dir/sources.list"
-  apt-get "${apt_opts[@]}" -q update >&2
-  apt_ready=1
-}
-
-# fetch_source NAME PACKAGE=VERSION: unpacks the Debian source, its patches
-# applied, and sets $src to the tree.
-fetch_source() {
-  local dir=$cache/src/$1
-  apt_update_once
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  (cd "$dir" && apt-get "${apt_opts[@]}" -q source --only-source "$2") >&2
-  src=$(find "$dir" -mindepth 1 -maxdepth 1 -type d)
-  [[ -n $src ]] || die "nothing unpacked from the source of $2"
-}
 
 # cmake_build NAME SOURCE TARGET [CMAKE ARGS...]: configures with the
 # project's own toolchain file against the prefix, and builds TARGET.
@@ -201,8 +150,11 @@ build_cli11() {
 }
 
 # A wine prefix of our own. Skins name Japanese Windows fonts, for which
-# wine's GDI would hand out a Latin face: map them to the IPA fonts. regedit reads
-# a version-5 file as UTF-16LE, which the Japanese names need.
+# wine's GDI would hand out a Latin face: map them to the IPA fonts. The faces
+# of wine's menus and dialogs in a Latin locale (Tahoma and the dialog
+# aliases), which Debian's wine does not bring, would fall back to a serif
+# one: they get the proportional IPA face too. regedit reads a version-5 file
+# as UTF-16LE, which the Japanese names need.
 build_wine() {
   local wp=$cache/wine
   rm -rf "$wp"
@@ -214,7 +166,9 @@ build_wine() {
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
       '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
       '"MS Gothic"="IPAGothic"' '"MS PGothic"="IPAPGothic"' '"MS UI Gothic"="IPAPGothic"' \
-      '"ＭＳ ゴシック"="IPAGothic"' '"ＭＳ Ｐゴシック"="IPAPGothic"' ''
+      '"ＭＳ ゴシック"="IPAGothic"' '"ＭＳ Ｐゴシック"="IPAPGothic"' \
+      '"Tahoma"="IPAPGothic"' '"MS Shell Dlg"="IPAPGothic"' '"MS Shell Dlg 2"="IPAPGothic"' \
+      '"Microsoft Sans Serif"="IPAPGothic"' ''
   } | iconv -f UTF-8 -t UTF-16LE >"$reg"
   "$wine64" regedit /S "$(winepath_of "$reg")" >&2
   # The registry reaches the disk only when the server exits.

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Builds, once per machine, a static 64-bit Windows Qt (Core, Gui, Widgets and
+# the windows platform plugin) for OmbrixToTavrin.exe, from Debian's source of
+# the same Qt as the build machine's own tools (moc, rcc, uic, lrelease run
+# from there). Prints the Qt prefix on stdout; all else goes to stderr.
+#
+#   scripts/windows-qt.sh [DEPS-PREFIX]
+#
+# DEPS-PREFIX is what scripts/windows-deps.sh prints (it is run when none is
+# given): Qt links that prefix's libpng and zlib, so Qt and the core read
+# images with one library. The build lives outside the checkout, in
+#   ${XDG_CACHE_HOME:-~/.cache}/ombrix-to-tavrin/windows-qt-<key>/
+#     qt/      the Qt prefix printed
+#     stamp    the build's cold time
+# where <key> hashes the pinned Qt source, the build function below, the
+# toolchain file, the versions of the compiler and the host Qt, and the
+# contents of the libpng and zlib it links: no other change rebuilds it.
+#
+#   O2T_JOBS  parallel jobs (default 2: the machine is shared with other builds)
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+repo=$PWD
+toolchain=$repo/cmake/mingw-w64-x86_64.cmake
+
+# The version the release suite serves, the same as the host's qt6-base-dev
+# (a cross build needs host tools of its own version).
+suite=bookworm
+qt_source=qt6-base=6.4.2+dfsg-10
+system_packages=(
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  qt6-base-dev qt6-base-dev-tools
+)
+jobs=${O2T_JOBS:-2}
+
+# shellcheck source=scripts/windows-common.sh
+source "$repo/scripts/windows-common.sh"
+require_packages "${system_packages[@]}"
+[[ $(dpkg-query -W -f='${Version}' qt6-base-dev) == "${qt_source#*=}" ]] ||
+  die "the host's qt6-base-dev is not ${qt_source#*=}: move the pin to the host's version"
+
+deps=${1:-$(scripts/windows-deps.sh)}
+[[ -f $deps/lib/libpng.a && -f $deps/lib/libz.a ]] || die "no libpng and zlib in '$deps'"
+
+# build_qt SOURCE BUILD PREFIX: everything that decides the build,
+# so that it is hashed into the key whole.
+build_qt() {
+  local source=$1 build=$2 qt=$3
+  local off=() feature
+  # Modules and features the window does without. Debian's source leaves out
+  # the wintab headers (tabletevent); without Direct2D the DirectWrite font
+  # database class is left out too, so directwrite3 must be off to link.
+  for feature in sql network dbus printsupport xml concurrent testlib opengl vulkan icu zstd jpeg \
+    direct2d tabletevent directwrite3 freetype; do
+    off+=("-DFEATURE_$feature=OFF")
+  done
+  rm -rf "$build"
+  nice -n 19 cmake -S "$source" -B "$build" -G Ninja --no-warn-unused-cli \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DO2T_WINDOWS_DEPS="$deps" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$qt" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_QMAKE_TARGET_MKSPEC=win32-g++ -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DFEATURE_system_png=ON -DFEATURE_system_zlib=ON "${off[@]}" >&2
+  nice -n 19 cmake --build "$build" -j "$jobs" >&2
+  cmake --install "$build" >&2
+}
+
+key=$({
+  printf '%s\n' "$qt_source"
+  declare -f build_qt
+  cat "$toolchain"
+  dpkg-query -W -f='${Package} ${Version}\n' "${system_packages[@]}"
+  cat "$deps"/include/{png,pngconf,pnglibconf,zlib,zconf}.h "$deps"/lib/{libpng,libz}.a
+} | sha256sum | cut -c1-16)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/ombrix-to-tavrin/windows-qt-$key
+qt=$cache/qt
+mkdir -p "$cache"
+
+# Two clones building at once would share half-built trees: one at a time.
+exec 9>"$cache/lock"
+flock 9
+
+if [[ ! -e $cache/stamp ]]; then
+  log "== windows-qt: $qt_source"
+  rm -rf "$qt"
+  fetch_source qtbase "$qt_source"
+  TIMEFORMAT="qt %R s (user %U s, sys %S s)"
+  { time build_qt "$src" "$cache/build" "$qt" 2>&3; } 3>&2 2>"$cache/time.tmp"
+  log "== windows-qt: $(cat "$cache/time.tmp")"
+  rm -rf "$cache/apt" "$cache/src" "$cache/build"
+  mv "$cache/time.tmp" "$cache/stamp"
+fi
+
+printf '%s\n' "$qt"
