@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -38,6 +37,7 @@
 
 #include "app/Anchors.h"
 #include "app/AppFont.h"
+#include "app/Desktop.h"
 #include "app/QtConversions.h"
 #include "app/TForm2.h"
 #include "app/TImageView.h"
@@ -209,7 +209,7 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
             return index < 0 ? std::nullopt : std::optional<int>(static_cast<int>(index));
         };
     if (!services_.OpenFolder)
-        services_.OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+        services_.OpenFolder = [](const QString& folder, const QString& file) { ShowInFileManager(folder, file); };
     if (!services_.Settings) services_.Settings = std::make_shared<QSettings>();
 
     FormCreate();
@@ -391,11 +391,9 @@ void TForm1::CreateStatusBar()
 
 void TForm1::CreateDialogs()
 {
-    // Qt's own dialogs, so that the file types read as designed everywhere.
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName("OpenDialog1");
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    OpenDialog1->setOption(QFileDialog::HideNameFilterDetails);
+    OpenDialog1->setOptions(FileDialogOptions());
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenDialog1->setNameFilters({FileType(tr("Ombrix skin setting files (*.ini)"), "*.ini"),
@@ -404,8 +402,7 @@ void TForm1::CreateDialogs()
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog1->setOption(QFileDialog::HideNameFilterDetails);
+    SaveDialog1->setOptions(FileDialogOptions());
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
     SaveDialog1->setDefaultSuffix("ssf");
@@ -586,7 +583,11 @@ void TForm1::RefreshRecentMenu()
 void TForm1::OpenOutputFolderClick()
 {
     const QString folder = services_.Settings->value(kOutputFolderKey).toString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) services_.OpenFolder(folder);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        // The target skin saved last is selected while it is still there.
+        const QString file = services_.Settings->value(kOutputFileKey).toString();
+        services_.OpenFolder(folder, !file.isEmpty() && QFileInfo(QDir(folder), file).isFile() ? file : QString());
+    }
     RefreshStatus();
 }
 
@@ -640,6 +641,7 @@ void TForm1::S1Click()
         const QFileInfo saved(*chosen);
         savedFile_ = saved.fileName();
         services_.Settings->setValue(kOutputFolderKey, saved.absolutePath());
+        services_.Settings->setValue(kOutputFileKey, saved.fileName());
     });
 }
 

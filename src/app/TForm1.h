@@ -51,8 +51,9 @@ struct TForm1Services {
     // An archive or folder with several skins: the index of the skin chosen
     // among their names, or nothing on cancel.
     std::function<std::optional<int>(const QString& source, const QStringList& skins)> ChooseSkin;
-    // Shows a folder in the desktop's file manager.
-    std::function<void(const QString& folder)> OpenFolder;
+    // Shows a folder in the desktop's file manager, with a file of it
+    // (a name, or empty) selected.
+    std::function<void(const QString& folder, const QString& file)> OpenFolder;
     // Where the recent skins and the last output folder are kept between
     // runs; empty: the user's settings of this program.
     std::shared_ptr<QSettings> Settings;
@@ -75,6 +76,7 @@ public:
     // Settings keys.
     static constexpr const char* kRecentKey = "Files/Recent";
     static constexpr const char* kOutputFolderKey = "Files/LastOutputFolder";
+    static constexpr const char* kOutputFileKey = "Files/LastOutputFile";
 
     explicit TForm1(TSkinSession& session, TForm1Services services = {}, QWidget* parent = nullptr);
     ~TForm1() override;

@@ -21,8 +21,11 @@ TUiLanguage::TUiLanguage(const QLocale& locale)
     language_ = program_.language().left(2);
     if (!program_.isEmpty()) programInstalled_ = QCoreApplication::installTranslator(&program_);
 
-    // Qt's own buttons and file dialogs in the same language, where Qt has it.
-    if (qt_.load(QLocale(language_), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    // Qt's own buttons and file dialogs in the same language, where Qt has
+    // it: a program that carries Qt inside has them among its resources.
+    const QLocale chosen(language_);
+    if (qt_.load(chosen, "qtbase", "_", kTranslations) ||
+        qt_.load(chosen, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         qtInstalled_ = QCoreApplication::installTranslator(&qt_);
 }
 

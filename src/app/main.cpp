@@ -1,6 +1,9 @@
 // The desktop program: the main window over one session whose side files lie
 // beside the executable.
 
+#include <cstdio>
+#include <optional>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -21,7 +24,8 @@ namespace o2t {
 namespace {
 
 // Saves what the window shows, once per state tab, the report and the About box; used
-// by scripts/screenshot.sh to look at the program without a person.
+// by scripts/screenshot.sh and scripts/windows-gui-check.sh to look at the program
+// without a person.
 int TakeScreenshots(TForm1& form, const QString& folder, int row)
 {
     QDir().mkpath(folder);
@@ -55,7 +59,8 @@ int main(int argc, char** argv)
 {
     using namespace o2t;
     QApplication app(argc, argv);
-    // The names settings are kept under: ~/.config/OmbrixToTavrin/OmbrixToTavrin.conf.
+    // The names settings are kept under: ~/.config/OmbrixToTavrin/OmbrixToTavrin.conf,
+    // on Windows the registry's HKEY_CURRENT_USER\Software\OmbrixToTavrin\OmbrixToTavrin.
     QApplication::setOrganizationName("OmbrixToTavrin");
     QApplication::setOrganizationDomain("example.org");
     QApplication::setApplicationName("OmbrixToTavrin");
@@ -74,16 +79,36 @@ int main(int argc, char** argv)
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption select("select", "With --screenshot: select row ROW first.", "ROW", "-1");
     select.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption saveAs("save-as", "Save the skin opened as FILE through File > Save and quit.", "FILE");
+    saveAs.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(screenshot);
     parser.addOption(select);
+    parser.addOption(saveAs);
     parser.process(app);
 
+    TForm1Services services;
+    int errors = 0;
+    if (parser.isSet(screenshot) || parser.isSet(saveAs)) {
+        // Run by a script: nobody is there to close a dialog, so errors go to
+        // the standard error and fail the run, and choices take their first answer.
+        services.ReportError = [&errors](const QString& caption, const QString& text) {
+            std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+            ++errors;
+        };
+        services.ChooseSkin = [](const QString&, const QStringList&) -> std::optional<int> { return 0; };
+        services.ChooseSaveFile = [&](const QString&) -> std::optional<QString> { return parser.value(saveAs); };
+    }
     TSkinSession session(DefaultSessionPaths());
-    TForm1 form(session);
+    TForm1 form(session, services);
     QApplication::setWindowIcon(form.windowIcon());
     form.show();
     if (const QStringList skins = parser.positionalArguments(); !skins.isEmpty()) form.OpenSkinFile(skins.first());
 
-    if (parser.isSet(screenshot)) return TakeScreenshots(form, parser.value(screenshot), parser.value(select).toInt());
+    if (parser.isSet(saveAs)) {
+        form.S1Click();
+        return errors == 0 ? 0 : 1;
+    }
+    if (parser.isSet(screenshot))
+        return TakeScreenshots(form, parser.value(screenshot), parser.value(select).toInt()) != 0 || errors != 0;
     return QApplication::exec();
 }

@@ -236,7 +236,10 @@ TForm1Services TAppFixture::Services()
         SkinsOffered.push_back(skins);
         return SkinChoice;
     };
-    services.OpenFolder = [this](const QString& folder) { FoldersOpened << folder; };
+    services.OpenFolder = [this](const QString& folder, const QString& file) {
+        FoldersOpened << folder;
+        FilesSelected << file;
+    };
     // Never the settings of the user running the tests.
     services.Settings = std::make_shared<QSettings>(SettingsFile(), QSettings::IniFormat);
     return services;

@@ -81,6 +81,7 @@ public:
     std::optional<int> SkinChoice = 0;  // what the chooser of several skins answers
     std::vector<QStringList> SkinsOffered; // the names it was offered, per call
     QStringList FoldersOpened;
+    QStringList FilesSelected; // the file selected in each folder opened ("" for none)
 
 private:
     TForm1Services Services();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -172,6 +173,7 @@ void Form1RecentTest::OutputFolderAfterASave()
     QTest::mouseClick(form.OpenFolderButton, Qt::LeftButton);
     form.OpenOutputFolder->trigger();
     QCOMPARE(fixture.FoldersOpened, QStringList({folder, folder}));
+    QCOMPARE(fixture.FilesSelected, QStringList({"Blue.ssf", "Blue.ssf"}));
 
     // The next open takes the button away; the menu keeps the folder.
     QVERIFY(DropFiles(form, {fixture.SkinPath("Yuuyake.ini")}));
@@ -193,8 +195,14 @@ void Form1RecentTest::OutputFolderIsKeptBetweenRuns()
     QVERIFY(next->OpenFolderButton->isHidden());
     next->OpenOutputFolder->trigger();
     QCOMPARE(fixture.FoldersOpened, QStringList({folder}));
+    QCOMPARE(fixture.FilesSelected, QStringList({"Blue.ssf"}));
 
-    // A folder that is gone is not offered.
+    // A saved file that is gone is no longer selected; a folder that is gone
+    // is not offered.
+    QVERIFY(QFile::remove(fixture.OutPath("Blue.ssf")));
+    next->OpenOutputFolder->trigger();
+    QCOMPARE(fixture.FoldersOpened, QStringList({folder, folder}));
+    QCOMPARE(fixture.FilesSelected, QStringList({"Blue.ssf", ""}));
     next.reset();
     fs::remove_all(QStringToPath(folder));
     next = fixture.NewForm();
