@@ -28,6 +28,39 @@ packages=(
   wine64 fonts-ipafont-gothic
 )
 
+# --- gui: OmbrixToTavrin.exe ---------------------------------------------
+# The desktop program links a static Qt for Windows that scripts/windows-qt.sh
+# builds once per machine (half an hour and more cold, on 2 cores) from the
+# source of the build machine's own Qt, whose tools (moc, rcc, uic, lrelease)
+# the cross build runs. O2T_WINDOWS_GUI=0 leaves the program out;
+# O2T_WINDOWS_QT names another Qt for Windows to link instead.
+gui=${O2T_WINDOWS_GUI:-1}
+if [[ $gui != 0 ]]; then
+  packages+=(
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools
+    # Qt's own Japanese texts, which the program carries in its resources.
+    qt6-translations-l10n
+    # scripts/test-windows.sh starts the program on a virtual display, reads
+    # its title and keeps a picture of the screen.
+    xvfb xauth x11-utils imagemagick
+  )
+fi
+gui_args=()
+# build_gui_config DEPS-PREFIX: builds or finds the Windows Qt, and sets the
+# configure arguments that build the program against it; a build folder
+# configured against another Qt starts afresh.
+build_gui_config() {
+  [[ $gui != 0 ]] || return 0
+  local qt=${O2T_WINDOWS_QT:-}
+  [[ -n $qt ]] || qt=$(O2T_JOBS=$jobs scripts/windows-qt.sh "$1")
+  gui_args=(-DO2T_BUILD_GUI=ON -DO2T_WINDOWS_QT="$qt")
+  if [[ -f $build_dir/CMakeCache.txt &&
+    "$(sed -n 's/^O2T_WINDOWS_QT:[A-Z]*=//p' "$build_dir/CMakeCache.txt")" != "$qt" ]]; then
+    fresh=(--fresh)
+  fi
+}
+# --- end gui ----------------------------------------------------------------
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
@@ -53,6 +86,7 @@ fresh=()
 if [[ -f $build_dir/CMakeCache.txt && "$(cat "$marker" 2>/dev/null)" != "$deps" ]]; then
   fresh=(--fresh)
 fi
+build_gui_config "$deps"
 mkdir -p "$build_dir"
 printf '%s\n' "$deps" >"$marker"
 
@@ -60,7 +94,7 @@ printf '%s\n' "$deps" >"$marker"
 # relative one against the build folder.
 nice -n 19 cmake "${fresh[@]}" -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DO2T_WINDOWS_DEPS="$deps" \
-  -DO2T_BUILD_GUI=OFF -DO2T_BUILD_TESTS=ON "$@"
+  -DO2T_BUILD_GUI=OFF -DO2T_BUILD_TESTS=ON "${gui_args[@]}" "$@"
 
 # Test discovery runs each test program under wine while building. Kept up,
 # one server makes each start a fraction of a second, not seconds. Its first

@@ -60,6 +60,19 @@ convert_example() {
 }
 run "o2t.exe convert $skin" convert_example
 
+# --- gui: OmbrixToTavrin.exe under wine, on a virtual display ---------------
+# Where the build has the desktop program (scripts/windows-gui-check.sh says
+# what is checked). wine's desktop takes the display of its server's first
+# program, and this one was started without one: the check runs its own.
+gui_exe=$build_dir/src/app/OmbrixToTavrin.exe
+if [[ -f $gui_exe ]]; then
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  run "OmbrixToTavrin.exe under wine" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" scripts/windows-gui-check.sh
+fi
+# --- end gui ----------------------------------------------------------------
+
 [[ ${#failed[@]} -eq 0 ]] || printf 'failed: %s\n' "${failed[@]}"
 echo "${passed} passed, ${#failed[@]} failed"
 [[ ${#failed[@]} -eq 0 ]]
