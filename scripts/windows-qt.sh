@@ -80,12 +80,26 @@ mkdir -p "$cache"
 exec 9>"$cache/lock"
 flock 9
 
+# resume_qt BUILD: finishes a build that was cut off (a CI run's time
+# limit, a stopped session): ninja knows what is done, and the key says the
+# tree was configured by this very build_qt.
+resume_qt() {
+  nice -n 19 cmake --build "$1" -j "$jobs" >&2
+  cmake --install "$1" >&2
+}
+
 if [[ ! -e $cache/stamp ]]; then
   log "== windows-qt: $qt_source"
   rm -rf "$qt"
-  fetch_source qtbase "$qt_source"
-  TIMEFORMAT="qt %R s (user %U s, sys %S s)"
-  { time build_qt "$src" "$cache/build" "$qt" 2>&3; } 3>&2 2>"$cache/time.tmp"
+  if [[ -f $cache/build/build.ninja ]]; then
+    log "== windows-qt: going on with the build in $cache/build"
+    TIMEFORMAT="qt %R s (user %U s, sys %S s), the rest of a build cut off"
+    { time resume_qt "$cache/build" 2>&3; } 3>&2 2>"$cache/time.tmp"
+  else
+    fetch_source qtbase "$qt_source"
+    TIMEFORMAT="qt %R s (user %U s, sys %S s)"
+    { time build_qt "$src" "$cache/build" "$qt" 2>&3; } 3>&2 2>"$cache/time.tmp"
+  fi
   log "== windows-qt: $(cat "$cache/time.tmp")"
   rm -rf "$cache/apt" "$cache/src" "$cache/build"
   mv "$cache/time.tmp" "$cache/stamp"
