@@ -19,14 +19,16 @@ QString Utf8ToQString(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// Through Qt's own conversion of file names: the UTF-16 names as they are on
+// Windows, the bytes as UTF-8 elsewhere.
 QString PathToQString(const std::filesystem::path& path)
 {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    return QFile(path).fileName();
 }
 
 std::filesystem::path QStringToPath(const QString& text)
 {
-    return QFile::encodeName(text).toStdString();
+    return QFile(text).filesystemFileName();
 }
 
 QColor ToQColor(TColor color)
