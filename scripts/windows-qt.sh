@@ -46,10 +46,13 @@ deps=${1:-$(scripts/windows-deps.sh)}
 build_qt() {
   local source=$1 build=$2 qt=$3
   local off=() feature
-  # Modules and features the window does without. Debian's source leaves out
-  # the wintab headers (tabletevent); without Direct2D the DirectWrite font
-  # database class is left out too, so directwrite3 must be off to link.
-  for feature in sql network dbus printsupport xml concurrent testlib opengl vulkan icu zstd jpeg \
+  # Modules and features the window does without. OpenGL goes through its
+  # input, which also turns off its dynamic loading: left on, the Windows
+  # plugin does not build. Debian's source leaves out the wintab headers
+  # (tabletevent); without Direct2D the DirectWrite font database class is
+  # left out too, so directwrite3 must be off to link. Qt's own FreeType
+  # would clash with the core's at the link.
+  for feature in sql network dbus printsupport xml concurrent testlib vulkan icu zstd jpeg \
     direct2d tabletevent directwrite3 freetype; do
     off+=("-DFEATURE_$feature=OFF")
   done
@@ -60,7 +63,7 @@ build_qt() {
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQT_QMAKE_TARGET_MKSPEC=win32-g++ -DBUILD_SHARED_LIBS=OFF -DFEATURE_static_runtime=ON \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_system_png=ON -DFEATURE_system_zlib=ON "${off[@]}" >&2
+    -DINPUT_opengl=no -DFEATURE_system_png=ON -DFEATURE_system_zlib=ON "${off[@]}" >&2
   nice -n 19 cmake --build "$build" -j "$jobs" >&2
   cmake --install "$build" >&2
 }
