@@ -32,7 +32,8 @@ fail() { echo "windows-gui-check: $*" >&2; exit 1; }
 rm -rf "$out"
 mkdir -p "$out/locale" "$out/window" "$out/saved" "$out/converted"
 localedef -i ja_JP -f UTF-8 "$out/locale/ja_JP.UTF-8"
-export LOCPATH=$PWD/$out/locale LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+export LOCPATH=$PWD/$out/locale
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
 # wine's desktop takes the display of the server's first program: this
