@@ -33,7 +33,9 @@ rm -rf "$out"
 mkdir -p "$out/locale" "$out/window" "$out/saved" "$out/converted"
 localedef -i ja_JP -f UTF-8 "$out/locale/ja_JP.UTF-8"
 export LOCPATH=$PWD/$out/locale
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+# This shell started before the locale was there and only warns that it
+# cannot take it; the programs it starts can.
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 2>/dev/null
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
 # wine's desktop takes the display of the server's first program: this
