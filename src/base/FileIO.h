@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,21 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::
 // so that the target is either the old file or the complete new one.
 // Throws EFCreateError.
 void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// What tells one version of a file from another.
+struct TFileStamp {
+    std::uintmax_t Size = 0;
+    std::int64_t MTimeNs = 0; // only needs to change with the file
+};
+
+// The stamp of whatever the path names (a folder has one too), and whether
+// that is a regular file. None, with error set to the errno value of why,
+// when nothing can be found there.
+struct TPathStamp {
+    TFileStamp Stamp;
+    bool Regular = false;
+};
+std::optional<TPathStamp> StampOfPath(const std::filesystem::path& path, int& error);
 
 // True when the path names a file (a folder does not count).
 bool FileExists(const std::filesystem::path& path);
