@@ -195,12 +195,12 @@ TEST_F(SkinReader, ResolvesSkinNamedFilesAsWindowsWould)
 {
     fx.WriteSkinFile("images/play.png", "x");
     // "表" (0x95 0x5C) has a backslash as its second byte: no separator.
-    fx.WriteSkinFile("表/face.bmp", "x");
+    fx.WriteSkinFile(u8"表/face.bmp", "x");
     fx.Open(fx.WriteSkin("a.ini", "[A]\nPosX=1\n"));
     const AnsiString dir = S().SkinDir;
     EXPECT_EQ(S().NativePath(dir + "Images\\Play.PNG"), fx.SkinDir() / "images" / "play.png");
     EXPECT_EQ(S().NativePath(dir + "IMAGES/./PLAY.png"), fx.SkinDir() / "images" / "play.png");
-    EXPECT_EQ(S().NativePath(dir + "\x95\x5C\\FACE.BMP"), fx.SkinDir() / "表" / "face.bmp");
+    EXPECT_EQ(S().NativePath(dir + "\x95\x5C\\FACE.BMP"), fx.SkinDir() / u8"表" / "face.bmp");
     EXPECT_TRUE(S().SkinFileExists(dir + "images\\..\\Images\\play.PNG"));
     EXPECT_FALSE(S().SkinFileExists(dir + "images"));          // a folder is no file
     EXPECT_FALSE(S().SkinFileExists(dir + "images\\nope.png"));
