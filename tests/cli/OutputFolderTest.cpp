@@ -1,5 +1,5 @@
-// convert writes below folders that do not exist yet, as batch does, and
-// names the folder it cannot make.
+// convert and batch write below folders that do not exist yet, and name the
+// folder they cannot make; batch --gallery adds the page of pictures.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,23 @@ TEST(OutputFolders, ConvertMakesTheOutputsFolderOrNamesIt)
     EXPECT_NE(blocked.Err.find("\"" + (fx.Root() / "file").string() + "\""), std::string::npos) << blocked.Err;
     EXPECT_NE(blocked.Err.find("を作成できません"), std::string::npos) << blocked.Err;
     EXPECT_EQ(blocked.Err.find("main.png"), std::string::npos) << blocked.Err;
+}
+
+TEST(OutputFolders, BatchWithGalleryWritesAndNamesThePage)
+{
+    TSkinFixture fx;
+    auto Args = [&fx](std::vector<std::string> args) { return clitest::WithDataDir(fx.DataDir(), args); };
+    const fs::path out = fx.Root() / "new" / "out";
+    const auto run = RunO2t(Args({"batch", kExample.parent_path().string(), "-o", out.string(), "--gallery"}));
+    ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Out.find("\ngallery: " + (out / "index.html").string() + "\n"), std::string::npos) << run.Out;
+    const std::string page = testsupport::ReadText(out / "index.html");
+    EXPECT_NE(page.find("src=\"Yuuyake-img/main.png\""), std::string::npos);
+
+    const auto without = RunO2t(Args({"batch", kExample.parent_path().string(), "-o", (fx.Root() / "plain").string()}));
+    ASSERT_EQ(without.Status, 0) << without.Err;
+    EXPECT_EQ(without.Out.find("gallery: "), std::string::npos) << without.Out;
+    EXPECT_FALSE(fs::exists(fx.Root() / "plain" / "index.html"));
 }
 
 } // namespace
