@@ -37,3 +37,28 @@ case "$lang" in
 esac
 LANGUAGE="$lang" LANG="$locale" xvfb-run -a -s "-screen 0 1280x1024x24" "$gui" --screenshot "$out" --select "$row" "$skin"
 ls -1 "$out"/*.png
+
+# --- The page of pictures of a batch (o2t batch --gallery) -----------------
+# Converts the example skins and a broken one as a batch with --gallery and
+# renders the page with headless Chromium into docs/gallery.png
+# (O2T_GALLERY_PICTURE names another file). A block of its own: it needs
+# o2t and chromium, not the desktop program.
+(
+  picture="$(realpath -m "${O2T_GALLERY_PICTURE:-docs/gallery.png}")"
+  o2t_cli="${O2T_BUILD_DIR:-build}/src/cli/o2t"
+  if [ ! -x "$o2t_cli" ] || ! command -v chromium >/dev/null; then
+    echo "No o2t at $o2t_cli, or no chromium (scripts/install-deps.sh installs it): no picture of a page." >&2
+    exit 1
+  fi
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/in/Broken" "$work/profile"
+  cp -r examples/skins/Aozora "$work/in/"
+  printf '[Window]\r\nImage=\r\n[X]\r\nOption=CAPTION\r\n' >"$work/in/Broken/Broken.ini"
+  # The broken skin fails on purpose, so the batch ends with status 1.
+  "$o2t_cli" batch "$work/in" -o "$work/out" --gallery >/dev/null || [ -f "$work/out/index.html" ]
+  chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync --user-data-dir="$work/profile" --hide-scrollbars \
+    --window-size="${O2T_GALLERY_SIZE:-1200,960}" --screenshot="$picture" "file://$work/out/index.html" 2>/dev/null
+  echo "$picture"
+)

@@ -1,7 +1,8 @@
 #pragma once
 // Whole-file reading and writing with the tool's error messages, and the few
 // other questions about files and folders that each system answers its own
-// way (one source file per system).
+// way (one source file per system; FileIO.cpp holds what every system
+// shares).
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,10 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::
 // so that the target is either the old file or the complete new one.
 // Throws EFCreateError.
 void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Creates the folder and those above it that are missing; an existing
+// folder is left as it is. Throws EFCreateError naming the folder.
+void CreateFolders(const std::filesystem::path& folder);
 
 // What tells one version of a file from another.
 struct TFileStamp {

@@ -7,11 +7,14 @@
 #include <thread>
 
 #include "base/Errors.h"
+#include "base/FileIO.h"
+#include "base/NativeText.h"
 #include "base/PrivateFolder.h"
 #include "base/TextHelpers.h"
+#include "convert/Gallery.h"
+#include "convert/OutputNames.h"
 #include "skin/SkinArchive.h"
 #include "skin/SkinReader.h"
-#include "base/NativeText.h"
 
 namespace o2t {
 
@@ -61,6 +64,7 @@ class TBatchRun {
         std::sort(result_.Failures.begin(), result_.Failures.end(),
                   [](const TBatchFailure& a, const TBatchFailure& b) { return a.Skin < b.Skin; });
         result_.Cancelled = Cancelled();
+        if (options_.Gallery) WritePage();
         return std::move(result_);
     }
 
@@ -77,9 +81,24 @@ class TBatchRun {
     void Failed(const fs::path& shown, const std::exception& e)
     {
         std::lock_guard lock(mutex_);
-        TBatchSkinDone done{shown, {}, false, ErrorReportText(e.what()), nullptr};
+        TBatchSkinDone done{shown, {}, false, ErrorReportText(e.what()), nullptr, {}, {}};
         result_.Failures.push_back({shown, done.Message});
+        if (options_.Gallery) gallery_.Cards.push_back(GalleryCard(done));
         Tell(done, true);
+    }
+
+    // The cards in the order of the skins' paths, whichever worker ended them.
+    void WritePage()
+    {
+        std::sort(gallery_.Cards.begin(), gallery_.Cards.end(),
+                  [](const TGalleryCard& a, const TGalleryCard& b) { return a.Skin < b.Skin; });
+        gallery_.Cancelled = result_.Cancelled;
+        try {
+            CreateFolders(outDir_);
+            WriteGallery(gallery_, outDir_);
+        } catch (const std::exception& e) {
+            result_.Failures.push_back({outDir_ / "index.html", ErrorReportText(e.what())});
+        }
     }
 
     // One skin with a composer, a document and a "tmp" of its own.
@@ -87,7 +106,7 @@ class TBatchRun {
     {
         {
             std::lock_guard lock(mutex_);
-            Tell({shown, output, false, {}, nullptr}, false);
+            Tell({shown, output, false, {}, nullptr, {}, {}}, false);
         }
         try {
             const TPrivateFolder work("o2t-batch-");
@@ -99,13 +118,18 @@ class TBatchRun {
             if (options_.Convert.Display.ShowAnalyzer) ShowAnalyzers(document, true);
             TConvertOptions convert = options_.Convert;
             convert.NextFaceOutput = [&](const fs::path& source) { return NextFaceOutput(job, document, source); };
-            fs::create_directories(output.parent_path());
+            CreateFolders(output.parent_path());
             std::vector<fs::path> written;
             ConvertSkin(document, composer, settings.Paths, output, convert, written);
+            const TOutputNames names = DeriveOutputNames(output, convert.ImageFormat());
+            TBatchSkinDone done{shown, output, true, {}, &document.Report, document.FaceName, {}};
+            for (const char* name : kMainImageNames)
+                done.MainImages.push_back(names.ImageFile(name));
             std::lock_guard lock(mutex_);
             // What the caller does with a converted skin (writing its report)
             // may still fail it.
-            Tell({shown, output, true, {}, &document.Report}, true);
+            Tell(done, true);
+            if (options_.Gallery) gallery_.Cards.push_back(GalleryCard(done));
             result_.Converted.push_back(output);
             const TReportCounts counts = document.Report.Counts();
             for (std::size_t k = 0; k < kReportKinds; ++k)
@@ -154,6 +178,7 @@ class TBatchRun {
     std::mutex mutex_;
     std::size_t jobsDone_ = 0;
     TBatchResult result_;
+    TGallery gallery_;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AnsiText.h"
 #include "base/SessionPaths.h"
 #include "convert/Converter.h"
 #include "skin/ConversionReport.h"
@@ -39,6 +40,10 @@ struct TBatchSkinDone {
     bool Converted = false;
     std::string Message;                       // the error report's text of a failure
     const TConversionReport* Report = nullptr; // the skin's notes, for a converted skin
+    // For a converted skin: its face name (skin text) and the three main
+    // images written, in state order.
+    AnsiString FaceName;
+    std::vector<std::filesystem::path> MainImages;
 };
 
 struct TBatchOptions {
@@ -47,6 +52,7 @@ struct TBatchOptions {
     TConvertOptions Convert;                      // display and save options (next faces are mapped by the batch)
     unsigned Workers = 1;                         // skins converted at a time
     std::size_t ImageBudget = 256u * 1024 * 1024; // decoded images kept, shared by every worker
+    bool Gallery = false;                         // also write OUTDIR/index.html, a page of pictures of the batch
     // Called as each skin starts (Converted false, no message) and ends,
     // one call at a time, on the worker's thread.
     // A throw from a converted skin's call fails that skin.
@@ -65,13 +71,16 @@ struct TBatchFailure {
 
 struct TBatchResult {
     std::vector<std::filesystem::path> Converted; // the target files, in the order they were done
-    std::vector<TBatchFailure> Failures;          // sorted by skin
+    std::vector<TBatchFailure> Failures;          // sorted by skin; a page of pictures that could not be written last
     TReportCounts Notes{};                        // over every converted skin
     bool Cancelled = false;
 };
 
 // Converts the jobs into outDir with the options. Next-face references
 // point at the files this batch writes where the faces are among them.
+// With Gallery set, the page of pictures is written once every skin has
+// ended (after a cancel, of the skins done); when that fails, the page's
+// path and the message are the last failure.
 TBatchResult RunBatch(const std::vector<TBatchJob>& jobs, const std::filesystem::path& outDir,
                       const TBatchOptions& options);
 

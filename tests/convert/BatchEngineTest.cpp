@@ -9,6 +9,7 @@
 #include "base/LineFile.h"
 #include "convert/BatchEngine.h"
 #include "support/SkinFixture.h"
+#include "support/TestSupport.h"
 
 using namespace o2t;
 
@@ -32,6 +33,28 @@ class BatchEngine : public testing::Test {
     }
 
     fs::path Out() const { return fx.Root() / "out"; }
+
+    // The files the page's images show, their URLs decoded.
+    std::vector<fs::path> PageImages() const
+    {
+        const std::string page = testsupport::ReadText(Out() / "index.html");
+        std::vector<fs::path> files;
+        for (std::size_t at = 0; (at = page.find("<img src=\"", at)) != std::string::npos;) {
+            at += 10;
+            const std::string url = page.substr(at, page.find('"', at) - at);
+            std::string bytes;
+            for (std::size_t k = 0; k < url.size(); ++k) {
+                if (url[k] != '%') {
+                    bytes += url[k];
+                    continue;
+                }
+                bytes += static_cast<char>(std::stoi(url.substr(k + 1, 2), nullptr, 16));
+                k += 2;
+            }
+            files.push_back(Out() / bytes);
+        }
+        return files;
+    }
 
     TSkinFixture fx;
     TBatchOptions options;
@@ -87,6 +110,48 @@ TEST_F(BatchEngine, ACancelStopsAfterTheSkinUnderWay)
     EXPECT_EQ(result.Converted.size(), 2u);
     EXPECT_TRUE(result.Failures.empty());
     EXPECT_FALSE(fs::exists(Out() / "c"));
+}
+
+TEST_F(BatchEngine, WritesAPageOfPicturesOfTheSkinsDone)
+{
+    const std::vector<TBatchJob> jobs = FindBatchJobs({fx.Root() / "in"}, Out());
+    options.Workers = 2;
+    options.Gallery = true;
+    const TBatchResult result = RunBatch(jobs, Out(), options);
+    ASSERT_EQ(result.Failures.size(), 1u);
+
+    const std::string page = testsupport::ReadText(Out() / "index.html");
+    EXPECT_NE(page.find("converted: 6, failed: 1"), std::string::npos);
+    EXPECT_NE(page.find("<p class=\"error\">&#39;&#39; は整数ではありません.</p>"), std::string::npos);
+    const std::vector<fs::path> images = PageImages();
+    ASSERT_EQ(images.size(), 18u);
+    for (const fs::path& image : images)
+        EXPECT_TRUE(fs::is_regular_file(image)) << image;
+    EXPECT_EQ(images.front(), Out() / "a" / "Aozora-img" / "main.png");
+
+    // A cancelled batch's page shows the skins done, and says so.
+    std::atomic<bool> cancel{false};
+    options.Cancel = &cancel;
+    options.OnSkin = [&](const TBatchSkinDone&, bool finished) {
+        if (finished) cancel = true;
+    };
+    options.Workers = 1;
+    fs::remove_all(Out());
+    EXPECT_TRUE(RunBatch(jobs, Out(), options).Cancelled);
+    EXPECT_EQ(PageImages().size(), 3u);
+    EXPECT_NE(testsupport::ReadText(Out() / "index.html").find("class=\"cancelled\""), std::string::npos);
+}
+
+TEST_F(BatchEngine, APageThatCannotBeWrittenIsTheLastFailure)
+{
+    const std::vector<TBatchJob> jobs = FindBatchJobs({fx.Root() / "in" / "a"}, Out());
+    fs::create_directories(Out() / "index.html");
+    options.Gallery = true;
+    const TBatchResult result = RunBatch(jobs, Out(), options);
+    EXPECT_EQ(result.Converted.size(), 2u);
+    ASSERT_EQ(result.Failures.size(), 1u);
+    EXPECT_EQ(result.Failures[0].Skin, Out() / "index.html");
+    EXPECT_NE(result.Failures[0].Message.find("を作成できません"), std::string::npos) << result.Failures[0].Message;
 }
 
 } // namespace
