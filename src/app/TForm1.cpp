@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -39,10 +40,13 @@
 #include "app/Anchors.h"
 #include "app/AppFont.h"
 #include "app/QtConversions.h"
+#include "app/SkinWatcher.h"
+#include "app/TBatchWindow.h"
 #include "app/TForm2.h"
 #include "app/TImageView.h"
 #include "app/TReportWindow.h"
 #include "app/TShape.h"
+#include "app/Worker.h"
 #include "base/Errors.h"
 #include "base/Version.h"
 #include "session/SkinSession.h"
@@ -165,6 +169,8 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
     : QMainWindow(parent), session_(session), services_(std::move(services))
 {
     InitAppResources();
+    worker_ = new TWorker(this);
+    watcher_ = new TSkinWatcher(this);
     setObjectName("Form1");
     setWindowTitle("Ombrix To Tavrin Converter");
     setWindowIcon(QIcon(":/icons/ombrix-to-tavrin.png"));
@@ -210,7 +216,22 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
         };
     if (!services_.OpenFolder)
         services_.OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    if (!services_.ChooseFolder)
+        services_.ChooseFolder = [this](const QString& caption, const QString& start) -> std::optional<QString> {
+            const QString folder = QFileDialog::getExistingDirectory(
+                this, caption, start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+            return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
+        };
+    if (!services_.ChooseArchive)
+        services_.ChooseArchive = [this](const QString& start) -> std::optional<QString> {
+            const QString file = QFileDialog::getOpenFileName(
+                this, tr("Archive of Skins to Convert"), start,
+                FileType(tr("Skin archives (*.zip *.lzh *.lha)"), "*.zip *.lzh *.lha"), nullptr,
+                QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+            return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+        };
     if (!services_.Settings) services_.Settings = std::make_shared<QSettings>();
+    LiveReload->setChecked(services_.Settings->value(kLiveReloadKey, true).toBool());
 
     FormCreate();
     // The About box is made once, hidden, after the main window.
@@ -220,7 +241,11 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
     SetZoom(1);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // A step under way still uses the session.
+    worker_->Wait();
+}
 
 void TForm1::CreateControls()
 {
@@ -327,6 +352,10 @@ void TForm1::CreateMenus()
     S1->setObjectName("S1");
     S1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     F1->addSeparator();
+    BatchConvert = F1->addAction(tr("Convert a &Batch..."));
+    BatchConvert->setObjectName("BatchConvert");
+    BatchConvert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    F1->addSeparator();
     OpenOutputFolder = F1->addAction(tr("Open Output &Folder"));
     OpenOutputFolder->setObjectName("OpenOutputFolder");
 
@@ -356,6 +385,11 @@ void TForm1::CreateMenus()
     ViewMenu->addSeparator();
     ShowReport = ViewMenu->addAction(tr("Conversion &Report"));
     ShowReport->setObjectName("ShowReport");
+    ViewMenu->addSeparator();
+    LiveReload = ViewMenu->addAction(tr("Reload on &Changes"));
+    LiveReload->setObjectName("LiveReload");
+    LiveReload->setCheckable(true);
+    LiveReload->setToolTip(tr("Open the skin again when its files change on disk"));
 
     AboutA1 = new QAction(tr("&About"), this);
     AboutA1->setObjectName("AboutA1");
@@ -464,6 +498,9 @@ void TForm1::ConnectCommands()
         connect(ZoomFactors[i], &QAction::triggered, this, [this, i] { SetZoom(static_cast<int>(i) + 1); });
     connect(ShowReport, &QAction::triggered, this, &TForm1::ShowReportClick);
     connect(ReportButton, &QToolButton::clicked, this, &TForm1::ShowReportClick);
+    connect(BatchConvert, &QAction::triggered, this, &TForm1::BatchConvertClick);
+    connect(LiveReload, &QAction::toggled, this, &TForm1::SetLiveReload);
+    connect(watcher_, &TSkinWatcher::Changed, this, &TForm1::SkinChanged);
 
     // A row chosen by mouse or keyboard fills the field panel; the program's own
     // choice (signals blocked while the view follows the session) does not.
@@ -499,12 +536,15 @@ void TForm1::ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool))
 
 void TForm1::ListBox1Select(int row)
 {
+    if (busy_) return;
     rewriteOptions_ = true;
+    rowChosen_ = true;
     Run([this, row] { session_.ListBox1Click(row); });
 }
 
 void TForm1::O1Click()
 {
+    if (busy_) return;
     const std::optional<QString> chosen = services_.ChooseOpenFile(openFileName_);
     if (!chosen) return;
     openFileName_ = *chosen;
@@ -513,19 +553,133 @@ void TForm1::O1Click()
 
 void TForm1::OpenSkinFile(const QString& path)
 {
-    Run([this, &path] {
-        // A folder is read as an unpacked archive; the skin file itself is
-        // what a later run opens again, an archive is opened again as itself.
-        const TSkinSource source(QStringToPath(path));
-        QStringList names;
-        for (const std::string& name : source.Names()) names << Utf8ToQString(name);
-        const std::optional<int> chosen = ChooseSkinOf(path, names);
-        if (!chosen) return;
-        const auto index = static_cast<std::size_t>(*chosen);
-        savedFile_.clear();
-        session_.OpenSkin(source, index);
-        Opened(PathToQString(source.RecentPath(index)));
-    });
+    OpenSource(path, {}, TOpenPurpose::Open);
+}
+
+void TForm1::OpenSkinFile(const QString& path, const QString& skinName)
+{
+    OpenSource(path, skinName, TOpenPurpose::Open);
+}
+
+void TForm1::OpenSource(const QString& path, const QString& skinName, TOpenPurpose purpose)
+{
+    if (busy_) return;
+    // A folder is read as an unpacked archive; the skin file itself is what
+    // a later run opens again, an archive is opened again as itself.
+    // Extracting an archive and reading the skin are the slow steps: they
+    // run on the worker thread, the choice between several skins here.
+    auto source = std::make_shared<std::unique_ptr<const TSkinSource>>();
+    auto failed = [this, purpose](const std::exception& e) {
+        return purpose == TOpenPurpose::Open || ReportReloadFailure(e);
+    };
+    RunInBackground(
+        [source, from = QStringToPath(path)] { *source = std::make_unique<const TSkinSource>(from); },
+        [this, source, path, skinName, purpose, failed] {
+            const TSkinSource& s = **source;
+            std::size_t index = 0;
+            if (!skinName.isEmpty()) {
+                index = s.Find(skinName.toStdString());
+            } else {
+                QStringList names;
+                for (const std::string& name : s.Names())
+                    names << Utf8ToQString(name);
+                const std::optional<int> chosen = ChooseSkinOf(path, names);
+                if (!chosen) return;
+                index = static_cast<std::size_t>(*chosen);
+            }
+            // An archive is opened again as itself, with the skin's name there.
+            const QString recent = PathToQString(s.RecentPath(index));
+            const QString name = s.RecentPath(index) != s.SkinFile(index) ? Utf8ToQString(s.Names()[index]) : QString();
+            const int row = session_.ItemIndex;
+            if (purpose == TOpenPurpose::Open) savedFile_.clear();
+            RunInBackground([this, source, index] { session_.OpenSkin(**source, index); },
+                            [this, recent, name, purpose, row] { OpenedSource(recent, name, purpose, row); },
+                            [this, recent, name, failed](const std::exception& e) {
+                                FailedSource(recent, name);
+                                return failed(e);
+                            });
+        },
+        failed);
+}
+
+void TForm1::OpenedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose, int row)
+{
+    openPath_ = recentPath;
+    openSkinName_ = skinName;
+    reloadError_.clear();
+    if (purpose == TOpenPurpose::Open) {
+        rowChosen_ = false;
+        reloadNote_.clear();
+    } else {
+        // As the user left it: the analyzers the box shows, and the row
+        // chosen with what the field panel said of it.
+        if (session_.CheckBox4) session_.CheckBox4Click(true);
+        if (rowChosen_ && row >= 0 && row < session_.Document.ElementCount()) {
+            rewriteOptions_ = true;
+            session_.ListBox1Click(row);
+        }
+        reloadNote_ = tr("Reloaded %1").arg(QFileInfo(recentPath).fileName());
+    }
+    WatchOpenSkin();
+    Opened(recentPath);
+}
+
+void TForm1::FailedSource(const QString& recentPath, const QString& skinName)
+{
+    // What was read of it is watched with what was open, so that the next
+    // change to either opens it again; the pictures stay the last good ones.
+    const QStringList watched = watcher_->Files();
+    openPath_ = recentPath;
+    openSkinName_ = skinName;
+    WatchOpenSkin(watched);
+}
+
+bool TForm1::ReportReloadFailure(const std::exception& failure)
+{
+    reloadNote_ = tr("Could not reload %1").arg(QFileInfo(openPath_).fileName());
+    // An editor that saves the same mistake again is told once.
+    const QString text = Utf8ToQString(ErrorReportText(failure.what()));
+    const bool repeated = text == reloadError_;
+    reloadError_ = text;
+    return !repeated;
+}
+
+void TForm1::SkinChanged()
+{
+    if (openPath_.isEmpty() || !LiveReload->isChecked()) return;
+    // Not under a dialog or another command: the change waits for them.
+    if (busy_ || QApplication::activeModalWidget()) {
+        reloadWaiting_ = true;
+        QTimer::singleShot(TSkinWatcher::kSettleMs, this, [this] {
+            if (reloadWaiting_ && !busy_) {
+                reloadWaiting_ = false;
+                SkinChanged();
+            }
+        });
+        return;
+    }
+    reloadWaiting_ = false;
+    OpenSource(openPath_, openSkinName_, TOpenPurpose::Reload);
+}
+
+void TForm1::WatchOpenSkin(const QStringList& alsoWatched)
+{
+    QStringList files = alsoWatched;
+    if (LiveReload->isChecked()) {
+        for (const std::filesystem::path& file : session_.Document.SourceFiles())
+            files << PathToQString(file);
+        if (!openPath_.isEmpty()) files << openPath_;
+    } else {
+        files.clear();
+    }
+    watcher_->Watch(files);
+}
+
+void TForm1::SetLiveReload(bool on)
+{
+    services_.Settings->setValue(kLiveReloadKey, on);
+    if (LiveReload->isChecked() != on) LiveReload->setChecked(on);
+    if (!busy_) WatchOpenSkin();
 }
 
 std::optional<int> TForm1::ChooseSkinOf(const QString& source, const QStringList& names)
@@ -580,29 +734,32 @@ void TForm1::RefreshRecentMenu()
     RecentMenu->addSeparator();
     RecentMenu->addAction(ClearRecent);
     ClearRecent->setEnabled(!recent.isEmpty());
-    RecentMenu->setEnabled(!recent.isEmpty());
+    RecentMenu->setEnabled(!busy_ && !recent.isEmpty());
 }
 
 void TForm1::OpenOutputFolderClick()
 {
+    if (busy_) return;
     const QString folder = services_.Settings->value(kOutputFolderKey).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) services_.OpenFolder(folder);
     RefreshStatus();
+    RefreshCommands();
 }
 
 void TForm1::SetZoom(int factor)
 {
+    if (busy_) return;
     zoom_ = std::clamp(factor, 1, TImageView::kMaxZoom);
     for (TImageView* view : {Image1, Image2, Image3})
         view->SetZoom(zoom_);
     RefreshPictures();
-    ZoomIn->setEnabled(zoom_ < TImageView::kMaxZoom);
-    ZoomOut->setEnabled(zoom_ > 1);
+    RefreshCommands();
     ZoomFactors[static_cast<std::size_t>(zoom_ - 1)]->setChecked(true);
 }
 
 void TForm1::ShowReportClick()
 {
+    if (busy_) return;
     if (!reportWindow_) {
         reportWindow_ = new TReportWindow(this);
         connect(reportWindow_, &TReportWindow::NoteChosen, this, &TForm1::ChooseNote);
@@ -616,6 +773,7 @@ void TForm1::ShowReportClick()
 
 void TForm1::ChooseNote(int index)
 {
+    if (busy_) return;
     const std::vector<TReportItem>& items = session_.Document.Report.Items();
     if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return;
     const int row = ReportItemRow(session_.Document, items[static_cast<std::size_t>(index)]);
@@ -630,17 +788,44 @@ void TForm1::ChooseNote(int index)
 
 void TForm1::S1Click()
 {
+    if (busy_) return;
     Run([this] {
         const std::optional<QString> chosen = services_.ChooseSaveFile(PathToQString(session_.SaveFileName));
         if (!chosen) return;
         // The dialog offers the name last chosen until the next open.
         session_.SaveFileName = QStringToPath(*chosen);
         savedFile_.clear();
-        session_.WriteTargetSkin(QStringToPath(*chosen));
-        const QFileInfo saved(*chosen);
-        savedFile_ = saved.fileName();
-        services_.Settings->setValue(kOutputFolderKey, saved.absolutePath());
+        RunInBackground([this, path = session_.SaveFileName] { session_.WriteTargetSkin(path); },
+                        [this, saved = QFileInfo(*chosen)] {
+                            savedFile_ = saved.fileName();
+                            services_.Settings->setValue(kOutputFolderKey, saved.absolutePath());
+                        });
     });
+}
+
+void TForm1::BatchConvertClick()
+{
+    if (!batchWindow_) {
+        TBatchWindowServices services;
+        services.ChooseFolder = services_.ChooseFolder;
+        services.ChooseArchive = services_.ChooseArchive;
+        services.ReportError = [this](const QString& text) { ReportError(text.toUtf8().constData()); };
+        // The boxes of this window set the batch's images, as they set a save's.
+        services.Options = [this] {
+            TBatchOptions options;
+            options.Paths = session_.Paths();
+            options.NotShowCaptions = session_.NotShowCaptions();
+            options.Convert = session_.ConvertOptions();
+            return options;
+        };
+        services.Settings = services_.Settings;
+        batchWindow_ = new TBatchWindow(std::move(services), this);
+        connect(batchWindow_, &TBatchWindow::SkinChosen, this,
+                [this](const QString& source, const QString& skinName) { OpenSkinFile(source, skinName); });
+    }
+    batchWindow_->show();
+    batchWindow_->raise();
+    batchWindow_->activateWindow();
 }
 
 void TForm1::AboutA1Click()
@@ -661,7 +846,7 @@ void TForm1::dropEvent(QDropEvent* event)
     // The first item of a drop only; anything but a skin file, an archive
     // or a folder is ignored.
     const QString path = urls.first().toLocalFile();
-    if (path.isEmpty() || !IsDroppedSkin(path)) return;
+    if (busy_ || path.isEmpty() || !IsDroppedSkin(path)) return;
     if (IsSkinFileName(path)) {
         OpenSkinFile(path);
         return;
@@ -679,7 +864,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     // Ctrl and the wheel zoom the preview, as in picture viewers.
     if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
-        if (wheel->modifiers() & Qt::ControlModifier) {
+        if (!busy_ && (wheel->modifiers() & Qt::ControlModifier)) {
             if (const int steps = wheel->angleDelta().y() / 120; steps != 0) SetZoom(zoom_ + steps);
             return true;
         }
@@ -694,7 +879,57 @@ void TForm1::Run(const std::function<void()>& command)
     } catch (const std::exception& e) {
         ReportError(e.what());
     }
-    RefreshView();
+    // The session belongs to a step on the worker thread until it ends.
+    if (!worker_->Running()) RefreshView();
+}
+
+void TForm1::RunInBackground(std::function<void()> work, std::function<void()> then,
+                             std::function<bool(const std::exception&)> failed)
+{
+    SetBusy(true);
+    worker_->Start(std::move(work),
+                   [this, then = std::move(then), failed = std::move(failed)](std::exception_ptr failure) {
+                       Run([&] {
+                           if (!failure) return then();
+                           try {
+                               std::rethrow_exception(failure);
+                           } catch (const std::exception& e) {
+                               if (failed && !failed(e)) return;
+                               throw;
+                           }
+                       });
+                       if (worker_->Running()) return; // the command's next step
+                       SetBusy(false);
+                       emit CommandFinished();
+                   });
+}
+
+void TForm1::SetBusy(bool busy)
+{
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+    RefreshCommands();
+}
+
+void TForm1::RefreshCommands()
+{
+    const bool idle = !busy_;
+    for (QAction* command : {O1, S1, BatchConvert, ActualSize, ShowReport, AboutA1, LiveReload})
+        command->setEnabled(idle);
+    ZoomMenu->setEnabled(idle);
+    ZoomIn->setEnabled(idle && zoom_ < TImageView::kMaxZoom);
+    ZoomOut->setEnabled(idle && zoom_ > 1);
+    RecentMenu->setEnabled(idle && !RecentSkins().isEmpty());
+    const QString folder = services_.Settings->value(kOutputFolderKey).toString();
+    OpenOutputFolder->setEnabled(idle && !folder.isEmpty() && QFileInfo(folder).isDir());
+    // The controls that act on the session; the pictures stay and scroll.
+    for (QWidget* control : std::initializer_list<QWidget*>{ListBox1, GroupBox1, GroupBox2, GroupBox3, GroupBox4,
+                                                            Tab1->tabBar(), OpenFolderButton, ReportButton})
+        control->setEnabled(idle);
 }
 
 void TForm1::ReportError(const char* message)
@@ -726,6 +961,7 @@ void TForm1::RefreshView()
     RefreshPictures();
     RefreshPanel();
     RefreshStatus();
+    RefreshCommands();
 }
 
 void TForm1::RefreshPictures()
@@ -784,9 +1020,8 @@ void TForm1::RefreshStatus()
 {
     const QString folder = services_.Settings->value(kOutputFolderKey).toString();
     const bool folderThere = !folder.isEmpty() && QFileInfo(folder).isDir();
-    OpenOutputFolder->setEnabled(folderThere);
     OpenOutputFolder->setToolTip(QDir::toNativeSeparators(folder));
-    StatusText->setText(savedFile_.isEmpty() ? QString() : tr("Saved %1").arg(savedFile_));
+    StatusText->setText(savedFile_.isEmpty() ? reloadNote_ : tr("Saved %1").arg(savedFile_));
     OpenFolderButton->setVisible(!savedFile_.isEmpty() && folderThere);
     OpenFolderButton->setToolTip(QDir::toNativeSeparators(folder));
 

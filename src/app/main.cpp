@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QIcon>
 #include <QListWidget>
 #include <QLocale>
@@ -83,6 +84,13 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(form.windowIcon());
     form.show();
     if (const QStringList skins = parser.positionalArguments(); !skins.isEmpty()) form.OpenSkinFile(skins.first());
+
+    if (parser.isSet(screenshot)) {
+        // The open runs on the worker thread: the pictures follow its end.
+        QEventLoop opening;
+        QObject::connect(&form, &TForm1::CommandFinished, &opening, &QEventLoop::quit);
+        if (form.Busy()) opening.exec();
+    }
 
     if (parser.isSet(screenshot)) return TakeScreenshots(form, parser.value(screenshot), parser.value(select).toInt());
     return QApplication::exec();

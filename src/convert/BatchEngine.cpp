@@ -66,7 +66,7 @@ class TBatchRun {
             if (job.Archive)
                 RunArchive(job);
             else
-                RunSkin(job, job.Skin, job.Output,
+                RunSkin(job, job.Skin, outDir_ / job.Output,
                         [&](TSkinDocument& d, const TReadSettings& s) { ReadSkin(d, job.Skin, s); });
             std::lock_guard lock(mutex_);
             ++jobsDone_;

@@ -25,7 +25,9 @@ class TSkinArchive;
 struct TBatchJob {
     std::filesystem::path Skin;   // the skin file or the archive
     std::filesystem::path Root;   // the folder it was found below (as given)
-    std::filesystem::path Output; // the target skin file; for an archive, each skin's follows from its save name
+    // The target skin file, below RunBatch's output folder when relative; for
+    // an archive, each skin's follows from its save name.
+    std::filesystem::path Output;
     bool Archive = false;
     // For an archive: the skins to convert, by their names inside it; empty: every one.
     std::vector<std::string> Only;
@@ -35,6 +37,7 @@ struct TBatchJob {
 
 // The skin files (".ini") and archives below the folders, and the files and
 // archives given themselves, in order: each folder's finds sorted by path.
+// With an empty outDir the outputs are relative, for a folder chosen later.
 // Throws EFOpenError for a path that is none of these.
 std::vector<TBatchJob> FindBatchJobs(const std::vector<std::filesystem::path>& roots,
                                      const std::filesystem::path& outDir);

@@ -237,6 +237,8 @@ TForm1Services TAppFixture::Services()
         return SkinChoice;
     };
     services.OpenFolder = [this](const QString& folder) { FoldersOpened << folder; };
+    services.ChooseFolder = [this](const QString&, const QString&) { return FolderChoice; };
+    services.ChooseArchive = [this](const QString&) { return ArchiveChoice; };
     // Never the settings of the user running the tests.
     services.Settings = std::make_shared<QSettings>(SettingsFile(), QSettings::IniFormat);
     return services;
@@ -287,7 +289,18 @@ bool DropFiles(TForm1& form, const QStringList& paths)
     QCoreApplication::sendEvent(&form, &drop);
     // Archives and folders are opened once the drop is over.
     QCoreApplication::processEvents();
+    if (!WaitIdle(form)) qWarning("the open did not end");
     return enter.isAccepted();
+}
+
+bool WaitIdle(TForm1& form)
+{
+    return QTest::qWaitFor([&form] { return !form.Busy(); }, 30000);
+}
+
+bool Exists(const QString& path)
+{
+    return fs::exists(QStringToPath(path));
 }
 
 QRgb ToRgb(TColor colour)

@@ -81,8 +81,10 @@ public:
     std::optional<int> SkinChoice = 0;  // what the chooser of several skins answers
     std::vector<QStringList> SkinsOffered; // the names it was offered, per call
     QStringList FoldersOpened;
+    std::optional<QString> FolderChoice;  // what a folder chooser answers
+    std::optional<QString> ArchiveChoice; // what the chooser of an archive to convert answers
 
-private:
+  private:
     TForm1Services Services();
     QTemporaryDir dir_;
     std::unique_ptr<TSkinSession> session_;
@@ -93,8 +95,14 @@ private:
 void ClickRow(TForm1& form, int row);
 void ClickBox(QCheckBox* box);
 // Sends a drag over the window and a drop of the files, and lets what the
-// drop started run; true when the drag was accepted.
+// drop started run to its end; true when the drag was accepted.
 bool DropFiles(TForm1& form, const QStringList& paths);
+// Lets the open or save under way on the worker thread end, and the window
+// show its result; false when it has not ended in a generous while.
+bool WaitIdle(TForm1& form);
+
+// True when the file or folder is there.
+bool Exists(const QString& path);
 
 // --- pictures ---
 QRgb ToRgb(TColor colour);

@@ -119,6 +119,7 @@ void Form1ReportTest::WindowFollowsOpensAndSaves()
     fixture.WriteDataFile("Convert.dat", "logo,LogoButton\nplay,PlayButton\n");
     fixture.SaveChoice = fixture.OutPath("Aozora.ssf");
     form.S1->trigger();
+    QVERIFY(WaitIdle(form));
     QVERIFY(fixture.Reports.empty());
     QVERIFY(!Column(window, 1).contains("Logo"));
     QCOMPARE(form.ReportButton->text(), QString("注意 %1 件").arg(window.Notes->topLevelItemCount()));

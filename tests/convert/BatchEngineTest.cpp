@@ -106,7 +106,8 @@ TEST_F(BatchEngine, ListsTheSkinsOfArchivesAndConvertsOnlyThoseChosen)
     testsupport::WriteBytes(packs / "pack.zip", zip);
     testsupport::WriteBytes(packs / "cut.zip", zip.substr(0, zip.size() / 2));
 
-    std::vector<TBatchJob> jobs = FindBatchJobs({packs}, Out());
+    // Listed before the output folder is known.
+    std::vector<TBatchJob> jobs = FindBatchJobs({packs}, {});
     const std::vector<TBatchSkin> skins = ListBatchSkins(jobs);
     std::vector<std::string> listed;
     for (const TBatchSkin& skin : skins)
