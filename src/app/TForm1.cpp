@@ -36,9 +36,11 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "app/Anchors.h"
 #include "app/AppFont.h"
+#include "app/LineGrid.h"
 #include "app/QtConversions.h"
 #include "app/SkinWatcher.h"
 #include "app/TBatchWindow.h"
@@ -66,14 +68,18 @@ namespace o2t {
 
 namespace {
 
-// Rows of the element list are 12 pixels high, as designed.
+// Rows of the element list are one line of the face high: 12 pixels as
+// designed, more for a taller face.
 class TRowHeightDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 12};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
     }
+
+private:
+    int height_;
 };
 
 template <class W> W* Placed(W* widget, const char* name, QRect geometry)
@@ -98,13 +104,13 @@ QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption
 }
 
 // A label that takes the size of its text, as the designed labels do.
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int left, int top)
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, QPoint place)
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->move(left, top);
+    label->move(place);
     label->adjustSize();
     return label;
 }
@@ -132,6 +138,14 @@ void KeepRightOf(QWidget* follower, const QWidget* text, int designedLeft)
     constexpr int kGap = 4;
     const int widest = follower->parentWidget()->width() - follower->width() - 2;
     follower->move(std::max(designedLeft, std::min(text->geometry().right() + 1 + kGap, widest)), follower->y());
+}
+
+// A text that goes on the text before it ("Image=" and its path) starts
+// right after it where the face runs wider, and keeps its right edge.
+void KeepAfter(QWidget* follower, const QWidget* text, QRect designed)
+{
+    const int left = std::max(designed.left(), text->geometry().right() + 2);
+    follower->setGeometry(left, follower->y(), designed.right() + 1 - left, follower->height());
 }
 
 // A skin file is one whose extension, lower-cased, is ".ini".
@@ -265,34 +279,44 @@ void TForm1::CreateControls()
                               .arg(QFontInfo(font).family())
                               .arg(font.pixelSize()));
 
-    ListBox1 = Placed(new QListWidget(client), "ListBox1", {8, 8, 105, 297});
-    ListBox1->setItemDelegate(new TRowHeightDelegate(ListBox1));
+    // Each place is the designed one, moved down by the lines of text above
+    // it and grown by those it holds (see TLineGrid). The left column holds
+    // 25 lines: the field panel's 15 (with its caption, two rows of boxes, ten
+    // rows of values and the two of the options), then three groups of a
+    // caption and their boxes; the list and the tabs run as deep.
+    const TLineGrid lines{QFontMetrics(font)};
+    ListBox1 = Placed(new QListWidget(client), "ListBox1", lines.Place({8, 8, 105, 297}, 0, 15));
+    ListBox1->setItemDelegate(new TRowHeightDelegate(std::max(TLineGrid::kDesignedLine, lines.LineHeight()), ListBox1));
     ListBox1->setUniformItemSizes(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->viewport()->installEventFilter(this);
 
     // The field panel.
-    GroupBox1 = Placed(new QGroupBox(tr("Field settings"), client), "GroupBox1", {120, 4, 201, 301});
-    CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", tr("Show image"), {16, 16, 81, 17}, true);
-    CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", tr("Show caption"), {100, 16, 93, 17}, false);
-    CheckBox8 = NewCheckBox(GroupBox1, "CheckBox8", tr("Push button"), {16, 32, 85, 17}, false);
-    Label1 = NewLabel(GroupBox1, "Label1", "Image=", 8, 50);
-    StaticText2 = NewStaticText(GroupBox1, "StaticText2", {48, 50, 145, 11});
-    Label2 = NewLabel(GroupBox1, "Label2", "ToolTip=", 8, 65);
-    StaticText1 = NewStaticText(GroupBox1, "StaticText1", {56, 66, 125, 15});
-    Label11 = NewLabel(GroupBox1, "Label11", "Caption=", 8, 80);
-    Label3 = NewLabel(GroupBox1, "Label3", "X=", 8, 94);
-    Label4 = NewLabel(GroupBox1, "Label4", "Y=", 72, 94);
-    Label5 = NewLabel(GroupBox1, "Label5", "Width=", 8, 109);
-    Label6 = NewLabel(GroupBox1, "Label6", "Height=", 72, 109);
-    Label8 = NewLabel(GroupBox1, "Label8", "FontFace=", 8, 122);
-    Label7 = NewLabel(GroupBox1, "Label7", "FontSize=", 8, 136);
-    Label9 = NewLabel(GroupBox1, "Label9", "FontColor=", 8, 151);
-    Shape1 = Placed(new TShape(GroupBox1), "Shape1", {152, 150, 37, 13});
-    Label10 = NewLabel(GroupBox1, "Label10", "ShadowColor=", 8, 165);
-    Shape2 = Placed(new TShape(GroupBox1), "Shape2", {152, 164, 37, 13});
-    Label12 = NewLabel(GroupBox1, "Label12", "FontCharSet=", 8, 180);
-    MemoOptions = Placed(new QPlainTextEdit("Options=", GroupBox1), "MemoOptions", {8, 194, 181, 25});
+    GroupBox1 =
+        Placed(new QGroupBox(tr("Field settings"), client), "GroupBox1", lines.Place({120, 4, 201, 301}, 0, 15));
+    CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", tr("Show image"), lines.Place({16, 16, 81, 17}, 1, 1), true);
+    CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", tr("Show caption"), lines.Place({100, 16, 93, 17}, 1, 1), false);
+    CheckBox8 = NewCheckBox(GroupBox1, "CheckBox8", tr("Push button"), lines.Place({16, 32, 85, 17}, 2, 1), false);
+    Label1 = NewLabel(GroupBox1, "Label1", "Image=", lines.At(8, 50, 3));
+    StaticText2 = NewStaticText(GroupBox1, "StaticText2", lines.Place({48, 50, 145, 11}, 3, 1));
+    KeepAfter(StaticText2, Label1, {48, 50, 145, 11});
+    Label2 = NewLabel(GroupBox1, "Label2", "ToolTip=", lines.At(8, 65, 4));
+    StaticText1 = NewStaticText(GroupBox1, "StaticText1", lines.Place({56, 66, 125, 15}, 4, 1));
+    KeepAfter(StaticText1, Label2, {56, 66, 125, 15});
+    Label11 = NewLabel(GroupBox1, "Label11", "Caption=", lines.At(8, 80, 5));
+    Label3 = NewLabel(GroupBox1, "Label3", "X=", lines.At(8, 94, 6));
+    Label4 = NewLabel(GroupBox1, "Label4", "Y=", lines.At(72, 94, 6));
+    Label5 = NewLabel(GroupBox1, "Label5", "Width=", lines.At(8, 109, 7));
+    Label6 = NewLabel(GroupBox1, "Label6", "Height=", lines.At(72, 109, 7));
+    Label8 = NewLabel(GroupBox1, "Label8", "FontFace=", lines.At(8, 122, 8));
+    Label7 = NewLabel(GroupBox1, "Label7", "FontSize=", lines.At(8, 136, 9));
+    Label9 = NewLabel(GroupBox1, "Label9", "FontColor=", lines.At(8, 151, 10));
+    Shape1 = Placed(new TShape(GroupBox1), "Shape1", lines.Place({152, 150, 37, 13}, 10, 1));
+    Label10 = NewLabel(GroupBox1, "Label10", "ShadowColor=", lines.At(8, 165, 11));
+    Shape2 = Placed(new TShape(GroupBox1), "Shape2", lines.Place({152, 164, 37, 13}, 11, 1));
+    Label12 = NewLabel(GroupBox1, "Label12", "FontCharSet=", lines.At(8, 180, 12));
+    MemoOptions =
+        Placed(new QPlainTextEdit("Options=", GroupBox1), "MemoOptions", lines.Place({8, 194, 181, 25}, 13, 2));
     MemoOptions->setFrameShape(QFrame::NoFrame);
     MemoOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -302,30 +326,37 @@ void TForm1::CreateControls()
     // A file dropped on the memo is a skin to open, not text to insert.
     MemoOptions->setAcceptDrops(false);
     MemoOptions->viewport()->setAcceptDrops(false);
-    SmallImage = Placed(new TImageView(TImageFit::ShrinkToFit, GroupBox1), "SmallImage", {8, 224, 181, 69});
+    SmallImage =
+        Placed(new TImageView(TImageFit::ShrinkToFit, GroupBox1), "SmallImage", lines.Place({8, 224, 181, 69}, 15, 0));
 
-    GroupBox3 = Placed(new QGroupBox(tr("Settings"), client), "GroupBox3", {8, 308, 313, 57});
-    CheckBox7 =
-        NewCheckBox(GroupBox3, "CheckBox7", tr("Alpha channel of the Window image first"), {12, 16, 217, 17}, true);
-    CheckBox6 = NewCheckBox(GroupBox3, "CheckBox6", tr("Save as PNG"), {12, 36, 133, 17}, true);
+    GroupBox3 = Placed(new QGroupBox(tr("Settings"), client), "GroupBox3", lines.Place({8, 308, 313, 57}, 15, 3));
+    CheckBox7 = NewCheckBox(GroupBox3, "CheckBox7", tr("Alpha channel of the Window image first"),
+                            lines.Place({12, 16, 217, 17}, 1, 1), true);
+    CheckBox6 = NewCheckBox(GroupBox3, "CheckBox6", tr("Save as PNG"), lines.Place({12, 36, 133, 17}, 2, 1), true);
 
-    GroupBox2 = Placed(new QGroupBox(tr("Display settings"), client), "GroupBox2", {8, 368, 313, 69});
-    CheckBox3 = NewCheckBox(GroupBox2, "CheckBox3", tr("Show bar images"), {12, 16, 165, 17}, false);
-    CheckBox4 = NewCheckBox(GroupBox2, "CheckBox4", tr("Show the analyzer image"), {12, 32, 169, 17}, false);
-    CheckBox10 = NewCheckBox(GroupBox2, "CheckBox10", tr("Show all captions"), {12, 48, 173, 17}, false);
+    GroupBox2 =
+        Placed(new QGroupBox(tr("Display settings"), client), "GroupBox2", lines.Place({8, 368, 313, 69}, 18, 4));
+    CheckBox3 = NewCheckBox(GroupBox2, "CheckBox3", tr("Show bar images"), lines.Place({12, 16, 165, 17}, 1, 1), false);
+    CheckBox4 =
+        NewCheckBox(GroupBox2, "CheckBox4", tr("Show the analyzer image"), lines.Place({12, 32, 169, 17}, 2, 1), false);
+    CheckBox10 =
+        NewCheckBox(GroupBox2, "CheckBox10", tr("Show all captions"), lines.Place({12, 48, 173, 17}, 3, 1), false);
 
     // Shown greyed: nothing reads them.
-    GroupBox4 = Placed(new QGroupBox(tr("Conversion settings"), client), "GroupBox4", {8, 440, 313, 57});
-    CheckBox5 = NewCheckBox(GroupBox4, "CheckBox5", tr("Make AllRepeat a loop"), {12, 16, 145, 17}, false, false);
-    CheckBox9 = NewCheckBox(GroupBox4, "CheckBox9", tr("Play first where Play and Suspend overlap"), {12, 36, 237, 17},
+    GroupBox4 =
+        Placed(new QGroupBox(tr("Conversion settings"), client), "GroupBox4", lines.Place({8, 440, 313, 57}, 22, 3));
+    CheckBox5 = NewCheckBox(GroupBox4, "CheckBox5", tr("Make AllRepeat a loop"), lines.Place({12, 16, 145, 17}, 1, 1),
                             false, false);
+    CheckBox9 = NewCheckBox(GroupBox4, "CheckBox9", tr("Play first where Play and Suspend overlap"),
+                            lines.Place({12, 36, 237, 17}, 2, 1), false, false);
 
     // One scroll box inside the tab control shows whichever picture the
-    // chosen tab makes visible; the tab pages themselves stay empty.
-    Tab1 = Placed(new QTabWidget(client), "Tab1", {328, 8, 405, 489});
+    // chosen tab makes visible; the tab pages themselves stay empty. Below
+    // the line of the tabs, it runs as deep as the tab control.
+    Tab1 = Placed(new QTabWidget(client), "Tab1", lines.Place({328, 8, 405, 489}, 0, 25));
     for (const char* state : {"Normal", "Pressed", "Inactive"})
         Tab1->addTab(new QWidget, state);
-    ScrollBox1 = Placed(new QScrollArea(Tab1), "ScrollBox1", {4, 24, 397, 461});
+    ScrollBox1 = Placed(new QScrollArea(Tab1), "ScrollBox1", lines.Place({4, 24, 397, 461}, 1, 24));
     ScrollBox1->setWidgetResizable(false);
     auto* pictures = new QWidget;
     pictures->setObjectName("ScrollBox1Pictures");
@@ -833,6 +864,18 @@ void TForm1::AboutA1Click()
     Run([this] { services_.ShowAboutBox(*form2_); });
 }
 
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // On another screen the pictures take another number of its pixels.
+    if (QWindow* window = windowHandle(); window && !screenWatched_) {
+        screenWatched_ = true;
+        connect(window, &QWindow::screenChanged, this, [this] {
+            if (!busy_) RefreshPictures();
+        });
+    }
+}
+
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
@@ -971,7 +1014,10 @@ void TForm1::RefreshPictures()
     QSize extent(0, 0);
     for (auto [view, image] : pictures) {
         view->SetPicture(ToQImage(image->Picture));
-        view->setGeometry(image->Left * zoom_, image->Top * zoom_, image->Width * zoom_, image->Height * zoom_);
+        // In whole screen pixels per picture pixel, as the view paints.
+        const QSize origin = view->ShownSize({image->Left, image->Top});
+        view->setGeometry(
+            QRect(QPoint(origin.width(), origin.height()), view->ShownSize({image->Width, image->Height})));
         view->setVisible(image->Visible);
         if (image->Visible) extent = extent.expandedTo({view->geometry().right() + 1, view->geometry().bottom() + 1});
     }

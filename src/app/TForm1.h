@@ -197,6 +197,7 @@ public:
     void CommandFinished();
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -267,6 +268,7 @@ private:
 
     TWorker* worker_ = nullptr;
     bool busy_ = false;
+    bool screenWatched_ = false;
     TSkinWatcher* watcher_ = nullptr;
     TBatchWindow* batchWindow_ = nullptr;
     // What is open, to open it again: the recent path and, in an archive, the skin's path there.

@@ -171,7 +171,7 @@ void Form1ReportTest::TheDesignedAreaKeepsItsSize()
     QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
     form.ShowReport->trigger();
     QCoreApplication::processEvents();
-    QCOMPARE(form.centralWidget()->size(), QSize(743, 507));
+    QCOMPARE(form.centralWidget()->size(), StartClientSize());
     QVERIFY(form.statusBar()->isVisible());
     QVERIFY(form.centralWidget()->geometry().bottom() < form.statusBar()->geometry().top());
 }
