@@ -33,6 +33,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
@@ -185,6 +186,9 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
     InitAppResources();
     worker_ = new TWorker(this);
     watcher_ = new TSkinWatcher(this);
+    reloadRetry_ = new QTimer(this);
+    reloadRetry_->setSingleShot(true);
+    reloadRetry_->setInterval(TSkinWatcher::kSettleMs);
     setObjectName("Form1");
     setWindowTitle("Ombrix To Tavrin Converter");
     setWindowIcon(QIcon(":/icons/ombrix-to-tavrin.png"));
@@ -532,6 +536,7 @@ void TForm1::ConnectCommands()
     connect(BatchConvert, &QAction::triggered, this, &TForm1::BatchConvertClick);
     connect(LiveReload, &QAction::toggled, this, &TForm1::SetLiveReload);
     connect(watcher_, &TSkinWatcher::Changed, this, &TForm1::SkinChanged);
+    connect(reloadRetry_, &QTimer::timeout, this, &TForm1::SkinChanged);
 
     // A row chosen by mouse or keyboard fills the field panel; the program's own
     // choice (signals blocked while the view follows the session) does not.
@@ -680,16 +685,9 @@ void TForm1::SkinChanged()
     if (openPath_.isEmpty() || !LiveReload->isChecked()) return;
     // Not under a dialog or another command: the change waits for them.
     if (busy_ || QApplication::activeModalWidget()) {
-        reloadWaiting_ = true;
-        QTimer::singleShot(TSkinWatcher::kSettleMs, this, [this] {
-            if (reloadWaiting_ && !busy_) {
-                reloadWaiting_ = false;
-                SkinChanged();
-            }
-        });
+        reloadRetry_->start();
         return;
     }
-    reloadWaiting_ = false;
     OpenSource(openPath_, openSkinName_, TOpenPurpose::Reload);
 }
 

@@ -27,6 +27,7 @@ class QPlainTextEdit;
 class QScrollArea;
 class QSettings;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QMessageBox;
 
@@ -275,7 +276,7 @@ private:
     QString openPath_;
     QString openSkinName_;
     bool rowChosen_ = false;     // the user chose the selected row since the open
-    bool reloadWaiting_ = false; // a change came while the window was busy
+    QTimer* reloadRetry_ = nullptr; // a change that came while the window was busy
     QString reloadNote_;         // what the status bar says of the last reload
     QString reloadError_;        // the error of the last failed reload, shown once
 };
