@@ -34,6 +34,24 @@ fs::path WithSsf(const fs::path& p)
     return out;
 }
 
+TBatchJob SkinFileJob(const fs::path& skin, const fs::path& root, const fs::path& output)
+{
+    TBatchJob job;
+    job.Skin = skin;
+    job.Root = root;
+    job.Output = output;
+    return job;
+}
+
+TBatchJob ArchiveJob(const fs::path& archive, const fs::path& root)
+{
+    TBatchJob job;
+    job.Skin = archive;
+    job.Root = root;
+    job.Archive = true;
+    return job;
+}
+
 // The workers' shared state: the next job, the results, and the one lock
 // the callbacks run under.
 class TBatchRun {
@@ -51,7 +69,7 @@ class TBatchRun {
             if (job.Archive)
                 RunArchive(job);
             else
-                RunSkin(job, job.Skin, job.Output,
+                RunSkin(job, job.Skin, outDir_ / job.Output,
                         [&](TSkinDocument& d, const TReadSettings& s) { ReadSkin(d, job.Skin, s); });
             std::lock_guard lock(mutex_);
             ++jobsDone_;
@@ -142,14 +160,17 @@ class TBatchRun {
     // Every skin of an archive extracted once; each fails on its own.
     void RunArchive(const TBatchJob& job)
     {
-        std::shared_ptr<const TSkinArchive> archive;
+        std::shared_ptr<const TSkinArchive> archive = job.Extracted;
         try {
-            archive = std::make_shared<const TSkinArchive>(job.Skin);
+            if (!archive) archive = std::make_shared<const TSkinArchive>(job.Skin);
         } catch (const std::exception& e) {
             Failed(job.Skin, e);
             return;
         }
         for (std::size_t k = 0; k < archive->Skins().size(); ++k) {
+            if (!job.Only.empty() &&
+                std::find(job.Only.begin(), job.Only.end(), archive->Skins()[k].Name) == job.Only.end())
+                continue;
             if (Cancelled()) return;
             fs::path output = archive->SaveName(k);
             output += ".ssf";
@@ -190,11 +211,11 @@ std::vector<TBatchJob> FindBatchJobs(const std::vector<fs::path>& roots, const f
         const fs::path root = fs::absolute(given).lexically_normal();
         std::error_code ec;
         if (fs::is_regular_file(root, ec) && HasIniExtension(root)) {
-            jobs.push_back({root, root.parent_path(), outDir / WithSsf(root.filename())});
+            jobs.push_back(SkinFileJob(root, root.parent_path(), outDir / WithSsf(root.filename())));
             continue;
         }
         if (fs::is_regular_file(root, ec) && IsSkinArchive(root)) {
-            jobs.push_back({root, root.parent_path(), {}, true});
+            jobs.push_back(ArchiveJob(root, root.parent_path()));
             continue;
         }
         if (!fs::is_directory(root, ec)) throw EFOpenError(root, ec ? ec.value() : ENOENT);
@@ -202,14 +223,53 @@ std::vector<TBatchJob> FindBatchJobs(const std::vector<fs::path>& roots, const f
         for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
              !ec && it != end; it.increment(ec)) {
             if (it->is_regular_file(ec) && HasIniExtension(it->path()))
-                found.push_back({it->path(), root, outDir / WithSsf(it->path().lexically_relative(root))});
+                found.push_back(SkinFileJob(it->path(), root, outDir / WithSsf(it->path().lexically_relative(root))));
             else if (it->is_regular_file(ec) && IsSkinArchive(it->path()))
-                found.push_back({it->path(), root, {}, true});
+                found.push_back(ArchiveJob(it->path(), root));
         }
         std::sort(found.begin(), found.end(), [](const TBatchJob& a, const TBatchJob& b) { return a.Skin < b.Skin; });
         jobs.insert(jobs.end(), found.begin(), found.end());
     }
     return jobs;
+}
+
+std::vector<TBatchSkin> ListBatchSkins(std::vector<TBatchJob>& jobs)
+{
+    std::vector<TBatchSkin> skins;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        TBatchJob& job = jobs[i];
+        if (!job.Archive) {
+            skins.push_back({i, job.Skin, {}});
+            continue;
+        }
+        try {
+            if (!job.Extracted) job.Extracted = std::make_shared<const TSkinArchive>(job.Skin);
+        } catch (const std::exception&) {
+            // Converting it tells why.
+            skins.push_back({i, job.Skin, {}});
+            continue;
+        }
+        for (const TArchiveSkin& skin : job.Extracted->Skins())
+            skins.push_back({i, job.Skin / skin.Name, skin.Name});
+    }
+    return skins;
+}
+
+std::vector<TBatchJob> ChosenBatchJobs(const std::vector<TBatchJob>& jobs, const std::vector<TBatchSkin>& chosen)
+{
+    std::vector<TBatchJob> narrowed;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        TBatchJob job = jobs[i];
+        job.Only.clear();
+        bool any = false;
+        for (const TBatchSkin& skin : chosen) {
+            if (skin.Job != i) continue;
+            any = true;
+            if (!skin.Name.empty()) job.Only.push_back(skin.Name);
+        }
+        if (any) narrowed.push_back(std::move(job));
+    }
+    return narrowed;
 }
 
 TBatchResult RunBatch(const std::vector<TBatchJob>& jobs, const fs::path& outDir, const TBatchOptions& options)

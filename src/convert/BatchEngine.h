@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,20 +19,48 @@
 
 namespace o2t {
 
+class TSkinArchive;
+
 // One thing found to convert: a skin file, or an archive whose skins are
 // converted one by one.
 struct TBatchJob {
     std::filesystem::path Skin;   // the skin file or the archive
     std::filesystem::path Root;   // the folder it was found below (as given)
-    std::filesystem::path Output; // the target skin file; for an archive, each skin's follows from its save name
+    // The target skin file, below RunBatch's output folder when relative; for
+    // an archive, each skin's follows from its save name.
+    std::filesystem::path Output;
     bool Archive = false;
+    // For an archive: the skins to convert, by their names inside it; empty: every one.
+    std::vector<std::string> Only;
+    // An archive extracted already (by ListBatchSkins), converted from there.
+    std::shared_ptr<const TSkinArchive> Extracted;
 };
 
 // The skin files (".ini") and archives below the folders, and the files and
 // archives given themselves, in order: each folder's finds sorted by path.
+// With an empty outDir the outputs are relative, for a folder chosen later.
 // Throws EFOpenError for a path that is none of these.
 std::vector<TBatchJob> FindBatchJobs(const std::vector<std::filesystem::path>& roots,
                                      const std::filesystem::path& outDir);
+
+// One skin a batch would convert, as a list to choose from shows it.
+struct TBatchSkin {
+    std::size_t Job = 0; // its job, by index
+    // As TBatchSkinDone names it: the skin file, or the archive with the
+    // skin's path inside it.
+    std::filesystem::path Skin;
+    std::string Name; // the skin's path inside its archive; empty for a skin file or an unreadable archive
+};
+
+// Every skin of the jobs, in the order a batch converts them. Archives are
+// extracted to list their skins, and keep the extraction (in
+// TBatchJob::Extracted) for the batch; one that cannot be read is listed as
+// itself, and fails with its message when converted.
+std::vector<TBatchSkin> ListBatchSkins(std::vector<TBatchJob>& jobs);
+
+// The jobs narrowed to some of their listed skins: a job none of whose skins
+// is chosen is left out, and an archive converts the chosen skins only.
+std::vector<TBatchJob> ChosenBatchJobs(const std::vector<TBatchJob>& jobs, const std::vector<TBatchSkin>& chosen);
 
 // What one converted (or failed) skin tells.
 struct TBatchSkinDone {

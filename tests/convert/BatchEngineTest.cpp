@@ -6,8 +6,10 @@
 
 #include <atomic>
 
+#include "base/Encoding.h"
 #include "base/LineFile.h"
 #include "convert/BatchEngine.h"
+#include "support/ArchiveFixtures.h"
 #include "support/SkinFixture.h"
 #include "support/TestSupport.h"
 
@@ -152,6 +154,52 @@ TEST_F(BatchEngine, APageThatCannotBeWrittenIsTheLastFailure)
     ASSERT_EQ(result.Failures.size(), 1u);
     EXPECT_EQ(result.Failures[0].Skin, Out() / "index.html");
     EXPECT_NE(result.Failures[0].Message.find("を作成できません"), std::string::npos) << result.Failures[0].Message;
+}
+
+TEST_F(BatchEngine, ListsTheSkinsOfArchivesAndConvertsOnlyThoseChosen)
+{
+    const fs::path packs = fx.Root() / "packs";
+    const fs::path example = testsupport::SourceDir() / "examples" / "skins" / "Aozora";
+    fs::create_directories(packs / "solo");
+    fs::copy(example, packs / "solo", fs::copy_options::recursive);
+    std::vector<testsupport::TZipEntry> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(example))
+        if (entry.is_regular_file())
+            entries.push_back({*Utf8ToAnsi("青空/" + entry.path().lexically_relative(example).generic_string()),
+                               testsupport::ReadText(entry.path())});
+    const std::string zip = testsupport::MakeZip(entries);
+    testsupport::WriteBytes(packs / "pack.zip", zip);
+    testsupport::WriteBytes(packs / "cut.zip", zip.substr(0, zip.size() / 2));
+
+    // Listed before the output folder is known.
+    std::vector<TBatchJob> jobs = FindBatchJobs({packs}, {});
+    const std::vector<TBatchSkin> skins = ListBatchSkins(jobs);
+    std::vector<std::string> listed;
+    for (const TBatchSkin& skin : skins)
+        listed.push_back(skin.Skin.lexically_relative(packs).generic_string() + " [" + skin.Name + "] job " +
+                         std::to_string(skin.Job));
+    EXPECT_EQ(listed, (std::vector<std::string>{"cut.zip [] job 0", "pack.zip/青空/Aozora.ini [青空/Aozora.ini] job 1",
+                                                "pack.zip/青空/Yuuyake.ini [青空/Yuuyake.ini] job 1",
+                                                "solo/Aozora.ini [] job 2", "solo/Yuuyake.ini [] job 3"}));
+    ASSERT_EQ(listed.size(), 5u);
+    // The batch converts from the extraction the list made.
+    fs::remove(packs / "pack.zip");
+
+    const std::vector<TBatchJob> chosen = ChosenBatchJobs(jobs, {skins[0], skins[2], skins[3]});
+    ASSERT_EQ(chosen.size(), 3u);
+    EXPECT_EQ(chosen[1].Only, std::vector<std::string>{"青空/Yuuyake.ini"});
+    std::vector<std::string> done;
+    options.OnSkin = [&](const TBatchSkinDone& skin, bool finished) {
+        if (finished)
+            done.push_back((skin.Converted ? "done " : "failed ") +
+                           skin.Skin.lexically_relative(packs).generic_string());
+    };
+    const TBatchResult result = RunBatch(chosen, Out(), options);
+    EXPECT_EQ(done,
+              (std::vector<std::string>{"failed cut.zip", "done pack.zip/青空/Yuuyake.ini", "done solo/Aozora.ini"}));
+    EXPECT_EQ(result.Converted, (std::vector<fs::path>{Out() / "Yuuyake.ssf", Out() / "solo" / "Aozora.ssf"}));
+    EXPECT_FALSE(fs::exists(Out() / "Aozora.ssf"));
+    EXPECT_FALSE(fs::exists(Out() / "solo" / "Yuuyake.ssf"));
 }
 
 } // namespace
