@@ -128,9 +128,11 @@ run "compose" same compose compose "$out/skins/青空/青空.ini" -o OUT
 run "batch" same batch batch "$out/skins" -o OUT -j 2
 run "check" same check check "$out/skins/青空/青空.ini"
 run "check says the same" same_text check
+# Into a folder that does not exist yet; the files written are listed as
+# whole Windows paths.
 windows_paths() {
-  "$wine64" "$o2t" convert "$out/skins/青空.zip" -o "$out/windows/paths/zip.ssf" >"$out/windows/paths.txt" &&
-    grep -q '\\青空\\zip\.ssf$' "$out/windows/paths.txt"
+  "$wine64" "$o2t" convert "$out/skins/青空.zip" -o "$out/windows/新しい/zip.ssf" >"$out/windows/paths.txt" &&
+    grep -qx 'Z:\\.*\\windows\\新しい\\zip\.ssf' "$out/windows/paths.txt"
 }
 run "convert names what it wrote as Windows does" windows_paths
 

@@ -175,7 +175,7 @@ class TBatchRun {
             fs::path output = archive->SaveName(k);
             output += ".ssf";
             output = outDir_ / output.lexically_relative(job.Root);
-            RunSkin(job, job.Skin / archive->Skins()[k].Name, output,
+            RunSkin(job, job.Skin / Utf8ToPath(archive->Skins()[k].Name), output,
                     [&](TSkinDocument& d, const TReadSettings& s) { ReadArchiveSkin(d, archive, k, s); });
         }
     }
@@ -250,7 +250,7 @@ std::vector<TBatchSkin> ListBatchSkins(std::vector<TBatchJob>& jobs)
             continue;
         }
         for (const TArchiveSkin& skin : job.Extracted->Skins())
-            skins.push_back({i, job.Skin / skin.Name, skin.Name});
+            skins.push_back({i, job.Skin / Utf8ToPath(skin.Name), skin.Name});
     }
     return skins;
 }

@@ -8,6 +8,7 @@
 
 #include "base/Encoding.h"
 #include "base/LineFile.h"
+#include "base/NativeText.h"
 #include "convert/BatchEngine.h"
 #include "support/ArchiveFixtures.h"
 #include "support/SkinFixture.h"
@@ -165,7 +166,7 @@ TEST_F(BatchEngine, ListsTheSkinsOfArchivesAndConvertsOnlyThoseChosen)
     std::vector<testsupport::TZipEntry> entries;
     for (const auto& entry : fs::recursive_directory_iterator(example))
         if (entry.is_regular_file())
-            entries.push_back({*Utf8ToAnsi("青空/" + entry.path().lexically_relative(example).generic_string()),
+            entries.push_back({*Utf8ToAnsi("青空/" + GenericPathToUtf8(entry.path().lexically_relative(example))),
                                testsupport::ReadText(entry.path())});
     const std::string zip = testsupport::MakeZip(entries);
     testsupport::WriteBytes(packs / "pack.zip", zip);
@@ -176,7 +177,7 @@ TEST_F(BatchEngine, ListsTheSkinsOfArchivesAndConvertsOnlyThoseChosen)
     const std::vector<TBatchSkin> skins = ListBatchSkins(jobs);
     std::vector<std::string> listed;
     for (const TBatchSkin& skin : skins)
-        listed.push_back(skin.Skin.lexically_relative(packs).generic_string() + " [" + skin.Name + "] job " +
+        listed.push_back(GenericPathToUtf8(skin.Skin.lexically_relative(packs)) + " [" + skin.Name + "] job " +
                          std::to_string(skin.Job));
     EXPECT_EQ(listed, (std::vector<std::string>{"cut.zip [] job 0", "pack.zip/青空/Aozora.ini [青空/Aozora.ini] job 1",
                                                 "pack.zip/青空/Yuuyake.ini [青空/Yuuyake.ini] job 1",
@@ -192,7 +193,7 @@ TEST_F(BatchEngine, ListsTheSkinsOfArchivesAndConvertsOnlyThoseChosen)
     options.OnSkin = [&](const TBatchSkinDone& skin, bool finished) {
         if (finished)
             done.push_back((skin.Converted ? "done " : "failed ") +
-                           skin.Skin.lexically_relative(packs).generic_string());
+                           GenericPathToUtf8(skin.Skin.lexically_relative(packs)));
     };
     const TBatchResult result = RunBatch(chosen, Out(), options);
     EXPECT_EQ(done,

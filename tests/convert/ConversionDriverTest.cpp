@@ -350,12 +350,12 @@ TEST_F(ConversionDriver, ANextFaceTheTargetCannotNameIsLeftOutAndNoted)
         Open("[Preference]\nNextFace=snow\u2603.ini\n");
         Save(fx.SkinDir() / "Foo.ssf");
         ASSERT_EQ(fx.Doc().Report.Counts()[static_cast<std::size_t>(TReportKind::NextFaceUnreachable)], 1u);
-    }
 
-    // Without a window element no such line is written, so nothing is noted.
-    fx.Open(fx.WriteSkin("Bar.ini", "[Preference]\nNextFace=snow\u2603.ini\n"));
-    Save(fx.SkinDir() / "Bar.ssf");
-    EXPECT_TRUE(fx.Doc().Report.Empty());
+        // Without a window element no such line is written, so nothing is noted.
+        fx.Open(fx.WriteSkin("Bar.ini", "[Preference]\nNextFace=snow\u2603.ini\n"));
+        Save(fx.SkinDir() / "Bar.ssf");
+        EXPECT_TRUE(fx.Doc().Report.Empty());
+    }
 }
 
 TEST_F(ConversionDriver, TheThreeMainImagesShareOneFormat)

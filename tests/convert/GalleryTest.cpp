@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "base/Encoding.h"
+#include "base/NativeText.h"
 #include "convert/Gallery.h"
+#include "support/TestSupport.h"
 
 using namespace o2t;
 
@@ -46,15 +48,18 @@ TEST(Gallery, WritesFileNamesAsRelativeUrlsWithEverySegmentEncoded)
         {"/out/Aozora-img/main.png", "Aozora-img/main.png"},
         {"/out/a & b/x-img/main.png", "a%20%26%20b/x-img/main.png"},
         {"/out/#1 100%/what?-img/main.png", "%231%20100%25/what%3F-img/main.png"},
-        {"/out/青空/main.png", "%E9%9D%92%E7%A9%BA/main.png"},
+        {u8"/out/青空/main.png", "%E9%9D%92%E7%A9%BA/main.png"},
         {"/out/a+b=c;d,e/~x_y.png", "a%2Bb%3Dc%3Bd%2Ce/~x_y.png"},
         {"/out/./sub/../main.png", "main.png"},
         {"/elsewhere/main.png", "../elsewhere/main.png"},
-        // A name left as code page 932 bytes by an unpacker: the bytes as they are.
-        {fs::path("/out") / std::string("\x90\xc2\x8b\xf3.png"), "%90%C2%8B%F3.png"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(RelativeUrl(c.File, out), c.Expected) << c.File;
+    // A name left as code page 932 bytes by an unpacker, where names are
+    // bytes: the bytes as they are.
+    if (testsupport::kNamesAreBytes) {
+        EXPECT_EQ(RelativeUrl(fs::path("/out") / std::string("\x90\xc2\x8b\xf3.png"), out), "%90%C2%8B%F3.png");
+    }
 }
 
 // A converted skin as the batch tells of it: a face name in code page 932,
@@ -85,6 +90,7 @@ struct TCardCase {
     TGallery Gallery;
     std::vector<std::string> Present;
     std::vector<std::string> Absent;
+    bool BytesName = false; // only where names are bytes
 };
 
 TEST(Gallery, ShowsWhatEachSkinEndedWith)
@@ -109,7 +115,7 @@ TEST(Gallery, ShowsWhatEachSkinEndedWith)
         {"converted, with notes",
          {{GalleryCard(ConvertedSkin(notes))}, false},
          {"<section class=\"card\" id=\"skin-1\">", "<h2>青空 &lt;Aozora&gt;</h2>",
-          "<p class=\"source\">/skins/a&amp;b #1/Aozora.ini</p>",
+          "<p class=\"source\">" + HtmlEscape(PathToUtf8("/skins/a&b #1/Aozora.ini")) + "</p>",
           "<a href=\"a%26b%20%231/Aozora-img/main.png\"><img src=\"a%26b%20%231/Aozora-img/main.png\"",
           "src=\"a%26b%20%231/Aozora-img/main-pressed.png\"", "src=\"a%26b%20%231/Aozora-img/main-inavtive.png\"",
           "<figcaption>Inactive: main-inavtive.png</figcaption>",
@@ -131,13 +137,15 @@ TEST(Gallery, ShowsWhatEachSkinEndedWith)
         {"failed, a name of code page 932 bytes",
          {{GalleryCard(rawName)}, false},
          {"<h2>夕焼け</h2>", "<p class=\"source\">/skins/夕焼け.ini</p>"},
-         {}},
+         {},
+         true},
         {"cancelled, two cards in the order given",
          {{GalleryCard(failed), GalleryCard(ConvertedSkin(notes))}, true},
          {"class=\"cancelled\"", "id=\"skin-1\"", "id=\"skin-2\"", "converted: 1, failed: 1"},
          {}},
     };
     for (const TCardCase& c : cases) {
+        if (c.BytesName && !testsupport::kNamesAreBytes) continue;
         SCOPED_TRACE(c.Name);
         const std::string page = GalleryPage(c.Gallery, "/out");
         EXPECT_TRUE(page.starts_with("<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"));
