@@ -135,6 +135,12 @@ windows_paths() {
     grep -qx 'Z:\\.*\\windows\\新しい\\zip\.ssf' "$out/windows/paths.txt"
 }
 run "convert names what it wrote as Windows does" windows_paths
+# The element table names each image by its whole Windows path.
+windows_inspect() {
+  "$wine64" "$o2t" inspect "$out/skins/青空/青空.ini" >"$out/windows/inspect.json" &&
+    grep -q '"ImagePath": "Z:\\\\.*\\\\青空\\\\images\\\\window.png"' "$out/windows/inspect.json"
+}
+run "inspect" windows_inspect
 
 [[ ${#failed[@]} -eq 0 ]] || printf 'failed: %s\n' "${failed[@]}"
 echo "${passed} passed, ${#failed[@]} failed"

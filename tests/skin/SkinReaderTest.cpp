@@ -53,7 +53,8 @@ TEST_F(SkinReader, ReadsKeysWithTheirDefaultsAndConversions)
     EXPECT_EQ(S().Btns[1].FontColor, ""); // the absent key's empty default overwrites the reset value
     EXPECT_EQ(play.ImagePath, S().SkinDir);
     EXPECT_EQ(S().Btns[1].FontSize, 9);
-    EXPECT_EQ(S().SkinDir, fx.SkinDir().string() + "/");
+    // The folder with the system's own separator after it.
+    EXPECT_EQ(S().SkinDir, (fx.SkinDir() / "").string());
     EXPECT_EQ(S().Title(), "Ombrix To Tavrin Converter 0.31 [a.ini]");
     EXPECT_EQ(S().ProposedSaveName(), fx.SkinDir() / "a");
 }
