@@ -149,6 +149,35 @@ build_cli11() {
   cp -R /usr/share/cmake/CLI11 "$prefix/share/cmake/"
 }
 
+# The licences of what the Windows programs link, for the zip: each
+# library's own files from its source with Debian's record of it, and
+# Debian's record of the rest (zlib, CLI11, the mingw-w64 runtime and GCC's
+# runtime, all linked statically).
+build_licences() {
+  local dir=$prefix/share/licenses
+  rm -rf "$dir"
+  copy_licence() { # NAME FILE...: from the source fetched last
+    local name=$1 file
+    shift
+    for file in "$@" debian/copyright; do
+      install -D -m 644 "$src/$file" "$dir/$name/$(basename "$file")"
+    done
+  }
+  fetch_source libpng "$libpng_source"
+  copy_licence libpng LICENSE
+  fetch_source libdeflate "$libdeflate_source"
+  copy_licence libdeflate COPYING
+  fetch_source freetype "$freetype_source"
+  copy_licence freetype LICENSE.TXT docs/FTL.TXT
+  fetch_source libarchive "$libarchive_source"
+  copy_licence libarchive COPYING
+  local pair
+  for pair in zlib:libz-mingw-w64-dev CLI11:libcli11-dev mingw-w64:mingw-w64-x86-64-dev \
+    gcc-runtime:gcc-mingw-w64-x86-64-posix-runtime; do
+    install -D -m 644 "/usr/share/doc/${pair#*:}/copyright" "$dir/${pair%%:*}/copyright"
+  done
+}
+
 # A wine prefix of our own. Skins name Japanese Windows fonts, for which
 # wine's GDI would hand out a Latin face: map them to the IPA fonts. The faces
 # of wine's menus and dialogs in a Latin locale (Tahoma and the dialog
@@ -199,7 +228,7 @@ step() {
 
 # zlib first: the others link it.
 built=
-for name in zlib libpng libdeflate freetype libarchive googletest cli11 wine; do
+for name in zlib libpng libdeflate freetype libarchive googletest cli11 licences wine; do
   step "$name"
 done
 # Sources and private apt lists are only needed while building.
