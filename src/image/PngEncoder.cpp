@@ -25,8 +25,8 @@ constexpr const char* kWriteErrorText = "Write Image (PNG): Write Error";
 // Chosen on the images the stress skin and the example skin write: the
 // lowest level at which every file is smaller than zlib's default level made
 // it through libpng (6 left one the same size, 5 and below some larger), at
-// about a fifth of the processor time; 7 costs some 4 % more than 6, 8 a
-// quarter more for no smaller files.
+// about a fifth of the processor time. 7 costs some 5 % more than 6; 8 a
+// quarter more, for sizes within half a percent.
 constexpr int kCompressionLevel = 7;
 
 // Bytes of a truecolour pixel in the file, and how far back the filters look.
