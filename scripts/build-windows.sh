@@ -3,11 +3,12 @@
 # Windows into build-windows/, with Debian's mingw-w64, to run under wine
 # (scripts/test-windows.sh). Installs what is missing, builds the static
 # dependencies once per machine (scripts/windows-deps.sh, cached outside the
-# checkout), then configures and builds.
+# checkout), configures and builds, then packs the zip a Windows user
+# unpacks: its path is the last line of the output.
 #
 # The build keeps going past errors (ninja -k 0) so that one run shows every
-# file that does not build for Windows yet. Arguments go to the configure
-# step (e.g. -DCMAKE_BUILD_TYPE=Debug).
+# file that does not build for Windows. Arguments go to the configure step
+# (e.g. -DCMAKE_BUILD_TYPE=Debug).
 #
 #   O2T_JOBS  parallel jobs (default 2: the machine is shared with other builds)
 set -euo pipefail
@@ -74,3 +75,22 @@ trap '/usr/lib/wine/wineserver -k || true' EXIT
 /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
 
 nice -n 19 cmake --build "$build_dir" -j "$jobs" -- -k 0
+
+# --- the zip ----------------------------------------------------------------
+
+# One top folder holding the program, its side files (as the build put them
+# beside it), the read-me and the licences of everything linked in.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+name=ombrix-to-tavrin-$version-windows-x64
+stage=$build_dir/dist/$name
+rm -rf "$stage"
+mkdir -p "$stage" dist
+x86_64-w64-mingw32-strip -o "$stage/o2t.exe" "$build_dir/src/cli/o2t.exe"
+cp "$build_dir"/src/cli/*.dat "$stage/"
+# Windows's own editor wants CRLF; the version comes from the build.
+sed "s/@VERSION@/$version/; s/\$/\r/" packaging/windows/README.txt >"$stage/README.txt"
+cp -R "$deps/share/licenses" "$stage/licenses"
+zip_path=$PWD/dist/$name.zip
+rm -f "$zip_path"
+(cd "$build_dir/dist" && zip -q -r -X "$zip_path" "$name")
+echo "$zip_path"

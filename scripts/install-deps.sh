@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing, running the GUI,
-# the benchmarks and the fuzzers need. Packages already present are skipped.
+# Installs every Debian package that building, testing (Chromium opens the
+# batch's page of pictures), running the GUI, the benchmarks, the fuzzers and
+# the Debian package need. Packages already present are skipped.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   fontconfig fonts-ipafont-gothic fonts-dejavu-core
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
+  chromium dpkg-dev
 )
 
 missing=()

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs the Windows build of scripts/build-windows.sh under wine: every test
-# program in build-windows/tests/, one wine process each, then a conversion
-# of the example skin by o2t.exe, as a user would run it.
+# program in build-windows/tests/, one wine process each, then o2t.exe on
+# the example skin in a Japanese folder, a zip and an LHA archive, compared
+# file by file with the Linux build's o2t (./test.sh builds it).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build_dir=build-windows
-skin=examples/skins/Aozora/Aozora.ini
 # Debian installs these outside PATH.
 wine64=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
@@ -51,14 +51,96 @@ for t in "${tests[@]}"; do
   run "$(basename "$t")" run_test "$t"
 done
 
+# --- o2t.exe against the Linux build ----------------------------------------
+#
+# The same skins through both programs must give the same files, byte for
+# byte: a skin in a Japanese folder (wide arguments), a zip made on Japanese
+# Windows (code page 932 names) and an LHA archive.
+linux_o2t=${O2T_LINUX_BUILD:-build}/src/cli/o2t
+if [[ ! -x $linux_o2t ]]; then
+  echo "test-windows: no Linux build of o2t at $linux_o2t to compare with: run ./test.sh first" >&2
+  exit 1
+fi
 out=$build_dir/test-output
 rm -rf "$out"
-mkdir -p "$out"
-convert_example() {
-  "$wine64" "$o2t" convert "$skin" -o "$out/Aozora.ssf" &&
-    [[ -s $out/Aozora.ssf && -s $out/Aozora-img/main.png ]]
+mkdir -p "$out/skins"
+cp -R examples/skins/Aozora "$out/skins/青空"
+mv "$out/skins/青空/Aozora.ini" "$out/skins/青空/青空.ini"
+# Names as Japanese Windows stores them: code page 932 bytes, no UTF-8 flag.
+sjis=$(printf '\x90\xc2\x8b\xf3') # 青空
+mkdir -p "$out/zip-source/$sjis"
+cp -R examples/skins/Aozora/. "$out/zip-source/$sjis/"
+(cd "$out/zip-source" && zip -q -r -X ../skins/青空.zip "$sjis")
+# No LHA archiver ships with Debian: a stored (-lh0-) archive, level 0
+# headers, names as Japanese Windows wrote them, made here.
+make_lzh() { # FOLDER ARCHIVE: every file below FOLDER, named from FOLDER's parent
+  python3 - "$1" "$2" <<'PY'
+import os, struct, sys
+
+def crc16(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+folder, archive = sys.argv[1], sys.argv[2]
+base = os.path.dirname(os.path.abspath(folder))
+out = bytearray()
+for root, _, files in sorted(os.walk(folder)):
+    for name in sorted(files):
+        path = os.path.join(root, name)
+        data = open(path, "rb").read()
+        stored = os.path.relpath(path, base).replace("/", "\\").encode("cp932")
+        header = b"-lh0-" + struct.pack("<III", len(data), len(data), 0x00210000) + b"\x20\x00"
+        header += bytes([len(stored)]) + stored + struct.pack("<H", crc16(data))
+        out += bytes([len(header), sum(header) & 0xFF]) + header + data
+out += b"\x00"
+open(archive, "wb").write(out)
+PY
 }
-run "o2t.exe convert $skin" convert_example
+make_lzh "$out/skins/青空" "$out/skins/夕焼け.lzh"
+
+# same NAME ARGS...: runs "o2t ARGS" on both systems, each writing below its
+# own folder (the word OUT in ARGS), and compares what they wrote and said.
+same() {
+  local name=$1 arg
+  shift
+  local linux_args=() windows_args=()
+  for arg in "$@"; do
+    linux_args+=("${arg//OUT/$out/linux/$name}")
+    windows_args+=("${arg//OUT/$out/windows/$name}")
+  done
+  mkdir -p "$out/linux/$name" "$out/windows/$name"
+  "$linux_o2t" "${linux_args[@]}" >"$out/linux/$name.txt" || return 1
+  "$wine64" "$o2t" "${windows_args[@]}" >"$out/windows/$name.txt" || return 1
+  diff -r "$out/linux/$name" "$out/windows/$name"
+}
+# The written files' list names Windows paths there: compare the texts only
+# where they hold no path.
+same_text() { diff "$out/linux/$1.txt" "$out/windows/$1.txt"; }
+
+run "convert a skin in a Japanese folder" same convert-ini convert "$out/skins/青空/青空.ini" -o OUT/青空.ssf
+run "convert a zip with code page 932 names" same convert-zip convert "$out/skins/青空.zip" -o OUT/zip.ssf
+run "convert an LHA archive" same convert-lzh convert "$out/skins/夕焼け.lzh" -o OUT/lha.ssf
+run "compose" same compose compose "$out/skins/青空/青空.ini" -o OUT
+run "batch" same batch batch "$out/skins" -o OUT -j 2
+run "check" same check check "$out/skins/青空/青空.ini"
+run "check says the same" same_text check
+# Into a folder that does not exist yet; the files written are listed as
+# whole Windows paths.
+windows_paths() {
+  "$wine64" "$o2t" convert "$out/skins/青空.zip" -o "$out/windows/新しい/zip.ssf" >"$out/windows/paths.txt" &&
+    grep -qx 'Z:\\.*\\windows\\新しい\\zip\.ssf' "$out/windows/paths.txt"
+}
+run "convert names what it wrote as Windows does" windows_paths
+# The element table names each image by its whole Windows path.
+windows_inspect() {
+  "$wine64" "$o2t" inspect "$out/skins/青空/青空.ini" >"$out/windows/inspect.json" &&
+    grep -q '"ImagePath": "Z:\\\\.*\\\\青空\\\\images\\\\window.png"' "$out/windows/inspect.json"
+}
+run "inspect" windows_inspect
 
 [[ ${#failed[@]} -eq 0 ]] || printf 'failed: %s\n' "${failed[@]}"
 echo "${passed} passed, ${#failed[@]} failed"

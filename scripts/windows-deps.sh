@@ -8,17 +8,17 @@
 #   ${XDG_CACHE_HOME:-~/.cache}/ombrix-to-tavrin/windows-<key>/
 #     prefix/     what the toolchain file's O2T_WINDOWS_DEPS names
 #     wine/       the wine prefix (the toolchain finds it beside prefix/)
-#     timings.txt the cold time of each step
-# where <key> hashes this file, the toolchain file and the versions of the
-# Debian packages used as installed, so every clone (CI's too) shares one
-# build, and a new pin or a changed step here builds everything anew.
+#     stamps/     one file per step built, holding its cold time
+# where <key> hashes the toolchain file and the versions of the Debian
+# packages used as installed, so every clone (CI's too) shares one build.
+# Each step is stamped with a hash of its own code and pin: a changed step
+# (or a new one) is built again, the others are kept.
 #
 # Needs the packages scripts/build-windows.sh installs. O2T_JOBS sets the
 # parallel jobs (default 2: the machine is shared with other builds).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 repo=$PWD
-self=$repo/scripts/windows-deps.sh
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 
 # Source packages, exact versions from the release suite: the security
@@ -28,6 +28,7 @@ suite=bookworm
 libpng_source=libpng1.6=1.6.39-2+deb12u5
 freetype_source=freetype=2.12.1+dfsg-5+deb12u4
 libarchive_source=libarchive=3.6.2-1+deb12u4
+libdeflate_source=libdeflate=1.14-1
 # Used as installed (compiler and runtime, zlib, the GoogleTest sources, the
 # CLI11 headers): their versions go into the cache key instead.
 system_packages=(
@@ -53,7 +54,7 @@ for tool in cmake ninja apt-get dpkg-source flock sha256sum; do
 done
 
 key=$({
-  cat "$self" "$toolchain"
+  cat "$toolchain"
   dpkg-query -W -f='${Package} ${Version}\n' "${system_packages[@]}"
 } | sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/ombrix-to-tavrin/windows-$key
@@ -109,7 +110,7 @@ fetch_source() {
   mkdir -p "$dir"
   (cd "$dir" && apt-get "${apt_opts[@]}" -q source --only-source "$2") >&2
   src=$(find "$dir" -mindepth 1 -maxdepth 1 -type d)
-  [[ -n $src && -f $src/CMakeLists.txt ]] || die "no CMake tree in the source of $2"
+  [[ -n $src ]] || die "nothing unpacked from the source of $2"
 }
 
 # cmake_build NAME SOURCE TARGET [CMAKE ARGS...]: configures with the
@@ -147,6 +148,18 @@ build_libpng() {
 # never has) would bring FreeType's own copy of zlib, whose symbols this
 # target cannot hide and which then clash with libz.a: ftoption.h, FreeType's
 # place for such choices, turns the module into a stub.
+# Its own makefile knows mingw, and names the static library as Visual C++
+# would; it is installed under the name the linker looks for. The header
+# declares nothing dllimport unless LIBDEFLATE_DLL is defined.
+build_libdeflate() {
+  fetch_source libdeflate "$libdeflate_source"
+  nice -n 19 make -C "$src" -j "$jobs" CC=x86_64-w64-mingw32-gcc-posix \
+    AR=x86_64-w64-mingw32-ar CFLAGS=-O2 libdeflatestatic.lib >&2
+  install -d "$prefix/include" "$prefix/lib"
+  install -m 644 "$src/libdeflate.h" "$prefix/include/"
+  install -m 644 "$src/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
+}
+
 build_freetype() {
   fetch_source freetype "$freetype_source"
   local options=$src/include/freetype/config/ftoption.h
@@ -187,6 +200,35 @@ build_cli11() {
   cp -R /usr/share/cmake/CLI11 "$prefix/share/cmake/"
 }
 
+# The licences of what the Windows programs link, for the zip: each
+# library's own files from its source with Debian's record of it, and
+# Debian's record of the rest (zlib, CLI11, the mingw-w64 runtime and GCC's
+# runtime, all linked statically).
+build_licences() {
+  local dir=$prefix/share/licenses
+  rm -rf "$dir"
+  copy_licence() { # NAME FILE...: from the source fetched last
+    local name=$1 file
+    shift
+    for file in "$@" debian/copyright; do
+      install -D -m 644 "$src/$file" "$dir/$name/$(basename "$file")"
+    done
+  }
+  fetch_source libpng "$libpng_source"
+  copy_licence libpng LICENSE
+  fetch_source libdeflate "$libdeflate_source"
+  copy_licence libdeflate COPYING
+  fetch_source freetype "$freetype_source"
+  copy_licence freetype LICENSE.TXT docs/FTL.TXT
+  fetch_source libarchive "$libarchive_source"
+  copy_licence libarchive COPYING
+  local pair
+  for pair in zlib:libz-mingw-w64-dev CLI11:libcli11-dev mingw-w64:mingw-w64-x86-64-dev \
+    gcc-runtime:gcc-mingw-w64-x86-64-posix-runtime; do
+    install -D -m 644 "/usr/share/doc/${pair#*:}/copyright" "$dir/${pair%%:*}/copyright"
+  done
+}
+
 # A wine prefix of our own. Skins name Japanese Windows fonts, for which
 # wine's GDI would hand out a Latin face: map them to the IPA fonts. regedit reads
 # a version-5 file as UTF-16LE, which the Japanese names need.
@@ -211,31 +253,34 @@ build_wine() {
 
 winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
 
-# step NAME: runs build_NAME unless its stamp is there, and appends its cold
-# time to timings.txt. Only the report of `time` goes to the file: the
-# step's own output goes to stderr through fd 3.
+# step NAME: runs build_NAME unless its stamp (the step's name, and a hash of
+# its code and its pin) is there, and writes its cold time into the stamp.
+# Only the report of `time` goes to the file: the step's own output goes to
+# stderr through fd 3.
 step() {
-  local name=$1
-  [[ -e $stamps/$name ]] && return 0
+  local name=$1 pin=${1}_source
+  local stamp
+  stamp=$name-$({ declare -f "build_$name"; printf '%s\n' "${!pin:-}"; } | sha256sum | cut -c1-16)
+  [[ -e $stamps/$stamp ]] && return 0
   log "== windows-deps: $name"
   local TIMEFORMAT="$name %R s (user %U s, sys %S s)"
   { time "build_$name" 2>&3; } 3>&2 2>"$cache/time.tmp"
-  cat "$cache/time.tmp" >>"$cache/timings.txt"
   log "== windows-deps: $(cat "$cache/time.tmp")"
-  rm -rf "$cache/time.tmp" "$cache/src/$name" "$cache/build/$name"
-  touch "$stamps/$name"
+  rm -rf "$cache/src/$name" "$cache/build/$name"
+  rm -f "$stamps/$name"-*
+  mv "$cache/time.tmp" "$stamps/$stamp"
   built=1
 }
 
 # zlib first: the others link it.
 built=
-for name in zlib libpng freetype libarchive googletest cli11 wine; do
+for name in zlib libpng libdeflate freetype libarchive googletest cli11 licences wine; do
   step "$name"
 done
 # Sources and private apt lists are only needed while building.
 rm -rf "$cache/apt" "$cache/src" "$cache/build"
 if [[ -n $built ]]; then
-  log "== windows-deps: all steps, cold: $(awk '{ t += $2 } END { printf "%.1f s", t }' "$cache/timings.txt")"
+  log "== windows-deps: all steps, cold: $(cat "$stamps"/* | awk '{ t += $2 } END { printf "%.1f s", t }')"
 fi
 
 printf '%s\n' "$prefix"

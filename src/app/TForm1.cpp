@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -32,17 +33,23 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "app/Anchors.h"
 #include "app/AppFont.h"
+#include "app/LineGrid.h"
 #include "app/QtConversions.h"
+#include "app/SkinWatcher.h"
+#include "app/TBatchWindow.h"
 #include "app/TForm2.h"
 #include "app/TImageView.h"
 #include "app/TReportWindow.h"
 #include "app/TShape.h"
+#include "app/Worker.h"
 #include "base/Errors.h"
 #include "base/Version.h"
 #include "session/SkinSession.h"
@@ -62,14 +69,18 @@ namespace o2t {
 
 namespace {
 
-// Rows of the element list are 12 pixels high, as designed.
+// Rows of the element list are one line of the face high: 12 pixels as
+// designed, more for a taller face.
 class TRowHeightDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), 12};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
     }
+
+private:
+    int height_;
 };
 
 template <class W> W* Placed(W* widget, const char* name, QRect geometry)
@@ -94,13 +105,13 @@ QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption
 }
 
 // A label that takes the size of its text, as the designed labels do.
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, int left, int top)
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, QPoint place)
 {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->move(left, top);
+    label->move(place);
     label->adjustSize();
     return label;
 }
@@ -128,6 +139,14 @@ void KeepRightOf(QWidget* follower, const QWidget* text, int designedLeft)
     constexpr int kGap = 4;
     const int widest = follower->parentWidget()->width() - follower->width() - 2;
     follower->move(std::max(designedLeft, std::min(text->geometry().right() + 1 + kGap, widest)), follower->y());
+}
+
+// A text that goes on the text before it ("Image=" and its path) starts
+// right after it where the face runs wider, and keeps its right edge.
+void KeepAfter(QWidget* follower, const QWidget* text, QRect designed)
+{
+    const int left = std::max(designed.left(), text->geometry().right() + 2);
+    follower->setGeometry(left, follower->y(), designed.right() + 1 - left, follower->height());
 }
 
 // A skin file is one whose extension, lower-cased, is ".ini".
@@ -165,6 +184,11 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
     : QMainWindow(parent), session_(session), services_(std::move(services))
 {
     InitAppResources();
+    worker_ = new TWorker(this);
+    watcher_ = new TSkinWatcher(this);
+    reloadRetry_ = new QTimer(this);
+    reloadRetry_->setSingleShot(true);
+    reloadRetry_->setInterval(TSkinWatcher::kSettleMs);
     setObjectName("Form1");
     setWindowTitle("Ombrix To Tavrin Converter");
     setWindowIcon(QIcon(":/icons/ombrix-to-tavrin.png"));
@@ -210,7 +234,22 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
         };
     if (!services_.OpenFolder)
         services_.OpenFolder = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    if (!services_.ChooseFolder)
+        services_.ChooseFolder = [this](const QString& caption, const QString& start) -> std::optional<QString> {
+            const QString folder = QFileDialog::getExistingDirectory(
+                this, caption, start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+            return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
+        };
+    if (!services_.ChooseArchive)
+        services_.ChooseArchive = [this](const QString& start) -> std::optional<QString> {
+            const QString file = QFileDialog::getOpenFileName(
+                this, tr("Archive of Skins to Convert"), start,
+                FileType(tr("Skin archives (*.zip *.lzh *.lha)"), "*.zip *.lzh *.lha"), nullptr,
+                QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+            return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+        };
     if (!services_.Settings) services_.Settings = std::make_shared<QSettings>();
+    LiveReload->setChecked(services_.Settings->value(kLiveReloadKey, true).toBool());
 
     FormCreate();
     // The About box is made once, hidden, after the main window.
@@ -220,7 +259,11 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
     SetZoom(1);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // A step under way still uses the session.
+    worker_->Wait();
+}
 
 void TForm1::CreateControls()
 {
@@ -240,34 +283,44 @@ void TForm1::CreateControls()
                               .arg(QFontInfo(font).family())
                               .arg(font.pixelSize()));
 
-    ListBox1 = Placed(new QListWidget(client), "ListBox1", {8, 8, 105, 297});
-    ListBox1->setItemDelegate(new TRowHeightDelegate(ListBox1));
+    // Each place is the designed one, moved down by the lines of text above
+    // it and grown by those it holds (see TLineGrid). The left column holds
+    // 25 lines: the field panel's 15 (with its caption, two rows of boxes, ten
+    // rows of values and the two of the options), then three groups of a
+    // caption and their boxes; the list and the tabs run as deep.
+    const TLineGrid lines{QFontMetrics(font)};
+    ListBox1 = Placed(new QListWidget(client), "ListBox1", lines.Place({8, 8, 105, 297}, 0, 15));
+    ListBox1->setItemDelegate(new TRowHeightDelegate(std::max(TLineGrid::kDesignedLine, lines.LineHeight()), ListBox1));
     ListBox1->setUniformItemSizes(true);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->viewport()->installEventFilter(this);
 
     // The field panel.
-    GroupBox1 = Placed(new QGroupBox(tr("Field settings"), client), "GroupBox1", {120, 4, 201, 301});
-    CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", tr("Show image"), {16, 16, 81, 17}, true);
-    CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", tr("Show caption"), {100, 16, 93, 17}, false);
-    CheckBox8 = NewCheckBox(GroupBox1, "CheckBox8", tr("Push button"), {16, 32, 85, 17}, false);
-    Label1 = NewLabel(GroupBox1, "Label1", "Image=", 8, 50);
-    StaticText2 = NewStaticText(GroupBox1, "StaticText2", {48, 50, 145, 11});
-    Label2 = NewLabel(GroupBox1, "Label2", "ToolTip=", 8, 65);
-    StaticText1 = NewStaticText(GroupBox1, "StaticText1", {56, 66, 125, 15});
-    Label11 = NewLabel(GroupBox1, "Label11", "Caption=", 8, 80);
-    Label3 = NewLabel(GroupBox1, "Label3", "X=", 8, 94);
-    Label4 = NewLabel(GroupBox1, "Label4", "Y=", 72, 94);
-    Label5 = NewLabel(GroupBox1, "Label5", "Width=", 8, 109);
-    Label6 = NewLabel(GroupBox1, "Label6", "Height=", 72, 109);
-    Label8 = NewLabel(GroupBox1, "Label8", "FontFace=", 8, 122);
-    Label7 = NewLabel(GroupBox1, "Label7", "FontSize=", 8, 136);
-    Label9 = NewLabel(GroupBox1, "Label9", "FontColor=", 8, 151);
-    Shape1 = Placed(new TShape(GroupBox1), "Shape1", {152, 150, 37, 13});
-    Label10 = NewLabel(GroupBox1, "Label10", "ShadowColor=", 8, 165);
-    Shape2 = Placed(new TShape(GroupBox1), "Shape2", {152, 164, 37, 13});
-    Label12 = NewLabel(GroupBox1, "Label12", "FontCharSet=", 8, 180);
-    MemoOptions = Placed(new QPlainTextEdit("Options=", GroupBox1), "MemoOptions", {8, 194, 181, 25});
+    GroupBox1 =
+        Placed(new QGroupBox(tr("Field settings"), client), "GroupBox1", lines.Place({120, 4, 201, 301}, 0, 15));
+    CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", tr("Show image"), lines.Place({16, 16, 81, 17}, 1, 1), true);
+    CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", tr("Show caption"), lines.Place({100, 16, 93, 17}, 1, 1), false);
+    CheckBox8 = NewCheckBox(GroupBox1, "CheckBox8", tr("Push button"), lines.Place({16, 32, 85, 17}, 2, 1), false);
+    Label1 = NewLabel(GroupBox1, "Label1", "Image=", lines.At(8, 50, 3));
+    StaticText2 = NewStaticText(GroupBox1, "StaticText2", lines.Place({48, 50, 145, 11}, 3, 1));
+    KeepAfter(StaticText2, Label1, {48, 50, 145, 11});
+    Label2 = NewLabel(GroupBox1, "Label2", "ToolTip=", lines.At(8, 65, 4));
+    StaticText1 = NewStaticText(GroupBox1, "StaticText1", lines.Place({56, 66, 125, 15}, 4, 1));
+    KeepAfter(StaticText1, Label2, {56, 66, 125, 15});
+    Label11 = NewLabel(GroupBox1, "Label11", "Caption=", lines.At(8, 80, 5));
+    Label3 = NewLabel(GroupBox1, "Label3", "X=", lines.At(8, 94, 6));
+    Label4 = NewLabel(GroupBox1, "Label4", "Y=", lines.At(72, 94, 6));
+    Label5 = NewLabel(GroupBox1, "Label5", "Width=", lines.At(8, 109, 7));
+    Label6 = NewLabel(GroupBox1, "Label6", "Height=", lines.At(72, 109, 7));
+    Label8 = NewLabel(GroupBox1, "Label8", "FontFace=", lines.At(8, 122, 8));
+    Label7 = NewLabel(GroupBox1, "Label7", "FontSize=", lines.At(8, 136, 9));
+    Label9 = NewLabel(GroupBox1, "Label9", "FontColor=", lines.At(8, 151, 10));
+    Shape1 = Placed(new TShape(GroupBox1), "Shape1", lines.Place({152, 150, 37, 13}, 10, 1));
+    Label10 = NewLabel(GroupBox1, "Label10", "ShadowColor=", lines.At(8, 165, 11));
+    Shape2 = Placed(new TShape(GroupBox1), "Shape2", lines.Place({152, 164, 37, 13}, 11, 1));
+    Label12 = NewLabel(GroupBox1, "Label12", "FontCharSet=", lines.At(8, 180, 12));
+    MemoOptions =
+        Placed(new QPlainTextEdit("Options=", GroupBox1), "MemoOptions", lines.Place({8, 194, 181, 25}, 13, 2));
     MemoOptions->setFrameShape(QFrame::NoFrame);
     MemoOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -277,30 +330,37 @@ void TForm1::CreateControls()
     // A file dropped on the memo is a skin to open, not text to insert.
     MemoOptions->setAcceptDrops(false);
     MemoOptions->viewport()->setAcceptDrops(false);
-    SmallImage = Placed(new TImageView(TImageFit::ShrinkToFit, GroupBox1), "SmallImage", {8, 224, 181, 69});
+    SmallImage =
+        Placed(new TImageView(TImageFit::ShrinkToFit, GroupBox1), "SmallImage", lines.Place({8, 224, 181, 69}, 15, 0));
 
-    GroupBox3 = Placed(new QGroupBox(tr("Settings"), client), "GroupBox3", {8, 308, 313, 57});
-    CheckBox7 =
-        NewCheckBox(GroupBox3, "CheckBox7", tr("Alpha channel of the Window image first"), {12, 16, 217, 17}, true);
-    CheckBox6 = NewCheckBox(GroupBox3, "CheckBox6", tr("Save as PNG"), {12, 36, 133, 17}, true);
+    GroupBox3 = Placed(new QGroupBox(tr("Settings"), client), "GroupBox3", lines.Place({8, 308, 313, 57}, 15, 3));
+    CheckBox7 = NewCheckBox(GroupBox3, "CheckBox7", tr("Alpha channel of the Window image first"),
+                            lines.Place({12, 16, 217, 17}, 1, 1), true);
+    CheckBox6 = NewCheckBox(GroupBox3, "CheckBox6", tr("Save as PNG"), lines.Place({12, 36, 133, 17}, 2, 1), true);
 
-    GroupBox2 = Placed(new QGroupBox(tr("Display settings"), client), "GroupBox2", {8, 368, 313, 69});
-    CheckBox3 = NewCheckBox(GroupBox2, "CheckBox3", tr("Show bar images"), {12, 16, 165, 17}, false);
-    CheckBox4 = NewCheckBox(GroupBox2, "CheckBox4", tr("Show the analyzer image"), {12, 32, 169, 17}, false);
-    CheckBox10 = NewCheckBox(GroupBox2, "CheckBox10", tr("Show all captions"), {12, 48, 173, 17}, false);
+    GroupBox2 =
+        Placed(new QGroupBox(tr("Display settings"), client), "GroupBox2", lines.Place({8, 368, 313, 69}, 18, 4));
+    CheckBox3 = NewCheckBox(GroupBox2, "CheckBox3", tr("Show bar images"), lines.Place({12, 16, 165, 17}, 1, 1), false);
+    CheckBox4 =
+        NewCheckBox(GroupBox2, "CheckBox4", tr("Show the analyzer image"), lines.Place({12, 32, 169, 17}, 2, 1), false);
+    CheckBox10 =
+        NewCheckBox(GroupBox2, "CheckBox10", tr("Show all captions"), lines.Place({12, 48, 173, 17}, 3, 1), false);
 
     // Shown greyed: nothing reads them.
-    GroupBox4 = Placed(new QGroupBox(tr("Conversion settings"), client), "GroupBox4", {8, 440, 313, 57});
-    CheckBox5 = NewCheckBox(GroupBox4, "CheckBox5", tr("Make AllRepeat a loop"), {12, 16, 145, 17}, false, false);
-    CheckBox9 = NewCheckBox(GroupBox4, "CheckBox9", tr("Play first where Play and Suspend overlap"), {12, 36, 237, 17},
+    GroupBox4 =
+        Placed(new QGroupBox(tr("Conversion settings"), client), "GroupBox4", lines.Place({8, 440, 313, 57}, 22, 3));
+    CheckBox5 = NewCheckBox(GroupBox4, "CheckBox5", tr("Make AllRepeat a loop"), lines.Place({12, 16, 145, 17}, 1, 1),
                             false, false);
+    CheckBox9 = NewCheckBox(GroupBox4, "CheckBox9", tr("Play first where Play and Suspend overlap"),
+                            lines.Place({12, 36, 237, 17}, 2, 1), false, false);
 
     // One scroll box inside the tab control shows whichever picture the
-    // chosen tab makes visible; the tab pages themselves stay empty.
-    Tab1 = Placed(new QTabWidget(client), "Tab1", {328, 8, 405, 489});
+    // chosen tab makes visible; the tab pages themselves stay empty. Below
+    // the line of the tabs, it runs as deep as the tab control.
+    Tab1 = Placed(new QTabWidget(client), "Tab1", lines.Place({328, 8, 405, 489}, 0, 25));
     for (const char* state : {"Normal", "Pressed", "Inactive"})
         Tab1->addTab(new QWidget, state);
-    ScrollBox1 = Placed(new QScrollArea(Tab1), "ScrollBox1", {4, 24, 397, 461});
+    ScrollBox1 = Placed(new QScrollArea(Tab1), "ScrollBox1", lines.Place({4, 24, 397, 461}, 1, 24));
     ScrollBox1->setWidgetResizable(false);
     auto* pictures = new QWidget;
     pictures->setObjectName("ScrollBox1Pictures");
@@ -326,6 +386,10 @@ void TForm1::CreateMenus()
     S1 = F1->addAction(tr("&Save..."));
     S1->setObjectName("S1");
     S1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    F1->addSeparator();
+    BatchConvert = F1->addAction(tr("Convert a &Batch..."));
+    BatchConvert->setObjectName("BatchConvert");
+    BatchConvert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     F1->addSeparator();
     OpenOutputFolder = F1->addAction(tr("Open Output &Folder"));
     OpenOutputFolder->setObjectName("OpenOutputFolder");
@@ -356,6 +420,11 @@ void TForm1::CreateMenus()
     ViewMenu->addSeparator();
     ShowReport = ViewMenu->addAction(tr("Conversion &Report"));
     ShowReport->setObjectName("ShowReport");
+    ViewMenu->addSeparator();
+    LiveReload = ViewMenu->addAction(tr("Reload on &Changes"));
+    LiveReload->setObjectName("LiveReload");
+    LiveReload->setCheckable(true);
+    LiveReload->setToolTip(tr("Open the skin again when its files change on disk"));
 
     AboutA1 = new QAction(tr("&About"), this);
     AboutA1->setObjectName("AboutA1");
@@ -464,6 +533,10 @@ void TForm1::ConnectCommands()
         connect(ZoomFactors[i], &QAction::triggered, this, [this, i] { SetZoom(static_cast<int>(i) + 1); });
     connect(ShowReport, &QAction::triggered, this, &TForm1::ShowReportClick);
     connect(ReportButton, &QToolButton::clicked, this, &TForm1::ShowReportClick);
+    connect(BatchConvert, &QAction::triggered, this, &TForm1::BatchConvertClick);
+    connect(LiveReload, &QAction::toggled, this, &TForm1::SetLiveReload);
+    connect(watcher_, &TSkinWatcher::Changed, this, &TForm1::SkinChanged);
+    connect(reloadRetry_, &QTimer::timeout, this, &TForm1::SkinChanged);
 
     // A row chosen by mouse or keyboard fills the field panel; the program's own
     // choice (signals blocked while the view follows the session) does not.
@@ -499,12 +572,15 @@ void TForm1::ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool))
 
 void TForm1::ListBox1Select(int row)
 {
+    if (busy_) return;
     rewriteOptions_ = true;
+    rowChosen_ = true;
     Run([this, row] { session_.ListBox1Click(row); });
 }
 
 void TForm1::O1Click()
 {
+    if (busy_) return;
     const std::optional<QString> chosen = services_.ChooseOpenFile(openFileName_);
     if (!chosen) return;
     openFileName_ = *chosen;
@@ -513,19 +589,126 @@ void TForm1::O1Click()
 
 void TForm1::OpenSkinFile(const QString& path)
 {
-    Run([this, &path] {
-        // A folder is read as an unpacked archive; the skin file itself is
-        // what a later run opens again, an archive is opened again as itself.
-        const TSkinSource source(QStringToPath(path));
-        QStringList names;
-        for (const std::string& name : source.Names()) names << Utf8ToQString(name);
-        const std::optional<int> chosen = ChooseSkinOf(path, names);
-        if (!chosen) return;
-        const auto index = static_cast<std::size_t>(*chosen);
-        savedFile_.clear();
-        session_.OpenSkin(source, index);
-        Opened(PathToQString(source.RecentPath(index)));
-    });
+    OpenSource(path, {}, TOpenPurpose::Open);
+}
+
+void TForm1::OpenSkinFile(const QString& path, const QString& skinName)
+{
+    OpenSource(path, skinName, TOpenPurpose::Open);
+}
+
+void TForm1::OpenSource(const QString& path, const QString& skinName, TOpenPurpose purpose)
+{
+    if (busy_) return;
+    // A folder is read as an unpacked archive; the skin file itself is what
+    // a later run opens again, an archive is opened again as itself.
+    // Extracting an archive and reading the skin are the slow steps: they
+    // run on the worker thread, the choice between several skins here.
+    auto source = std::make_shared<std::unique_ptr<const TSkinSource>>();
+    auto failed = [this, purpose](const std::exception& e) {
+        return purpose == TOpenPurpose::Open || ReportReloadFailure(e);
+    };
+    RunInBackground(
+        [source, from = QStringToPath(path)] { *source = std::make_unique<const TSkinSource>(from); },
+        [this, source, path, skinName, purpose, failed] {
+            const TSkinSource& s = **source;
+            std::size_t index = 0;
+            if (!skinName.isEmpty()) {
+                index = s.Find(skinName.toStdString());
+            } else {
+                QStringList names;
+                for (const std::string& name : s.Names())
+                    names << Utf8ToQString(name);
+                const std::optional<int> chosen = ChooseSkinOf(path, names);
+                if (!chosen) return;
+                index = static_cast<std::size_t>(*chosen);
+            }
+            // An archive is opened again as itself, with the skin's name there.
+            const QString recent = PathToQString(s.RecentPath(index));
+            const QString name = s.RecentPath(index) != s.SkinFile(index) ? Utf8ToQString(s.Names()[index]) : QString();
+            const int row = session_.ItemIndex;
+            if (purpose == TOpenPurpose::Open) savedFile_.clear();
+            RunInBackground([this, source, index] { session_.OpenSkin(**source, index); },
+                            [this, recent, name, purpose, row] { OpenedSource(recent, name, purpose, row); },
+                            [this, recent, name, failed](const std::exception& e) {
+                                FailedSource(recent, name);
+                                return failed(e);
+                            });
+        },
+        failed);
+}
+
+void TForm1::OpenedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose, int row)
+{
+    openPath_ = recentPath;
+    openSkinName_ = skinName;
+    reloadError_.clear();
+    if (purpose == TOpenPurpose::Open) {
+        rowChosen_ = false;
+        reloadNote_.clear();
+    } else {
+        // As the user left it: the analyzers the box shows, and the row
+        // chosen with what the field panel said of it.
+        if (session_.CheckBox4) session_.CheckBox4Click(true);
+        if (rowChosen_ && row >= 0 && row < session_.Document.ElementCount()) {
+            rewriteOptions_ = true;
+            session_.ListBox1Click(row);
+        }
+        reloadNote_ = tr("Reloaded %1").arg(QFileInfo(recentPath).fileName());
+    }
+    WatchOpenSkin();
+    Opened(recentPath);
+}
+
+void TForm1::FailedSource(const QString& recentPath, const QString& skinName)
+{
+    // What was read of it is watched with what was open, so that the next
+    // change to either opens it again; the pictures stay the last good ones.
+    const QStringList watched = watcher_->Files();
+    openPath_ = recentPath;
+    openSkinName_ = skinName;
+    WatchOpenSkin(watched);
+}
+
+bool TForm1::ReportReloadFailure(const std::exception& failure)
+{
+    reloadNote_ = tr("Could not reload %1").arg(QFileInfo(openPath_).fileName());
+    // An editor that saves the same mistake again is told once.
+    const QString text = Utf8ToQString(ErrorReportText(failure.what()));
+    const bool repeated = text == reloadError_;
+    reloadError_ = text;
+    return !repeated;
+}
+
+void TForm1::SkinChanged()
+{
+    if (openPath_.isEmpty() || !LiveReload->isChecked()) return;
+    // Not under a dialog or another command: the change waits for them.
+    if (busy_ || QApplication::activeModalWidget()) {
+        reloadRetry_->start();
+        return;
+    }
+    OpenSource(openPath_, openSkinName_, TOpenPurpose::Reload);
+}
+
+void TForm1::WatchOpenSkin(const QStringList& alsoWatched)
+{
+    QStringList files = alsoWatched;
+    if (LiveReload->isChecked()) {
+        for (const std::filesystem::path& file : session_.Document.SourceFiles())
+            files << PathToQString(file);
+        if (!openPath_.isEmpty()) files << openPath_;
+    } else {
+        files.clear();
+    }
+    watcher_->Watch(files);
+}
+
+void TForm1::SetLiveReload(bool on)
+{
+    services_.Settings->setValue(kLiveReloadKey, on);
+    if (LiveReload->isChecked() != on) LiveReload->setChecked(on);
+    if (!busy_) WatchOpenSkin();
 }
 
 std::optional<int> TForm1::ChooseSkinOf(const QString& source, const QStringList& names)
@@ -580,29 +763,32 @@ void TForm1::RefreshRecentMenu()
     RecentMenu->addSeparator();
     RecentMenu->addAction(ClearRecent);
     ClearRecent->setEnabled(!recent.isEmpty());
-    RecentMenu->setEnabled(!recent.isEmpty());
+    RecentMenu->setEnabled(!busy_ && !recent.isEmpty());
 }
 
 void TForm1::OpenOutputFolderClick()
 {
+    if (busy_) return;
     const QString folder = services_.Settings->value(kOutputFolderKey).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) services_.OpenFolder(folder);
     RefreshStatus();
+    RefreshCommands();
 }
 
 void TForm1::SetZoom(int factor)
 {
+    if (busy_) return;
     zoom_ = std::clamp(factor, 1, TImageView::kMaxZoom);
     for (TImageView* view : {Image1, Image2, Image3})
         view->SetZoom(zoom_);
     RefreshPictures();
-    ZoomIn->setEnabled(zoom_ < TImageView::kMaxZoom);
-    ZoomOut->setEnabled(zoom_ > 1);
+    RefreshCommands();
     ZoomFactors[static_cast<std::size_t>(zoom_ - 1)]->setChecked(true);
 }
 
 void TForm1::ShowReportClick()
 {
+    if (busy_) return;
     if (!reportWindow_) {
         reportWindow_ = new TReportWindow(this);
         connect(reportWindow_, &TReportWindow::NoteChosen, this, &TForm1::ChooseNote);
@@ -616,6 +802,7 @@ void TForm1::ShowReportClick()
 
 void TForm1::ChooseNote(int index)
 {
+    if (busy_) return;
     const std::vector<TReportItem>& items = session_.Document.Report.Items();
     if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return;
     const int row = ReportItemRow(session_.Document, items[static_cast<std::size_t>(index)]);
@@ -630,22 +817,61 @@ void TForm1::ChooseNote(int index)
 
 void TForm1::S1Click()
 {
+    if (busy_) return;
     Run([this] {
         const std::optional<QString> chosen = services_.ChooseSaveFile(PathToQString(session_.SaveFileName));
         if (!chosen) return;
         // The dialog offers the name last chosen until the next open.
         session_.SaveFileName = QStringToPath(*chosen);
         savedFile_.clear();
-        session_.WriteTargetSkin(QStringToPath(*chosen));
-        const QFileInfo saved(*chosen);
-        savedFile_ = saved.fileName();
-        services_.Settings->setValue(kOutputFolderKey, saved.absolutePath());
+        RunInBackground([this, path = session_.SaveFileName] { session_.WriteTargetSkin(path); },
+                        [this, saved = QFileInfo(*chosen)] {
+                            savedFile_ = saved.fileName();
+                            services_.Settings->setValue(kOutputFolderKey, saved.absolutePath());
+                        });
     });
+}
+
+void TForm1::BatchConvertClick()
+{
+    if (!batchWindow_) {
+        TBatchWindowServices services;
+        services.ChooseFolder = services_.ChooseFolder;
+        services.ChooseArchive = services_.ChooseArchive;
+        services.ReportError = [this](const QString& text) { ReportError(text.toUtf8().constData()); };
+        // The boxes of this window set the batch's images, as they set a save's.
+        services.Options = [this] {
+            TBatchOptions options;
+            options.Paths = session_.Paths();
+            options.NotShowCaptions = session_.NotShowCaptions();
+            options.Convert = session_.ConvertOptions();
+            return options;
+        };
+        services.Settings = services_.Settings;
+        batchWindow_ = new TBatchWindow(std::move(services), this);
+        connect(batchWindow_, &TBatchWindow::SkinChosen, this,
+                [this](const QString& source, const QString& skinName) { OpenSkinFile(source, skinName); });
+    }
+    batchWindow_->show();
+    batchWindow_->raise();
+    batchWindow_->activateWindow();
 }
 
 void TForm1::AboutA1Click()
 {
     Run([this] { services_.ShowAboutBox(*form2_); });
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // On another screen the pictures take another number of its pixels.
+    if (QWindow* window = windowHandle(); window && !screenWatched_) {
+        screenWatched_ = true;
+        connect(window, &QWindow::screenChanged, this, [this] {
+            if (!busy_) RefreshPictures();
+        });
+    }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
@@ -661,7 +887,7 @@ void TForm1::dropEvent(QDropEvent* event)
     // The first item of a drop only; anything but a skin file, an archive
     // or a folder is ignored.
     const QString path = urls.first().toLocalFile();
-    if (path.isEmpty() || !IsDroppedSkin(path)) return;
+    if (busy_ || path.isEmpty() || !IsDroppedSkin(path)) return;
     if (IsSkinFileName(path)) {
         OpenSkinFile(path);
         return;
@@ -679,7 +905,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     // Ctrl and the wheel zoom the preview, as in picture viewers.
     if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
-        if (wheel->modifiers() & Qt::ControlModifier) {
+        if (!busy_ && (wheel->modifiers() & Qt::ControlModifier)) {
             if (const int steps = wheel->angleDelta().y() / 120; steps != 0) SetZoom(zoom_ + steps);
             return true;
         }
@@ -694,7 +920,57 @@ void TForm1::Run(const std::function<void()>& command)
     } catch (const std::exception& e) {
         ReportError(e.what());
     }
-    RefreshView();
+    // The session belongs to a step on the worker thread until it ends.
+    if (!worker_->Running()) RefreshView();
+}
+
+void TForm1::RunInBackground(std::function<void()> work, std::function<void()> then,
+                             std::function<bool(const std::exception&)> failed)
+{
+    SetBusy(true);
+    worker_->Start(std::move(work),
+                   [this, then = std::move(then), failed = std::move(failed)](std::exception_ptr failure) {
+                       Run([&] {
+                           if (!failure) return then();
+                           try {
+                               std::rethrow_exception(failure);
+                           } catch (const std::exception& e) {
+                               if (failed && !failed(e)) return;
+                               throw;
+                           }
+                       });
+                       if (worker_->Running()) return; // the command's next step
+                       SetBusy(false);
+                       emit CommandFinished();
+                   });
+}
+
+void TForm1::SetBusy(bool busy)
+{
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+    RefreshCommands();
+}
+
+void TForm1::RefreshCommands()
+{
+    const bool idle = !busy_;
+    for (QAction* command : {O1, S1, BatchConvert, ActualSize, ShowReport, AboutA1, LiveReload})
+        command->setEnabled(idle);
+    ZoomMenu->setEnabled(idle);
+    ZoomIn->setEnabled(idle && zoom_ < TImageView::kMaxZoom);
+    ZoomOut->setEnabled(idle && zoom_ > 1);
+    RecentMenu->setEnabled(idle && !RecentSkins().isEmpty());
+    const QString folder = services_.Settings->value(kOutputFolderKey).toString();
+    OpenOutputFolder->setEnabled(idle && !folder.isEmpty() && QFileInfo(folder).isDir());
+    // The controls that act on the session; the pictures stay and scroll.
+    for (QWidget* control : std::initializer_list<QWidget*>{ListBox1, GroupBox1, GroupBox2, GroupBox3, GroupBox4,
+                                                            Tab1->tabBar(), OpenFolderButton, ReportButton})
+        control->setEnabled(idle);
 }
 
 void TForm1::ReportError(const char* message)
@@ -726,6 +1002,7 @@ void TForm1::RefreshView()
     RefreshPictures();
     RefreshPanel();
     RefreshStatus();
+    RefreshCommands();
 }
 
 void TForm1::RefreshPictures()
@@ -735,7 +1012,10 @@ void TForm1::RefreshPictures()
     QSize extent(0, 0);
     for (auto [view, image] : pictures) {
         view->SetPicture(ToQImage(image->Picture));
-        view->setGeometry(image->Left * zoom_, image->Top * zoom_, image->Width * zoom_, image->Height * zoom_);
+        // In whole screen pixels per picture pixel, as the view paints.
+        const QSize origin = view->ShownSize({image->Left, image->Top});
+        view->setGeometry(
+            QRect(QPoint(origin.width(), origin.height()), view->ShownSize({image->Width, image->Height})));
         view->setVisible(image->Visible);
         if (image->Visible) extent = extent.expandedTo({view->geometry().right() + 1, view->geometry().bottom() + 1});
     }
@@ -784,9 +1064,8 @@ void TForm1::RefreshStatus()
 {
     const QString folder = services_.Settings->value(kOutputFolderKey).toString();
     const bool folderThere = !folder.isEmpty() && QFileInfo(folder).isDir();
-    OpenOutputFolder->setEnabled(folderThere);
     OpenOutputFolder->setToolTip(QDir::toNativeSeparators(folder));
-    StatusText->setText(savedFile_.isEmpty() ? QString() : tr("Saved %1").arg(savedFile_));
+    StatusText->setText(savedFile_.isEmpty() ? reloadNote_ : tr("Saved %1").arg(savedFile_));
     OpenFolderButton->setVisible(!savedFile_.isEmpty() && folderThere);
     OpenFolderButton->setToolTip(QDir::toNativeSeparators(folder));
 

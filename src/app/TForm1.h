@@ -3,6 +3,7 @@
 // session's operations; after each one the window shows the session's state
 // again, also when the command failed half-way.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,16 +27,20 @@ class QPlainTextEdit;
 class QScrollArea;
 class QSettings;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QMessageBox;
 
 namespace o2t {
 
+class TBatchWindow;
 class TForm2;
 class TReportWindow;
 class TImageView;
 class TShape;
 class TSkinSession;
+class TSkinWatcher;
+class TWorker;
 
 // What the window asks of the desktop. Tests replace these, so that nothing
 // modal waits for a person; an empty one takes the desktop's own.
@@ -53,6 +58,12 @@ struct TForm1Services {
     std::function<std::optional<int>(const QString& source, const QStringList& skins)> ChooseSkin;
     // Shows a folder in the desktop's file manager.
     std::function<void(const QString& folder)> OpenFolder;
+    // A folder of skins to convert, or one to write them into: the folder
+    // chosen, or nothing on cancel; given the dialog's caption and the folder
+    // to start in.
+    std::function<std::optional<QString>(const QString& caption, const QString& start)> ChooseFolder;
+    // An archive of skins to convert: the file chosen, or nothing on cancel.
+    std::function<std::optional<QString>(const QString& start)> ChooseArchive;
     // Where the recent skins and the last output folder are kept between
     // runs; empty: the user's settings of this program.
     std::shared_ptr<QSettings> Settings;
@@ -75,6 +86,7 @@ public:
     // Settings keys.
     static constexpr const char* kRecentKey = "Files/Recent";
     static constexpr const char* kOutputFolderKey = "Files/LastOutputFolder";
+    static constexpr const char* kLiveReloadKey = "View/LiveReload";
 
     explicit TForm1(TSkinSession& session, TForm1Services services = {}, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -89,8 +101,22 @@ public:
     void S1Click();
     void AboutA1Click();
     // Opens a skin file, an archive (".zip", ".lzh", ".lha") or a folder;
-    // for the last two, the skin chosen where there are several.
+    // for the last two, the skin chosen where there are several. Reading
+    // runs on the worker thread (see Busy).
     void OpenSkinFile(const QString& path);
+    // The same for the skin of that name there (its path inside an archive
+    // or a folder); an empty name asks as above.
+    void OpenSkinFile(const QString& path, const QString& skinName);
+    // True while an open or a save runs on the worker thread: the window's
+    // commands are disabled and the cursor is busy; CommandFinished follows.
+    bool Busy() const { return busy_; }
+    // File > Convert a Batch: the batch window, made at first use.
+    void BatchConvertClick();
+    TBatchWindow* BatchWindow() const { return batchWindow_; }
+    // Reopens the open skin when its files change on disk (View > Reload on
+    // Changes); the choice is remembered.
+    void SetLiveReload(bool on);
+    const TSkinWatcher& Watcher() const { return *watcher_; }
     // The last output folder in the file manager.
     void OpenOutputFolderClick();
     // The preview's enlargement, 1 to TImageView::kMaxZoom.
@@ -153,6 +179,7 @@ public:
     QMenu* RecentMenu = nullptr;
     QAction* ClearRecent = nullptr;
     QAction* OpenOutputFolder = nullptr;
+    QAction* BatchConvert = nullptr;
     QMenu* ViewMenu = nullptr;
     QAction* ZoomIn = nullptr;
     QAction* ZoomOut = nullptr;
@@ -160,11 +187,18 @@ public:
     QMenu* ZoomMenu = nullptr;
     std::vector<QAction*> ZoomFactors; // 1x first
     QAction* ShowReport = nullptr;
+    QAction* LiveReload = nullptr;
     QLabel* StatusText = nullptr;
     QToolButton* OpenFolderButton = nullptr;
     QToolButton* ReportButton = nullptr;
 
-protected:
+  signals:
+    // An open or a save that ran on the worker thread has ended, and the
+    // window shows its result (or has reported its error).
+    void CommandFinished();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -179,8 +213,18 @@ private:
     void MoveToDesignPlace();
 
     // Runs one command. The only place where a failure becomes the standard
-    // error report; the view shows the session afterwards either way.
+    // error report; the view shows the session afterwards either way (once
+    // no step of the command runs on the worker thread).
     void Run(const std::function<void()>& command);
+    // A step of a command on the worker thread, with the window busy; then,
+    // back on the window's thread, the next step (which may be another one
+    // here), or the error report of the step's failure.
+    // failed, given the step's error, says whether to report it.
+    void RunInBackground(std::function<void()> work, std::function<void()> then,
+                         std::function<bool(const std::exception&)> failed = {});
+    void SetBusy(bool busy);
+    // Enables each command as the window's state allows.
+    void RefreshCommands();
     void ReportError(const char* message);
     void RefreshView();
     void RefreshPictures();
@@ -188,8 +232,19 @@ private:
     void RefreshStatus();
     void RefreshRecentMenu();
 
-    // After an open: the elements without a conversion row join the report,
-    // and the skin heads the recent list.
+    // Why a skin is opened: by the user, or again after a change on disk
+    // (keeping the selected row and the analyzer choice).
+    enum class TOpenPurpose { Open, Reload };
+    void OpenSource(const QString& path, const QString& skinName, TOpenPurpose purpose);
+    void OpenedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose, int row);
+    void FailedSource(const QString& recentPath, const QString& skinName);
+    // Whether a failed reload's error is to be reported: not when the last
+    // reload failed the same way.
+    bool ReportReloadFailure(const std::exception& failure);
+    // The open skin's files changed on disk.
+    void SkinChanged();
+    void WatchOpenSkin(const QStringList& alsoWatched = {});
+    // After an open: the skin heads the recent list.
     void Opened(const QString& recentPath);
     std::optional<int> ChooseSkinOf(const QString& source, const QStringList& names);
     void ChooseNote(int index);
@@ -211,6 +266,19 @@ private:
     TReportWindow* reportWindow_ = nullptr;
     std::vector<TReportItem> shownReport_;
     bool shownSkinOpen_ = false;
+
+    TWorker* worker_ = nullptr;
+    bool busy_ = false;
+    bool screenWatched_ = false;
+    TSkinWatcher* watcher_ = nullptr;
+    TBatchWindow* batchWindow_ = nullptr;
+    // What is open, to open it again: the recent path and, in an archive, the skin's path there.
+    QString openPath_;
+    QString openSkinName_;
+    bool rowChosen_ = false;     // the user chose the selected row since the open
+    QTimer* reloadRetry_ = nullptr; // a change that came while the window was busy
+    QString reloadNote_;         // what the status bar says of the last reload
+    QString reloadError_;        // the error of the last failed reload, shown once
 };
 
 } // namespace o2t

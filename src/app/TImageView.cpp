@@ -1,6 +1,7 @@
 #include "app/TImageView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -27,10 +28,22 @@ void TImageView::SetZoom(int factor)
     update();
 }
 
+int TImageView::ScreenPixelsPerPixel() const
+{
+    return std::max(1, static_cast<int>(std::lround(zoom_ * devicePixelRatioF())));
+}
+
+QSize TImageView::ShownSize(QSize picture) const
+{
+    const qreal scale = ScreenPixelsPerPixel() / devicePixelRatioF();
+    return {static_cast<int>(std::ceil(picture.width() * scale)),
+            static_cast<int>(std::ceil(picture.height() * scale))};
+}
+
 QRect TImageView::PictureRect() const
 {
     if (picture_.isNull()) return {};
-    if (fit_ == TImageFit::ActualSize) return {QPoint(0, 0), picture_.size() * zoom_};
+    if (fit_ == TImageFit::ActualSize) return {QPoint(0, 0), ShownSize(picture_.size())};
     return {QPoint(0, 0), FitWithin(picture_.size(), size())};
 }
 
@@ -41,18 +54,27 @@ void TImageView::paintEvent(QPaintEvent* event)
     // No smoothing: a scaled-down picture takes whole pixels, as the
     // platform's picture control did.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (fit_ == TImageFit::ShrinkToFit || zoom_ == 1) {
+    if (fit_ == TImageFit::ShrinkToFit) {
         painter.drawImage(PictureRect(), picture_);
         return;
     }
-    // Enlarged, only the part to repaint is replicated and drawn unscaled,
-    // so that every pixel stays exact and a large factor costs no more
-    // memory than the screen shows.
-    const QRect area = event->rect().intersected(PictureRect());
+    // Only the part to repaint is replicated, in the screen's own pixels,
+    // and drawn unscaled: every pixel stays exact, and a large factor costs
+    // no more memory than the screen shows.
+    const qreal scale = devicePixelRatioF();
+    const int k = ScreenPixelsPerPixel();
+    const QRectF area = QRectF(event->rect()).intersected(PictureRect());
     if (area.isEmpty()) return;
-    const QRect source(QPoint(area.left() / zoom_, area.top() / zoom_),
-                       QPoint(area.right() / zoom_, area.bottom() / zoom_));
-    painter.drawImage(source.topLeft() * zoom_, Replicated(picture_.copy(source), zoom_));
+    const QRect screen(
+        QPoint(static_cast<int>(area.left() * scale), static_cast<int>(area.top() * scale)),
+        QPoint(static_cast<int>(std::ceil(area.right() * scale)), static_cast<int>(std::ceil(area.bottom() * scale))));
+    const QRect source =
+        QRect(QPoint(screen.left() / k, screen.top() / k), QPoint(screen.right() / k, screen.bottom() / k))
+            .intersected(picture_.rect());
+    if (source.isEmpty()) return;
+    QImage block = Replicated(picture_.copy(source), k);
+    block.setDevicePixelRatio(scale);
+    painter.drawImage(QPointF(source.topLeft() * k) / scale, block);
 }
 
 } // namespace o2t

@@ -115,4 +115,17 @@ QString TReportWindow::SummaryText(std::size_t notes)
     return tr("%n note(s)", nullptr, static_cast<int>(notes));
 }
 
+QString TReportWindow::SummaryText(const TReportCounts& counts)
+{
+    std::size_t notes = 0;
+    QStringList kinds;
+    for (std::size_t k = 0; k < kReportKinds; ++k) {
+        if (counts[k] == 0) continue;
+        notes += counts[k];
+        kinds << QString("%1 %2").arg(KindText(static_cast<TReportKind>(k))).arg(counts[k]);
+    }
+    if (notes == 0) return SummaryText(notes);
+    return tr("%1: %2").arg(SummaryText(notes), kinds.join(tr(", ")));
+}
+
 } // namespace o2t

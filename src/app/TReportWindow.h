@@ -26,6 +26,8 @@ class TReportWindow : public QDialog {
     static QString KindText(TReportKind kind);
     // "3 notes", or that there are none.
     static QString SummaryText(std::size_t notes);
+    // The same with the notes of each kind: "3 notes: Missing file 2, Image size 1".
+    static QString SummaryText(const TReportCounts& counts);
 
     QLabel* Summary = nullptr;
     QTreeWidget* Notes = nullptr;

@@ -4,11 +4,19 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QIcon>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
+#include <optional>
+
+#include "app/TBatchWindow.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "app/TReportWindow.h"
@@ -20,9 +28,39 @@
 namespace o2t {
 namespace {
 
-// Saves what the window shows, once per state tab, the report and the About box; used
-// by scripts/screenshot.sh to look at the program without a person.
-int TakeScreenshots(TForm1& form, const QString& folder, int row)
+// Runs the event loop until the signal comes, unless done already says so.
+template <class TSender, class TSignal> void WaitFor(const TSender* sender, TSignal signal, bool done)
+{
+    QEventLoop loop;
+    QObject::connect(sender, signal, &loop, &QEventLoop::quit);
+    if (!done) loop.exec();
+}
+
+// The batch window on the skins of a source, listed and then converted
+// into a folder that goes again afterwards.
+bool TakeBatchScreenshots(TForm1& form, const QString& folder, const QString& source)
+{
+    const QTemporaryDir output(QDir::temp().filePath("tavrin-skins-XXXXXX"));
+    form.BatchConvertClick();
+    TBatchWindow& batch = *form.BatchWindow();
+    batch.move(form.geometry().topRight() + QPoint(8, 0));
+    batch.SetSource(source);
+    WaitFor(&batch, &TBatchWindow::Listed, !batch.Busy());
+    batch.Output->setText(QDir::toNativeSeparators(output.path()));
+    QApplication::processEvents();
+    bool saved = batch.grab().save(QDir(folder).filePath("batch.png"));
+    batch.Convert();
+    WaitFor(&batch, &TBatchWindow::Finished, !batch.Busy());
+    QApplication::processEvents();
+    saved &= batch.grab().save(QDir(folder).filePath("batch-summary.png"));
+    batch.hide();
+    return saved;
+}
+
+// Saves what the window shows, once per state tab, the report, the batch
+// window (on batchSource) and the About box; used by scripts/screenshot.sh to
+// look at the program without a person.
+int TakeScreenshots(TForm1& form, const QString& folder, int row, const QString& batchSource)
 {
     QDir().mkpath(folder);
     if (row >= 0) form.ListBox1->setCurrentRow(row); // as a selection with the keyboard
@@ -40,6 +78,7 @@ int TakeScreenshots(TForm1& form, const QString& folder, int row)
     QApplication::processEvents();
     saved &= report->grab().save(QDir(folder).filePath("report.png"));
     report->hide();
+    if (!batchSource.isEmpty()) saved &= TakeBatchScreenshots(form, folder, batchSource);
     TForm2& about = form.Form2();
     about.show();
     QApplication::processEvents();
@@ -74,16 +113,38 @@ int main(int argc, char** argv)
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption select("select", "With --screenshot: select row ROW first.", "ROW", "-1");
     select.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption batchSource("batch",
+                                   "With --screenshot: the batch window on the skins of SOURCE (default: the "
+                                   "folder of the skin given).",
+                                   "SOURCE");
+    batchSource.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(screenshot);
     parser.addOption(select);
+    parser.addOption(batchSource);
     parser.process(app);
 
+    // Pictures are taken with settings of their own, so that the user's
+    // recent skins and folders stay as they were.
+    std::optional<QTemporaryDir> screenshotSettings;
+    TForm1Services services;
+    if (parser.isSet(screenshot))
+        services.Settings =
+            std::make_shared<QSettings>(screenshotSettings.emplace().filePath("settings.ini"), QSettings::IniFormat);
     TSkinSession session(DefaultSessionPaths());
-    TForm1 form(session);
+    TForm1 form(session, services);
     QApplication::setWindowIcon(form.windowIcon());
     form.show();
     if (const QStringList skins = parser.positionalArguments(); !skins.isEmpty()) form.OpenSkinFile(skins.first());
 
-    if (parser.isSet(screenshot)) return TakeScreenshots(form, parser.value(screenshot), parser.value(select).toInt());
+    if (parser.isSet(screenshot)) {
+        // The open runs on the worker thread: the pictures follow its end.
+        WaitFor(&form, &TForm1::CommandFinished, !form.Busy());
+        QString batch = parser.value(batchSource);
+        if (batch.isEmpty() && !parser.positionalArguments().isEmpty()) {
+            const QFileInfo skin(parser.positionalArguments().first());
+            batch = skin.suffix().compare("ini", Qt::CaseInsensitive) == 0 ? skin.path() : skin.filePath();
+        }
+        return TakeScreenshots(form, parser.value(screenshot), parser.value(select).toInt(), batch);
+    }
     return QApplication::exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between skin text (code page 932 and the other Windows code
-// pages a caption may name) and UTF-8, through iconv.
+// pages a caption may name) and UTF-8: through iconv, or on Windows through
+// the code page functions the player itself maps names with.
 
 #include <optional>
 #include <string>

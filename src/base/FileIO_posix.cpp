@@ -90,6 +90,18 @@ void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uin
     }
 }
 
+std::optional<TPathStamp> StampOfPath(const std::filesystem::path& path, int& error)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    return TPathStamp{{static_cast<std::uintmax_t>(st.st_size),
+                       static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec},
+                      S_ISREG(st.st_mode)};
+}
+
 bool FileExists(const std::filesystem::path& path)
 {
     struct stat st {};

@@ -175,6 +175,21 @@ void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes)
     }
 }
 
+std::optional<TPathStamp> StampOfPath(const std::filesystem::path& path, int& error)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        error = ErrnoFromWindowsError(GetLastError());
+        return std::nullopt;
+    }
+    const std::uint64_t size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    // 100 ns ticks since 1601.
+    const std::uint64_t ticks =
+        (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return TPathStamp{{size, static_cast<std::int64_t>(ticks) * 100},
+                      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0};
+}
+
 bool FileExists(const fs::path& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());

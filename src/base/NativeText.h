@@ -20,8 +20,8 @@ AnsiString NativeToText(const std::filesystem::path& path);
 // page 932, the bytes themselves otherwise.
 std::filesystem::path TextToNative(std::string_view text);
 
-// A path for a UTF-8 message or output: on Windows its UTF-8 form, elsewhere
-// its bytes as they are.
+// A path for a UTF-8 message or output: on Windows its UTF-8 form with "\"
+// between the parts, as Windows writes paths; elsewhere its bytes as they are.
 std::string PathToUtf8(const std::filesystem::path& path);
 
 // The same with "/" between the parts.

@@ -53,7 +53,11 @@ fs::path TextToNative(std::string_view text)
     return Utf8ToPath(AnsiToUtf8(text));
 }
 
-std::string PathToUtf8(const fs::path& path) { return ToUtf8(path.u8string()); }
+std::string PathToUtf8(const fs::path& path)
+{
+    fs::path preferred = path;
+    return ToUtf8(preferred.make_preferred().u8string());
+}
 
 std::string GenericPathToUtf8(const fs::path& path) { return ToUtf8(path.generic_u8string()); }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Windows reports failures as its own error codes; the tool's messages are
-// keyed by errno values, so the Windows side maps them once, here.
-
-#ifdef _WIN32
+// keyed by errno values, so the Windows side maps them once, here. Only the
+// _windows files include this.
 
 namespace o2t {
 
@@ -10,5 +9,3 @@ namespace o2t {
 int ErrnoFromWindowsError(unsigned long code);
 
 } // namespace o2t
-
-#endif

@@ -63,6 +63,7 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
         unsigned Jobs = 0;
         bool Bmp = false;
         bool Report = false;
+        bool Gallery = false;
         TDisplayFlags Display;
     };
     auto options = std::make_shared<TOptions>();
@@ -78,6 +79,9 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
     command->add_flag("--bmp", options->Bmp, "Write BMP images instead of PNG");
     command->add_flag("--report", options->Report,
                       "Write each skin's conversion report beside its output as OUT.report.txt");
+    command->add_flag("--gallery", options->Gallery,
+                      "Also write OUTDIR/index.html, a page with every skin's main images, report and notes, "
+                      "or the message it failed with");
     options->Display.AddTo(*command);
     command->callback([&context, &action, options] {
         action = [&context, options] {
@@ -91,6 +95,7 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
             batch.NotShowCaptions = settings.NotShowCaptions;
             batch.Convert.Display = options->Display.Options();
             batch.Convert.SaveAsPng = !options->Bmp;
+            batch.Gallery = options->Gallery;
             const unsigned granted = options->Jobs ? options->Jobs : std::max(1u, std::thread::hardware_concurrency());
             batch.Workers = std::min<unsigned>(granted, std::max<std::size_t>(jobs.size(), 1));
             // -j counts threads as well as skins: while every worker converts
@@ -111,6 +116,10 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
             context.Out << ReportSummary(result.Notes) << '\n';
             for (const TBatchFailure& f : result.Failures)
                 context.Out << "failed: " << PathToUtf8(f.Skin) << ": " << f.Message << '\n';
+            const fs::path page = outDir / "index.html";
+            if (options->Gallery && std::none_of(result.Failures.begin(), result.Failures.end(),
+                                                 [&page](const TBatchFailure& f) { return f.Skin == page; }))
+                context.Out << "gallery: " << PathToUtf8(page) << '\n';
             return result.Failures.empty() ? 0 : 1;
         };
     });

@@ -1,5 +1,6 @@
 // o2t convert: one skin converted, as File > Save does.
 
+#include "base/FileIO.h"
 #include "cli/DisplayOptions.h"
 #include "cli/ReportOutput.h"
 #include "cli/SkinOption.h"
@@ -39,6 +40,9 @@ void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
             TConvertOptions convert;
             convert.Display = skin->Display;
             convert.SaveAsPng = !options->Bmp;
+            // The window's Save dialog offers only folders that exist; here,
+            // as in a batch, the output's folder may be new.
+            CreateFolders(std::filesystem::absolute(output).parent_path());
             std::vector<std::filesystem::path> written;
             ConvertSkin(skin->Document, skin->Composer, skin->Settings.Paths, output, convert, written);
             for (const auto& file : written) context.Out << PathToUtf8(file) << '\n';

@@ -1,7 +1,7 @@
 #pragma once
 // Options that name files. The command line's text is UTF-8 on every system
 // here; CLI11 would turn it into a path through the system's code page on
-// Windows, so there the text goes through Utf8ToPath instead.
+// Windows, so the text goes through Utf8ToPath instead.
 
 #include <CLI/CLI.hpp>
 
@@ -17,7 +17,6 @@ namespace o2t {
 template <class TTarget>
 CLI::Option* AddPathOption(CLI::App& app, const std::string& name, TTarget& target, const std::string& description)
 {
-#ifdef _WIN32
     if constexpr (std::is_same_v<TTarget, std::vector<std::filesystem::path>>) {
         return app.add_option_function<std::vector<std::string>>(
             name,
@@ -31,9 +30,6 @@ CLI::Option* AddPathOption(CLI::App& app, const std::string& name, TTarget& targ
         return app.add_option_function<std::string>(
             name, [&target](const std::string& text) { target = Utf8ToPath(text); }, description);
     }
-#else
-    return app.add_option(name, target, description);
-#endif
 }
 
 } // namespace o2t

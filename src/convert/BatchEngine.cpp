@@ -7,11 +7,14 @@
 #include <thread>
 
 #include "base/Errors.h"
+#include "base/FileIO.h"
+#include "base/NativeText.h"
 #include "base/PrivateFolder.h"
 #include "base/TextHelpers.h"
+#include "convert/Gallery.h"
+#include "convert/OutputNames.h"
 #include "skin/SkinArchive.h"
 #include "skin/SkinReader.h"
-#include "base/NativeText.h"
 
 namespace o2t {
 
@@ -31,6 +34,24 @@ fs::path WithSsf(const fs::path& p)
     return out;
 }
 
+TBatchJob SkinFileJob(const fs::path& skin, const fs::path& root, const fs::path& output)
+{
+    TBatchJob job;
+    job.Skin = skin;
+    job.Root = root;
+    job.Output = output;
+    return job;
+}
+
+TBatchJob ArchiveJob(const fs::path& archive, const fs::path& root)
+{
+    TBatchJob job;
+    job.Skin = archive;
+    job.Root = root;
+    job.Archive = true;
+    return job;
+}
+
 // The workers' shared state: the next job, the results, and the one lock
 // the callbacks run under.
 class TBatchRun {
@@ -48,7 +69,7 @@ class TBatchRun {
             if (job.Archive)
                 RunArchive(job);
             else
-                RunSkin(job, job.Skin, job.Output,
+                RunSkin(job, job.Skin, outDir_ / job.Output,
                         [&](TSkinDocument& d, const TReadSettings& s) { ReadSkin(d, job.Skin, s); });
             std::lock_guard lock(mutex_);
             ++jobsDone_;
@@ -61,6 +82,7 @@ class TBatchRun {
         std::sort(result_.Failures.begin(), result_.Failures.end(),
                   [](const TBatchFailure& a, const TBatchFailure& b) { return a.Skin < b.Skin; });
         result_.Cancelled = Cancelled();
+        if (options_.Gallery) WritePage();
         return std::move(result_);
     }
 
@@ -77,9 +99,24 @@ class TBatchRun {
     void Failed(const fs::path& shown, const std::exception& e)
     {
         std::lock_guard lock(mutex_);
-        TBatchSkinDone done{shown, {}, false, ErrorReportText(e.what()), nullptr};
+        TBatchSkinDone done{shown, {}, false, ErrorReportText(e.what()), nullptr, {}, {}};
         result_.Failures.push_back({shown, done.Message});
+        if (options_.Gallery) gallery_.Cards.push_back(GalleryCard(done));
         Tell(done, true);
+    }
+
+    // The cards in the order of the skins' paths, whichever worker ended them.
+    void WritePage()
+    {
+        std::sort(gallery_.Cards.begin(), gallery_.Cards.end(),
+                  [](const TGalleryCard& a, const TGalleryCard& b) { return a.Skin < b.Skin; });
+        gallery_.Cancelled = result_.Cancelled;
+        try {
+            CreateFolders(outDir_);
+            WriteGallery(gallery_, outDir_);
+        } catch (const std::exception& e) {
+            result_.Failures.push_back({outDir_ / "index.html", ErrorReportText(e.what())});
+        }
     }
 
     // One skin with a composer, a document and a "tmp" of its own.
@@ -87,7 +124,7 @@ class TBatchRun {
     {
         {
             std::lock_guard lock(mutex_);
-            Tell({shown, output, false, {}, nullptr}, false);
+            Tell({shown, output, false, {}, nullptr, {}, {}}, false);
         }
         try {
             const TPrivateFolder work("o2t-batch-");
@@ -99,13 +136,18 @@ class TBatchRun {
             if (options_.Convert.Display.ShowAnalyzer) ShowAnalyzers(document, true);
             TConvertOptions convert = options_.Convert;
             convert.NextFaceOutput = [&](const fs::path& source) { return NextFaceOutput(job, document, source); };
-            fs::create_directories(output.parent_path());
+            CreateFolders(output.parent_path());
             std::vector<fs::path> written;
             ConvertSkin(document, composer, settings.Paths, output, convert, written);
+            const TOutputNames names = DeriveOutputNames(output, convert.ImageFormat());
+            TBatchSkinDone done{shown, output, true, {}, &document.Report, document.FaceName, {}};
+            for (const char* name : kMainImageNames)
+                done.MainImages.push_back(names.ImageFile(name));
             std::lock_guard lock(mutex_);
             // What the caller does with a converted skin (writing its report)
             // may still fail it.
-            Tell({shown, output, true, {}, &document.Report}, true);
+            Tell(done, true);
+            if (options_.Gallery) gallery_.Cards.push_back(GalleryCard(done));
             result_.Converted.push_back(output);
             const TReportCounts counts = document.Report.Counts();
             for (std::size_t k = 0; k < kReportKinds; ++k)
@@ -118,19 +160,22 @@ class TBatchRun {
     // Every skin of an archive extracted once; each fails on its own.
     void RunArchive(const TBatchJob& job)
     {
-        std::shared_ptr<const TSkinArchive> archive;
+        std::shared_ptr<const TSkinArchive> archive = job.Extracted;
         try {
-            archive = std::make_shared<const TSkinArchive>(job.Skin);
+            if (!archive) archive = std::make_shared<const TSkinArchive>(job.Skin);
         } catch (const std::exception& e) {
             Failed(job.Skin, e);
             return;
         }
         for (std::size_t k = 0; k < archive->Skins().size(); ++k) {
+            if (!job.Only.empty() &&
+                std::find(job.Only.begin(), job.Only.end(), archive->Skins()[k].Name) == job.Only.end())
+                continue;
             if (Cancelled()) return;
             fs::path output = archive->SaveName(k);
             output += ".ssf";
             output = outDir_ / output.lexically_relative(job.Root);
-            RunSkin(job, job.Skin / archive->Skins()[k].Name, output,
+            RunSkin(job, job.Skin / Utf8ToPath(archive->Skins()[k].Name), output,
                     [&](TSkinDocument& d, const TReadSettings& s) { ReadArchiveSkin(d, archive, k, s); });
         }
     }
@@ -154,6 +199,7 @@ class TBatchRun {
     std::mutex mutex_;
     std::size_t jobsDone_ = 0;
     TBatchResult result_;
+    TGallery gallery_;
 };
 
 } // namespace
@@ -165,11 +211,11 @@ std::vector<TBatchJob> FindBatchJobs(const std::vector<fs::path>& roots, const f
         const fs::path root = fs::absolute(given).lexically_normal();
         std::error_code ec;
         if (fs::is_regular_file(root, ec) && HasIniExtension(root)) {
-            jobs.push_back({root, root.parent_path(), outDir / WithSsf(root.filename())});
+            jobs.push_back(SkinFileJob(root, root.parent_path(), outDir / WithSsf(root.filename())));
             continue;
         }
         if (fs::is_regular_file(root, ec) && IsSkinArchive(root)) {
-            jobs.push_back({root, root.parent_path(), {}, true});
+            jobs.push_back(ArchiveJob(root, root.parent_path()));
             continue;
         }
         if (!fs::is_directory(root, ec)) throw EFOpenError(root, ec ? ec.value() : ENOENT);
@@ -177,14 +223,53 @@ std::vector<TBatchJob> FindBatchJobs(const std::vector<fs::path>& roots, const f
         for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
              !ec && it != end; it.increment(ec)) {
             if (it->is_regular_file(ec) && HasIniExtension(it->path()))
-                found.push_back({it->path(), root, outDir / WithSsf(it->path().lexically_relative(root))});
+                found.push_back(SkinFileJob(it->path(), root, outDir / WithSsf(it->path().lexically_relative(root))));
             else if (it->is_regular_file(ec) && IsSkinArchive(it->path()))
-                found.push_back({it->path(), root, {}, true});
+                found.push_back(ArchiveJob(it->path(), root));
         }
         std::sort(found.begin(), found.end(), [](const TBatchJob& a, const TBatchJob& b) { return a.Skin < b.Skin; });
         jobs.insert(jobs.end(), found.begin(), found.end());
     }
     return jobs;
+}
+
+std::vector<TBatchSkin> ListBatchSkins(std::vector<TBatchJob>& jobs)
+{
+    std::vector<TBatchSkin> skins;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        TBatchJob& job = jobs[i];
+        if (!job.Archive) {
+            skins.push_back({i, job.Skin, {}});
+            continue;
+        }
+        try {
+            if (!job.Extracted) job.Extracted = std::make_shared<const TSkinArchive>(job.Skin);
+        } catch (const std::exception&) {
+            // Converting it tells why.
+            skins.push_back({i, job.Skin, {}});
+            continue;
+        }
+        for (const TArchiveSkin& skin : job.Extracted->Skins())
+            skins.push_back({i, job.Skin / Utf8ToPath(skin.Name), skin.Name});
+    }
+    return skins;
+}
+
+std::vector<TBatchJob> ChosenBatchJobs(const std::vector<TBatchJob>& jobs, const std::vector<TBatchSkin>& chosen)
+{
+    std::vector<TBatchJob> narrowed;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        TBatchJob job = jobs[i];
+        job.Only.clear();
+        bool any = false;
+        for (const TBatchSkin& skin : chosen) {
+            if (skin.Job != i) continue;
+            any = true;
+            if (!skin.Name.empty()) job.Only.push_back(skin.Name);
+        }
+        if (any) narrowed.push_back(std::move(job));
+    }
+    return narrowed;
 }
 
 TBatchResult RunBatch(const std::vector<TBatchJob>& jobs, const fs::path& outDir, const TBatchOptions& options)

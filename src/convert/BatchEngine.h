@@ -8,29 +8,59 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/AnsiText.h"
 #include "base/SessionPaths.h"
 #include "convert/Converter.h"
 #include "skin/ConversionReport.h"
 
 namespace o2t {
 
+class TSkinArchive;
+
 // One thing found to convert: a skin file, or an archive whose skins are
 // converted one by one.
 struct TBatchJob {
     std::filesystem::path Skin;   // the skin file or the archive
     std::filesystem::path Root;   // the folder it was found below (as given)
-    std::filesystem::path Output; // the target skin file; for an archive, each skin's follows from its save name
+    // The target skin file, below RunBatch's output folder when relative; for
+    // an archive, each skin's follows from its save name.
+    std::filesystem::path Output;
     bool Archive = false;
+    // For an archive: the skins to convert, by their names inside it; empty: every one.
+    std::vector<std::string> Only;
+    // An archive extracted already (by ListBatchSkins), converted from there.
+    std::shared_ptr<const TSkinArchive> Extracted;
 };
 
 // The skin files (".ini") and archives below the folders, and the files and
 // archives given themselves, in order: each folder's finds sorted by path.
+// With an empty outDir the outputs are relative, for a folder chosen later.
 // Throws EFOpenError for a path that is none of these.
 std::vector<TBatchJob> FindBatchJobs(const std::vector<std::filesystem::path>& roots,
                                      const std::filesystem::path& outDir);
+
+// One skin a batch would convert, as a list to choose from shows it.
+struct TBatchSkin {
+    std::size_t Job = 0; // its job, by index
+    // As TBatchSkinDone names it: the skin file, or the archive with the
+    // skin's path inside it.
+    std::filesystem::path Skin;
+    std::string Name; // the skin's path inside its archive; empty for a skin file or an unreadable archive
+};
+
+// Every skin of the jobs, in the order a batch converts them. Archives are
+// extracted to list their skins, and keep the extraction (in
+// TBatchJob::Extracted) for the batch; one that cannot be read is listed as
+// itself, and fails with its message when converted.
+std::vector<TBatchSkin> ListBatchSkins(std::vector<TBatchJob>& jobs);
+
+// The jobs narrowed to some of their listed skins: a job none of whose skins
+// is chosen is left out, and an archive converts the chosen skins only.
+std::vector<TBatchJob> ChosenBatchJobs(const std::vector<TBatchJob>& jobs, const std::vector<TBatchSkin>& chosen);
 
 // What one converted (or failed) skin tells.
 struct TBatchSkinDone {
@@ -39,6 +69,10 @@ struct TBatchSkinDone {
     bool Converted = false;
     std::string Message;                       // the error report's text of a failure
     const TConversionReport* Report = nullptr; // the skin's notes, for a converted skin
+    // For a converted skin: its face name (skin text) and the three main
+    // images written, in state order.
+    AnsiString FaceName;
+    std::vector<std::filesystem::path> MainImages;
 };
 
 struct TBatchOptions {
@@ -47,6 +81,7 @@ struct TBatchOptions {
     TConvertOptions Convert;                      // display and save options (next faces are mapped by the batch)
     unsigned Workers = 1;                         // skins converted at a time
     std::size_t ImageBudget = 256u * 1024 * 1024; // decoded images kept, shared by every worker
+    bool Gallery = false;                         // also write OUTDIR/index.html, a page of pictures of the batch
     // Called as each skin starts (Converted false, no message) and ends,
     // one call at a time, on the worker's thread.
     // A throw from a converted skin's call fails that skin.
@@ -65,13 +100,16 @@ struct TBatchFailure {
 
 struct TBatchResult {
     std::vector<std::filesystem::path> Converted; // the target files, in the order they were done
-    std::vector<TBatchFailure> Failures;          // sorted by skin
+    std::vector<TBatchFailure> Failures;          // sorted by skin; a page of pictures that could not be written last
     TReportCounts Notes{};                        // over every converted skin
     bool Cancelled = false;
 };
 
 // Converts the jobs into outDir with the options. Next-face references
 // point at the files this batch writes where the faces are among them.
+// With Gallery set, the page of pictures is written once every skin has
+// ended (after a cancel, of the skins done); when that fails, the page's
+// path and the message are the last failure.
 TBatchResult RunBatch(const std::vector<TBatchJob>& jobs, const std::filesystem::path& outDir,
                       const TBatchOptions& options);
 

@@ -49,16 +49,14 @@ void SaveMainImages(const TOutputNames& names, const TStateBitmaps& states, TIma
     pressedBytes.wait();
     inactiveBytes.wait();
     auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
-        fs::path file = names.ImageBase(name);
-        file += names.ImageExtension;
+        const fs::path file = names.ImageFile(name);
         WriteFileAtomic(file, bytes);
         written.push_back(file);
     };
     if (normalError) std::rethrow_exception(normalError);
-    write("main", *normalBytes);
-    write("main-pressed", pressedBytes.get());
-    // Spelt as the target player looks for it.
-    write("main-inavtive", inactiveBytes.get());
+    write(kMainImageNames[0], *normalBytes);
+    write(kMainImageNames[1], pressedBytes.get());
+    write(kMainImageNames[2], inactiveBytes.get());
 }
 
 class TConversion {
@@ -66,8 +64,7 @@ public:
     TConversion(TSkinDocument& document, TComposer& composer, const TSessionPaths& paths, const fs::path& chosenPath,
                 const TConvertOptions& options, std::vector<fs::path>& written)
         : s_(document), composer_(composer), paths_(paths), options_(options), written_(written),
-          format_(options.SaveAsPng ? TImageFormat::Png : TImageFormat::Bmp),
-          names_(DeriveOutputNames(chosenPath, format_))
+          format_(options.ImageFormat()), names_(DeriveOutputNames(chosenPath, format_))
     {
     }
 
@@ -95,9 +92,9 @@ public:
 
         lines_.AddHeader(names_.BaseName, s_.FaceName);
         SaveMainImages(names_, states_, format_, options_.Encoding, written_);
-        lines_.Add("MainBitmap " + names_.ImageReference("main"));
-        lines_.Add("MainBitmapPressed " + names_.ImageReference("main-pressed"));
-        lines_.Add("MainBitmapInactive " + names_.ImageReference("main-inavtive"));
+        lines_.Add("MainBitmap " + names_.ImageReference(kMainImageNames[0]));
+        lines_.Add("MainBitmapPressed " + names_.ImageReference(kMainImageNames[1]));
+        lines_.Add("MainBitmapInactive " + names_.ImageReference(kMainImageNames[2]));
         if (!hasAnalyzer) lines_.Add("SpectrumField 0 0 1 1 None");
 
         int changeSkinNumber = 0;
@@ -134,12 +131,7 @@ private:
             CopyRect(*state, e.PosX, e.PosY, patch, {0, 0, patch.Width(), patch.Height()});
     }
 
-    void NoteWritten(const char* name)
-    {
-        fs::path file = names_.ImageBase(name);
-        file += names_.ImageExtension;
-        written_.push_back(file);
-    }
+    void NoteWritten(const char* name) { written_.push_back(names_.ImageFile(name)); }
 
     void SaveImage(const char* name, const TBitmap& bitmap)
     {

@@ -8,6 +8,7 @@
 
 #include "base/SessionPaths.h"
 #include "convert/NextFaceReferences.h"
+#include "image/GraphicUnit.h"
 #include "preview/Composer.h"
 #include "skin/SkinDocument.h"
 
@@ -23,6 +24,8 @@ struct TConvertOptions {
     bool SaveAsPng = true;   // PNG images, else BMP
     TMainImageEncoding Encoding = TMainImageEncoding::SideBySide;
     TNextFaceOutput NextFaceOutput; // where next faces are converted to; empty: beside them
+
+    TImageFormat ImageFormat() const { return SaveAsPng ? TImageFormat::Png : TImageFormat::Bmp; }
 };
 
 // Writes the target skin for the chosen path (".ini" becomes ".ssf") and its

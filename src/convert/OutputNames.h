@@ -1,6 +1,7 @@
 #pragma once
 // The names a save derives from the path the user chose.
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -8,6 +9,10 @@
 #include "image/GraphicUnit.h"
 
 namespace o2t {
+
+// The three main images' base names, in state order (normal, pressed,
+// inactive); the last is spelt as the target player looks for it.
+inline constexpr std::array<const char*, 3> kMainImageNames{"main", "main-pressed", "main-inavtive"};
 
 struct TOutputNames {
     std::filesystem::path OutputPath;        // ".ini" replaced by ".ssf"
@@ -19,6 +24,13 @@ struct TOutputNames {
 
     // The base name of an image file inside the image folder (no extension).
     std::filesystem::path ImageBase(const char* name) const { return ImageFolder / name; }
+    // The image file itself: its base name with the extension.
+    std::filesystem::path ImageFile(const char* name) const
+    {
+        std::filesystem::path file = ImageBase(name);
+        file += ImageExtension;
+        return file;
+    }
     // How the target file refers to an image: folder name, a backslash, the file name.
     AnsiString ImageReference(const char* name) const { return ImageFolderName + "\\" + name + ImageExtension; }
 };

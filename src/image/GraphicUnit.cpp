@@ -27,11 +27,8 @@ TImageKind ImageKindOf(const std::filesystem::path& path)
     // Native characters are wide on Windows, where "\\" separates too.
     using TView = std::basic_string_view<std::filesystem::path::value_type>;
     const TView text = path.native();
-#ifdef _WIN32
-    const std::size_t slash = text.find_last_of(L"/\\");
-#else
-    const std::size_t slash = text.rfind('/');
-#endif
+    constexpr std::filesystem::path::value_type separators[] = {'/', std::filesystem::path::preferred_separator, 0};
+    const std::size_t slash = text.find_last_of(separators);
     const TView name = slash == TView::npos ? text : text.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
     if (dot == TView::npos || name.size() - dot != 4) return TImageKind::None;

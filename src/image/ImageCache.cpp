@@ -1,18 +1,10 @@
 #include "image/ImageCache.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
-
-#include <cerrno>
 #include <iterator>
 
 #include "image/BmpCodec.h"
 #include "base/FileIO.h"
 #include "base/Errors.h"
-#include "base/WindowsErrors.h"
 
 namespace o2t {
 
@@ -58,63 +50,20 @@ void TImageCache::Erase(std::list<TEntry>::iterator it)
     entries_.erase(it);
 }
 
-namespace {
-
-#ifdef _WIN32
-// The stamp of a path, or the errno value of why there is none; a folder has
-// a stamp too, as stat gives one.
-std::optional<TFileStamp> StampOf(const std::filesystem::path& path, int& error, bool& regular)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        error = ErrnoFromWindowsError(GetLastError());
-        return std::nullopt;
-    }
-    regular = (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-    const std::uint64_t size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-    const std::uint64_t ticks =
-        (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
-    // 100 ns ticks since 1601; the stamp only needs to change with the file.
-    return TFileStamp{size, static_cast<std::int64_t>(ticks) * 100};
-}
-#else
-TFileStamp StampOf(const struct stat& st)
-{
-    return {static_cast<std::uintmax_t>(st.st_size),
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-#endif
-
-} // namespace
-
 std::optional<TFileStamp> RegularFileStamp(const std::filesystem::path& path)
 {
-#ifdef _WIN32
     int error = 0;
-    bool regular = false;
-    auto stamp = StampOf(path, error, regular);
-    if (!stamp || !regular) return std::nullopt;
-    return stamp;
-#else
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return StampOf(st);
-#endif
+    const auto found = StampOfPath(path, error);
+    if (!found || !found->Regular) return std::nullopt;
+    return found->Stamp;
 }
 
 std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::path& path, TDecodeAs as)
 {
-#ifdef _WIN32
     int error = 0;
-    bool regular = false;
-    auto stamp = StampOf(path, error, regular);
-    if (!stamp) throw EFOpenError(path, error);
-    return Get(path, as, *stamp);
-#else
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw EFOpenError(path, errno);
-    return Get(path, as, StampOf(st));
-#endif
+    const auto found = StampOfPath(path, error);
+    if (!found) throw EFOpenError(path, error);
+    return Get(path, as, found->Stamp);
 }
 
 std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::path& path, TDecodeAs as,

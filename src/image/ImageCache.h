@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/FileIO.h"
 #include "image/ABitmap.h"
 #include "image/PngCodec.h"
 
@@ -33,12 +34,6 @@ private:
 };
 
 enum class TDecodeAs { Png, Bmp };
-
-// What the cache knows a file version by.
-struct TFileStamp {
-    std::uintmax_t Size = 0;
-    std::int64_t MTimeNs = 0;
-};
 
 // The stamp of a regular file; none when the path names no regular file.
 std::optional<TFileStamp> RegularFileStamp(const std::filesystem::path& path);

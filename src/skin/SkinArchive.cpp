@@ -2,25 +2,15 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <locale.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <memory>
 #include <system_error>
 
 #include "base/NativeText.h"
-#ifdef _WIN32
-#include "base/WindowsErrors.h"
-#endif
+#include "skin/ArchiveFiles.h"
 
 namespace o2t {
 
@@ -46,112 +36,6 @@ std::string StemOf(const std::string& fileName)
 }
 
 std::string Quoted(const fs::path& path) { return "\"" + PathToUtf8(path) + "\""; }
-
-#ifdef _WIN32
-// libarchive converts names through the code page functions there, whatever
-// the C locale says.
-class TUtf8ThreadLocale {
-public:
-    TUtf8ThreadLocale() {}
-    ~TUtf8ThreadLocale() {}
-    TUtf8ThreadLocale(const TUtf8ThreadLocale&) = delete;
-    TUtf8ThreadLocale& operator=(const TUtf8ThreadLocale&) = delete;
-};
-
-std::string WideNameToUtf8(const wchar_t* wide)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-    if (size > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-// A new file of our own for an extracted entry.
-class TOutputFile {
-public:
-    // CREATE_NEW refuses whatever already stands there, a link included.
-    explicit TOutputFile(const fs::path& target)
-        : handle_(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-    }
-    ~TOutputFile()
-    {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    TOutputFile(const TOutputFile&) = delete;
-    TOutputFile& operator=(const TOutputFile&) = delete;
-    // The errno value of the failed open, or 0.
-    int OpenError() const { return handle_ == INVALID_HANDLE_VALUE ? ErrnoFromWindowsError(GetLastError()) : 0; }
-    // Writes all; the errno value of the failure, or 0.
-    int Write(const char* data, std::size_t size)
-    {
-        while (size > 0) {
-            DWORD wrote = 0;
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
-            if (!::WriteFile(handle_, data, chunk, &wrote, nullptr)) return ErrnoFromWindowsError(GetLastError());
-            data += wrote;
-            size -= wrote;
-        }
-        return 0;
-    }
-    int Close()
-    {
-        const HANDLE h = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return CloseHandle(h) ? 0 : ErrnoFromWindowsError(GetLastError());
-    }
-
-private:
-    HANDLE handle_;
-};
-#else
-// libarchive converts entry names into the thread's locale; in the "C"
-// locale no Japanese name survives. This thread reads UTF-8 names for as
-// long as the object lives, and gets its own locale back afterwards.
-class TUtf8ThreadLocale {
-public:
-    TUtf8ThreadLocale()
-    {
-        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
-            if ((utf8_ = ::newlocale(LC_CTYPE_MASK, name, locale_t{})) != locale_t{}) break;
-        if (utf8_ == locale_t{}) throw EArchiveError("UTF-8 のロケールがないため、書庫のファイル名を読めません");
-        previous_ = ::uselocale(utf8_);
-    }
-    ~TUtf8ThreadLocale()
-    {
-        ::uselocale(previous_);
-        ::freelocale(utf8_);
-    }
-    TUtf8ThreadLocale(const TUtf8ThreadLocale&) = delete;
-    TUtf8ThreadLocale& operator=(const TUtf8ThreadLocale&) = delete;
-
-private:
-    locale_t utf8_{};
-    locale_t previous_{};
-};
-
-class TFileHandle {
-public:
-    explicit TFileHandle(int fd) : fd_(fd) {}
-    ~TFileHandle()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    int Get() const { return fd_; }
-    // Closes now, so that a failing close is seen; returns false then.
-    bool Close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-#endif
 
 struct TArchiveFree {
     void operator()(archive* a) const { archive_read_free(a); }
@@ -216,11 +100,8 @@ public:
     // The relative parts of every file written; the notes of skipped entries.
     void Run(std::vector<std::vector<std::string>>& files, std::vector<TReportItem>& notes)
     {
-        TUtf8ThreadLocale utf8Names;
-#ifndef _WIN32
-        TFileHandle input(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-        if (input.Get() < 0) throw EFOpenError(path_, errno);
-#endif
+        TUtf8EntryNames utf8Names;
+        TArchiveInput input;
         TArchiveReader reader(archive_read_new());
         if (!reader) throw std::bad_alloc();
         a_ = reader.get();
@@ -230,16 +111,7 @@ public:
         if (archive_read_set_options(a_, "hdrcharset=CP932") != ARCHIVE_OK)
             throw EArchiveError("書庫のファイル名をコード ページ 932 で読む設定ができません (" +
                                 std::string(archive_error_string(a_) ? archive_error_string(a_) : "") + ")");
-#ifdef _WIN32
-        if (archive_read_open_filename_w(a_, path_.c_str(), kBlockBytes) != ARCHIVE_OK) {
-            // Tell a missing or locked file from a damaged one, as the open above does elsewhere.
-            const DWORD attributes = GetFileAttributesW(path_.c_str());
-            if (attributes == INVALID_FILE_ATTRIBUTES) throw EFOpenError(path_, ErrnoFromWindowsError(GetLastError()));
-            Damaged("");
-        }
-#else
-        if (archive_read_open_fd(a_, input.Get(), kBlockBytes) != ARCHIVE_OK) Damaged("");
-#endif
+        if (!input.Open(a_, path_, kBlockBytes)) Damaged("");
 
         std::size_t entries = 0;
         for (;;) {
@@ -250,16 +122,8 @@ public:
             if (++entries > limits_.MaxEntries)
                 throw ELimitError("書庫 " + Quoted(path_) + " のエントリーが上限の " +
                                   std::to_string(limits_.MaxEntries) + " 個を超えています");
-#ifdef _WIN32
-            // libarchive keeps the decoded name in UTF-16 here; its UTF-8
-            // form would go through the system's code page.
-            const wchar_t* wide = archive_entry_pathname_w(entry);
-            const std::string utf8Name = wide ? WideNameToUtf8(wide) : std::string();
-            const char* name = wide ? utf8Name.c_str() : nullptr;
-#else
-            const char* name = archive_entry_pathname_utf8(entry);
-#endif
-            if (name == nullptr) {
+            std::string name;
+            if (!EntryNameUtf8(entry, name)) {
                 notes.push_back({TReportKind::ArchiveEntrySkipped, TReportStage::Open, "",
                                  std::to_string(entries) + " 番目のエントリー",
                                  "名前をコード ページ 932 として読めないため展開しませんでした。"
@@ -318,15 +182,7 @@ private:
 
     void WriteFile(const fs::path& target, const std::string& name)
     {
-#ifdef _WIN32
-        TOutputFile output(target);
-        if (const int e = output.OpenError()) throw EFCreateError(target, e);
-#else
-        // Every folder on the way is one we made, so there is no link to
-        // follow; O_NOFOLLOW keeps it that way for the file itself.
-        TFileHandle output(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (output.Get() < 0) throw EFCreateError(target, errno);
-#endif
+        TNewFile output(target);
         std::array<char, kBlockBytes> block;
         for (;;) {
             const la_ssize_t got = archive_read_data(a_, block.data(), block.size());
@@ -336,22 +192,9 @@ private:
             if (total_ > limits_.MaxTotalBytes)
                 throw ELimitError("書庫 " + Quoted(path_) + " を展開すると上限の " +
                                   std::to_string(limits_.MaxTotalBytes >> 20) + " MiB を超えます");
-#ifdef _WIN32
-            if (const int e = output.Write(block.data(), static_cast<std::size_t>(got))) throw EFCreateError(target, e);
-#else
-            for (la_ssize_t done = 0; done < got;) {
-                const ssize_t wrote = ::write(output.Get(), block.data() + done, static_cast<std::size_t>(got - done));
-                if (wrote < 0 && errno == EINTR) continue;
-                if (wrote < 0) throw EFCreateError(target, errno);
-                done += wrote;
-            }
-#endif
+            output.Write(block.data(), static_cast<std::size_t>(got));
         }
-#ifdef _WIN32
-        if (const int e = output.Close()) throw EFCreateError(target, e);
-#else
-        if (!output.Close()) throw EFCreateError(target, errno);
-#endif
+        output.Close();
     }
 
     const fs::path& path_;

@@ -1,5 +1,7 @@
 #include "skin/SkinDocument.h"
 
+#include <algorithm>
+
 #include "base/Encoding.h"
 #include "base/FileIO.h"
 #include "base/Version.h"
@@ -30,6 +32,21 @@ fs::path TSkinDocument::ProposedSaveName(const fs::path& skinFile) const
     const std::string name = PathToUtf8(skinFile.filename());
     const std::size_t dot = name.rfind('.');
     return dot == std::string::npos ? skinFile : skinFile.parent_path() / Utf8ToPath(name.substr(0, dot));
+}
+
+std::vector<fs::path> TSkinDocument::SourceFiles() const
+{
+    if (File.empty()) return {};
+    if (Archive) return {Archive->Path()};
+    std::vector<fs::path> files{File};
+    for (int row = 0; row < ElementCount(); ++row) {
+        const AnsiString& image = Btns[row].ImagePath;
+        // An element without an image names the skin folder.
+        if (image.empty() || image == SkinDir) continue;
+        fs::path file = NativePath(image);
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(std::move(file));
+    }
+    return files;
 }
 
 std::string TSkinDocument::Title() const

@@ -55,6 +55,11 @@ struct TSkinDocument {
     std::filesystem::path ProposedSaveName(const std::filesystem::path& skinFile) const;
     // The same for the open skin.
     std::filesystem::path ProposedSaveName() const { return ProposedSaveName(File); }
+    // The files the open skin is read from, so that a change to one of them
+    // makes it stale: the archive it came from; otherwise the skin file and
+    // the file every element's image names, a missing one too. Each once,
+    // in the order of the elements.
+    std::vector<std::filesystem::path> SourceFiles() const;
     // What a window title shows for the open skin: the program's title with
     // the skin's file name (or the archive's), or the title alone.
     std::string Title() const;

@@ -223,7 +223,11 @@ void ReadSkin(TSkinDocument& document, const fs::path& givenPath, const TReadSet
 
     d.SkinFolder = path.parent_path();
     d.SkinDir = NativeToText(d.SkinFolder);
-    if (d.SkinDir.empty() || d.SkinDir.back() != '/') d.SkinDir += '/';
+    // Ends in the system's own separator, as a Windows program's skin
+    // folder text does there; compared by whole character, since a double-byte
+    // character may end in the byte of a backslash.
+    const AnsiString separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
+    if (d.SkinDir.empty() || LastChar(d.SkinDir) != separator) d.SkinDir += separator;
 
     TElementReader reader(d, settings, ini, commandMap);
     std::size_t slot = 0;

@@ -8,14 +8,17 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
 
+#include "app/AppFont.h"
 #include "app/QtConversions.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "app/TImageView.h"
 #include "image/GraphicUnit.h"
 #include "base/Encoding.h"
 #include "session/SkinSession.h"
@@ -237,6 +240,8 @@ TForm1Services TAppFixture::Services()
         return SkinChoice;
     };
     services.OpenFolder = [this](const QString& folder) { FoldersOpened << folder; };
+    services.ChooseFolder = [this](const QString&, const QString&) { return FolderChoice; };
+    services.ChooseArchive = [this](const QString&) { return ArchiveChoice; };
     // Never the settings of the user running the tests.
     services.Settings = std::make_shared<QSettings>(SettingsFile(), QSettings::IniFormat);
     return services;
@@ -287,7 +292,40 @@ bool DropFiles(TForm1& form, const QStringList& paths)
     QCoreApplication::sendEvent(&form, &drop);
     // Archives and folders are opened once the drop is over.
     QCoreApplication::processEvents();
+    if (!WaitIdle(form)) qWarning("the open did not end");
     return enter.isAccepted();
+}
+
+bool WaitIdle(TForm1& form)
+{
+    return QTest::qWaitFor([&form] { return !form.Busy(); }, 30000);
+}
+
+int FaceLine()
+{
+    const QFontMetrics metrics(WindowFont());
+    return std::max(metrics.height(), metrics.lineSpacing());
+}
+
+int LineExtra()
+{
+    return std::max(0, FaceLine() - 12);
+}
+
+QRect Grown(QRect designed, int above, int held)
+{
+    return {designed.left(), designed.top() + above * LineExtra(), designed.width(),
+            std::max(designed.height() + held * LineExtra(), held * FaceLine())};
+}
+
+QSize StartClientSize()
+{
+    return {743, 507 + 25 * LineExtra()};
+}
+
+bool Exists(const QString& path)
+{
+    return fs::exists(QStringToPath(path));
 }
 
 QRgb ToRgb(TColor colour)
@@ -312,6 +350,19 @@ std::vector<QPoint> Differences(const QImage& shown, const TBitmap& state)
 int CountColour(const QImage& image, QRect area, QRgb colour)
 {
     return CountWhere(image, area, [colour](QRgb c) { return (c & 0xFFFFFF) == (colour & 0xFFFFFF); });
+}
+
+int Mismatches(TImageView* view)
+{
+    const int k = view->ScreenPixelsPerPixel();
+    const QImage shown = view->grab().toImage();
+    const QImage& picture = view->Picture();
+    if (shown.size() != picture.size() * k) return -1;
+    int wrong = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if ((shown.pixel(x, y) & 0xFFFFFF) != (picture.pixel(x / k, y / k) & 0xFFFFFF)) ++wrong;
+    return wrong;
 }
 
 int CountWhere(const QImage& image, QRect area, const std::function<bool(QRgb)>& test)

@@ -19,6 +19,7 @@
 class QCheckBox;
 namespace o2t {
 class TForm1;
+class TImageView;
 struct TForm1Services;
 class TForm2;
 class TSkinSession;
@@ -81,8 +82,10 @@ public:
     std::optional<int> SkinChoice = 0;  // what the chooser of several skins answers
     std::vector<QStringList> SkinsOffered; // the names it was offered, per call
     QStringList FoldersOpened;
+    std::optional<QString> FolderChoice;  // what a folder chooser answers
+    std::optional<QString> ArchiveChoice; // what the chooser of an archive to convert answers
 
-private:
+  private:
     TForm1Services Services();
     QTemporaryDir dir_;
     std::unique_ptr<TSkinSession> session_;
@@ -93,8 +96,25 @@ private:
 void ClickRow(TForm1& form, int row);
 void ClickBox(QCheckBox* box);
 // Sends a drag over the window and a drop of the files, and lets what the
-// drop started run; true when the drag was accepted.
+// drop started run to its end; true when the drag was accepted.
 bool DropFiles(TForm1& form, const QStringList& paths);
+// Lets the open or save under way on the worker thread end, and the window
+// show its result; false when it has not ended in a generous while.
+bool WaitIdle(TForm1& form);
+
+// --- the window's face ---
+// Its line: the height of its letters, or its line spacing if more.
+int FaceLine();
+// What each line of text of the design (12 pixels) grows by.
+int LineExtra();
+// A designed place below `above` lines of text, holding `held` lines.
+QRect Grown(QRect designed, int above, int held);
+// The client area at start: the design's 743 by 507, whose left column
+// holds 25 lines of text.
+QSize StartClientSize();
+
+// True when the file or folder is there.
+bool Exists(const QString& path);
 
 // --- pictures ---
 QRgb ToRgb(TColor colour);
@@ -102,6 +122,10 @@ QRgb ToRgb(TColor colour);
 std::vector<QPoint> Differences(const QImage& shown, const TBitmap& state);
 // Pixels of exactly this colour within the area.
 int CountColour(const QImage& image, QRect area, QRgb colour);
+// Screen pixels of a view shown pixel for pixel that differ from the picture
+// pixel they show, each a square of view->ScreenPixelsPerPixel() a side; -1
+// when the view is not that size.
+int Mismatches(TImageView* view);
 // Pixels within the area whose colour passes the test.
 int CountWhere(const QImage& image, QRect area, const std::function<bool(QRgb)>& test);
 // The frame pixels a focus rectangle over this area may touch.

@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -33,11 +35,6 @@ QStringList Rows(const TForm1& form)
     return rows;
 }
 
-bool Exists(const QString& path)
-{
-    return fs::exists(QStringToPath(path));
-}
-
 } // namespace
 
 class Form1CommandsTest : public QObject {
@@ -57,6 +54,7 @@ private slots:
     void SaveWritesBmpImagesWhenPngIsCleared();
     void ErrorTextEndingInABracketGetsNoPoint();
     void AboutBoxIsShownModallyEachTime();
+    void OpenAndSaveRunOffTheWindowsThread();
 };
 
 void Form1CommandsTest::OpenThroughTheMenu()
@@ -65,6 +63,7 @@ void Form1CommandsTest::OpenThroughTheMenu()
     TForm1& form = fixture.Form();
     fixture.OpenChoice = fixture.SkinPath("Aozora.ini");
     form.O1->trigger();
+    QVERIFY(WaitIdle(form));
 
     QVERIFY(fixture.Reports.empty());
     QCOMPARE(form.windowTitle(), kProgramTitle + " [Aozora.ini]");
@@ -87,11 +86,14 @@ void Form1CommandsTest::OpenDialogStartsWithTheFileChosenBefore()
     TForm1& form = fixture.Form();
     fixture.OpenChoice = fixture.SkinPath("Aozora.ini");
     form.O1->trigger();
+    QVERIFY(WaitIdle(form));
     // A drop opens without the dialog, so it does not change what the dialog offers.
     QVERIFY(DropFiles(form, {fixture.SkinPath("Yuuyake.ini")}));
     fixture.OpenChoice = fixture.SkinPath("Yuuyake.ini");
     form.O1->trigger();
+    QVERIFY(WaitIdle(form));
     form.O1->trigger();
+    QVERIFY(WaitIdle(form));
     QCOMPARE(fixture.OpenAsked, QStringList({"", fixture.SkinPath("Aozora.ini"), fixture.SkinPath("Yuuyake.ini")}));
 }
 
@@ -101,6 +103,7 @@ void Form1CommandsTest::CancelledOpenChangesNothing()
     TForm1& form = fixture.Form();
     fixture.OpenChoice.reset();
     form.O1->trigger();
+    QVERIFY(WaitIdle(form));
     QCOMPARE(fixture.OpenAsked.size(), 1);
     QCOMPARE(form.windowTitle(), kProgramTitle);
     QCOMPARE(form.ListBox1->count(), 0);
@@ -185,6 +188,7 @@ void Form1CommandsTest::SaveWritesWhereChosen()
     QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
     fixture.SaveChoice = fixture.OutPath("Blue.ssf");
     form.S1->trigger();
+    QVERIFY(WaitIdle(form));
 
     QVERIFY2(fixture.Reports.empty(), qPrintable(fixture.Reports.empty() ? "" : fixture.Reports[0].Text));
     QCOMPARE(fixture.SaveProposed, QStringList({fixture.SkinPath("Aozora")}));
@@ -202,13 +206,17 @@ void Form1CommandsTest::SaveProposesTheNameLastChosenUntilTheNextOpen()
     TForm1& form = fixture.Form();
     fixture.SaveChoice.reset();
     form.S1->trigger(); // available before any open, proposing nothing
+    QVERIFY(WaitIdle(form));
     QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
     fixture.SaveChoice = fixture.OutPath("First.ssf");
     form.S1->trigger();
+    QVERIFY(WaitIdle(form));
     form.S1->trigger();
+    QVERIFY(WaitIdle(form));
     QVERIFY(DropFiles(form, {fixture.SkinPath("Yuuyake.ini")}));
     fixture.SaveChoice.reset();
     form.S1->trigger();
+    QVERIFY(WaitIdle(form));
     QCOMPARE(fixture.SaveProposed,
              QStringList({"", fixture.SkinPath("Aozora"), fixture.OutPath("First.ssf"), fixture.SkinPath("Yuuyake")}));
 }
@@ -220,6 +228,7 @@ void Form1CommandsTest::CancelledSaveWritesNothing()
     QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
     fixture.SaveChoice.reset();
     form.S1->trigger();
+    QVERIFY(WaitIdle(form));
     QCOMPARE(fixture.SaveProposed.size(), 1);
     QVERIFY(fixture.Session().SavedFiles.empty());
     QVERIFY(fs::is_empty(QStringToPath(fixture.OutPath(""))));
@@ -236,6 +245,7 @@ void Form1CommandsTest::SaveWritesBmpImagesWhenPngIsCleared()
     QVERIFY(!fixture.Session().CheckBox6);
     fixture.SaveChoice = fixture.OutPath("Aozora.ssf");
     form.S1->trigger();
+    QVERIFY(WaitIdle(form));
     QVERIFY(fixture.Reports.empty());
     QVERIFY(Exists(fixture.OutPath("Aozora-img/main.bmp")));
     QVERIFY(!Exists(fixture.OutPath("Aozora-img/main.png")));
@@ -251,6 +261,7 @@ void Form1CommandsTest::ErrorTextEndingInABracketGetsNoPoint()
     QVERIFY(fixture.Reports.empty());
     fixture.SaveChoice = fixture.OutPath("Parts.ssf");
     form.S1->trigger();
+    QVERIFY(WaitIdle(form));
     QCOMPARE(fixture.Reports.size(), std::size_t(1));
     QCOMPARE(fixture.Reports[0].Caption, kProgramTitle);
     QCOMPARE(fixture.Reports[0].Text, QString("リストのインデックスが範囲を超えています (2)"));
@@ -266,6 +277,43 @@ void Form1CommandsTest::AboutBoxIsShownModallyEachTime()
     form.AboutA1->trigger();
     QCOMPARE(fixture.AboutShown, std::vector<TForm2*>({&form.Form2(), &form.Form2()}));
     QCOMPARE(form.Form2().Label1->text(), kProgramTitle);
+}
+
+void Form1CommandsTest::OpenAndSaveRunOffTheWindowsThread()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QSignalSpy finished(&form, &TForm1::CommandFinished);
+    auto commandsWait = [&form] {
+        for (QAction* command : {form.O1, form.S1, form.BatchConvert, form.ZoomIn, form.ShowReport})
+            if (command->isEnabled()) return false;
+        return !form.ListBox1->isEnabled() && !form.GroupBox2->isEnabled() && form.cursor().shape() == Qt::BusyCursor;
+    };
+    // An archive is extracted and read on the worker thread: until the
+    // window's thread hears of the end, the window is busy and its
+    // commands wait; a command given meanwhile is not taken.
+    fixture.OpenChoice = fixture.WriteZip("Aozora.zip");
+    form.O1->trigger();
+    QVERIFY(form.Busy());
+    QVERIFY(commandsWait());
+    form.S1->trigger();
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!form.Busy());
+    QVERIFY(form.O1->isEnabled() && form.S1->isEnabled() && form.ListBox1->isEnabled());
+    QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(fixture.SaveProposed.isEmpty());
+    QCOMPARE(form.windowTitle(), kProgramTitle + " [Aozora.zip]");
+
+    fixture.SaveChoice = fixture.OutPath("Blue.ssf");
+    form.S1->trigger();
+    QVERIFY(form.Busy());
+    QVERIFY(commandsWait());
+    QVERIFY(finished.wait(30000));
+    QVERIFY(!form.Busy());
+    QVERIFY(Exists(fixture.OutPath("Blue.ssf")));
+    QVERIFY2(form.StatusText->text().contains("Blue.ssf"), qPrintable(form.StatusText->text()));
+    QVERIFY(fixture.Reports.empty());
 }
 
 O2T_REGISTER_TEST(Form1CommandsTest);

@@ -137,6 +137,7 @@ void Form1RecentTest::AnEntryOpensItsSkin()
     const std::unique_ptr<TForm1> next = fixture.NewForm();
     emit next->RecentMenu->aboutToShow();
     next->RecentMenu->actions().first()->trigger();
+    QVERIFY(WaitIdle(*next));
     QVERIFY(fixture.Reports.empty());
     QCOMPARE(next->windowTitle(), QString("Ombrix To Tavrin Converter 0.31 [Aozora.zip]"));
     QCOMPARE(next->ListBox1->count(), 20);
@@ -163,6 +164,7 @@ void Form1RecentTest::OutputFolderAfterASave()
     QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
     fixture.SaveChoice = fixture.OutPath("Blue.ssf");
     form.S1->trigger();
+    QVERIFY(WaitIdle(form));
 
     QVERIFY(fixture.Reports.empty());
     const QString folder = QFileInfo(fixture.OutPath("Blue.ssf")).absolutePath();
@@ -186,6 +188,7 @@ void Form1RecentTest::OutputFolderIsKeptBetweenRuns()
     QVERIFY(DropFiles(fixture.Form(), {fixture.SkinPath("Aozora.ini")}));
     fixture.SaveChoice = fixture.OutPath("Blue.ssf");
     fixture.Form().S1->trigger();
+    QVERIFY(WaitIdle(fixture.Form()));
     const QString folder = QFileInfo(fixture.OutPath("Blue.ssf")).absolutePath();
 
     std::unique_ptr<TForm1> next = fixture.NewForm();
@@ -211,6 +214,7 @@ void Form1RecentTest::FailedSaveOffersNoFolder()
     QVERIFY(fixture.Reports.empty());
     fixture.SaveChoice = fixture.OutPath("Blue.ssf");
     form.S1->trigger();
+    QVERIFY(WaitIdle(form));
     QCOMPARE(fixture.Reports.size(), std::size_t(1));
     QVERIFY2(fixture.Reports[0].Text.contains("Convert.dat"), qPrintable(fixture.Reports[0].Text));
     QVERIFY(!form.OpenOutputFolder->isEnabled());

@@ -119,6 +119,7 @@ void Form1ReportTest::WindowFollowsOpensAndSaves()
     fixture.WriteDataFile("Convert.dat", "logo,LogoButton\nplay,PlayButton\n");
     fixture.SaveChoice = fixture.OutPath("Aozora.ssf");
     form.S1->trigger();
+    QVERIFY(WaitIdle(form));
     QVERIFY(fixture.Reports.empty());
     QVERIFY(!Column(window, 1).contains("Logo"));
     QCOMPARE(form.ReportButton->text(), QString("注意 %1 件").arg(window.Notes->topLevelItemCount()));
@@ -170,7 +171,7 @@ void Form1ReportTest::TheDesignedAreaKeepsItsSize()
     QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
     form.ShowReport->trigger();
     QCoreApplication::processEvents();
-    QCOMPARE(form.centralWidget()->size(), QSize(743, 507));
+    QCOMPARE(form.centralWidget()->size(), StartClientSize());
     QVERIFY(form.statusBar()->isVisible());
     QVERIFY(form.centralWidget()->geometry().bottom() < form.statusBar()->geometry().top());
 }

@@ -48,9 +48,11 @@ void Open(TAppFixture& fixture, TForm1& form, const QString& path, TVia via)
     case TVia::OpenDialog:
         fixture.OpenChoice = path;
         form.O1->trigger();
+        QVERIFY(WaitIdle(form));
         break;
     case TVia::CommandLine:
         form.OpenSkinFile(path);
+        QVERIFY(WaitIdle(form));
         break;
     }
 }

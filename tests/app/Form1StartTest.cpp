@@ -35,6 +35,7 @@ private slots:
     void TitlesAndSizes();
     void ControlGeometry_data();
     void ControlGeometry();
+    void TextsAfterTheirKeysKeepClearOfThem();
     void CheckBoxes_data();
     void CheckBoxes();
     void PanelBeforeAnySelection();
@@ -55,7 +56,7 @@ void Form1StartTest::TitlesAndSizes()
     QCOMPARE(form.objectName(), QString("Form1"));
     QCOMPARE(form.windowTitle(), QString("Ombrix To Tavrin Converter 0.31"));
     QCOMPARE(form.ApplicationTitle(), QString("Ombrix To Tavrin Converter 0.31"));
-    QCOMPARE(form.centralWidget()->size(), QSize(743, 507));
+    QCOMPARE(form.centralWidget()->size(), StartClientSize());
     QCOMPARE(form.minimumSize(), form.size());
     QVERIFY(form.acceptDrops());
     QVERIFY(!form.windowIcon().isNull());
@@ -70,49 +71,74 @@ void Form1StartTest::TitlesAndSizes()
 
 void Form1StartTest::ControlGeometry_data()
 {
+    // The designed place, and the lines of text above it (in its parent) and
+    // in it: with a face taller than 12 pixels each line grows by the
+    // difference, and what lies below moves down with it.
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 8, 105, 297);
-    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(120, 4, 201, 301);
-    QTest::newRow("GroupBox3") << "GroupBox3" << QRect(8, 308, 313, 57);
-    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(8, 368, 313, 69);
-    QTest::newRow("GroupBox4") << "GroupBox4" << QRect(8, 440, 313, 57);
-    QTest::newRow("Tab1") << "Tab1" << QRect(328, 8, 405, 489);
-    QTest::newRow("ScrollBox1") << "ScrollBox1" << QRect(4, 24, 397, 461);
-    QTest::newRow("StaticText2") << "StaticText2" << QRect(48, 50, 145, 11);
-    QTest::newRow("StaticText1") << "StaticText1" << QRect(56, 66, 125, 15);
-    QTest::newRow("Shape1") << "Shape1" << QRect(152, 150, 37, 13);
-    QTest::newRow("Shape2") << "Shape2" << QRect(152, 164, 37, 13);
-    QTest::newRow("MemoOptions") << "MemoOptions" << QRect(8, 194, 181, 25);
-    QTest::newRow("SmallImage") << "SmallImage" << QRect(8, 224, 181, 69);
-    QTest::newRow("Image1") << "Image1" << QRect(0, 0, 210, 210);
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<int>("above");
+    QTest::addColumn<int>("held");
+    QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 8, 105, 297) << 0 << 15;
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(120, 4, 201, 301) << 0 << 15;
+    QTest::newRow("GroupBox3") << "GroupBox3" << QRect(8, 308, 313, 57) << 15 << 3;
+    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(8, 368, 313, 69) << 18 << 4;
+    QTest::newRow("GroupBox4") << "GroupBox4" << QRect(8, 440, 313, 57) << 22 << 3;
+    QTest::newRow("Tab1") << "Tab1" << QRect(328, 8, 405, 489) << 0 << 25;
+    QTest::newRow("ScrollBox1") << "ScrollBox1" << QRect(4, 24, 397, 461) << 1 << 24;
+    QTest::newRow("Shape1") << "Shape1" << QRect(152, 150, 37, 13) << 10 << 1;
+    QTest::newRow("Shape2") << "Shape2" << QRect(152, 164, 37, 13) << 11 << 1;
+    QTest::newRow("MemoOptions") << "MemoOptions" << QRect(8, 194, 181, 25) << 13 << 2;
+    QTest::newRow("SmallImage") << "SmallImage" << QRect(8, 224, 181, 69) << 15 << 0;
+    QTest::newRow("Image1") << "Image1" << QRect(0, 0, 210, 210) << 0 << 0;
     // Labels take the size of their texts; their places are fixed.
-    QTest::newRow("Label1") << "Label1" << QRect(8, 50, 0, 0);
-    QTest::newRow("Label2") << "Label2" << QRect(8, 65, 0, 0);
-    QTest::newRow("Label11") << "Label11" << QRect(8, 80, 0, 0);
-    QTest::newRow("Label3") << "Label3" << QRect(8, 94, 0, 0);
-    QTest::newRow("Label4") << "Label4" << QRect(72, 94, 0, 0);
-    QTest::newRow("Label5") << "Label5" << QRect(8, 109, 0, 0);
-    QTest::newRow("Label6") << "Label6" << QRect(72, 109, 0, 0);
-    QTest::newRow("Label8") << "Label8" << QRect(8, 122, 0, 0);
-    QTest::newRow("Label7") << "Label7" << QRect(8, 136, 0, 0);
-    QTest::newRow("Label9") << "Label9" << QRect(8, 151, 0, 0);
-    QTest::newRow("Label10") << "Label10" << QRect(8, 165, 0, 0);
-    QTest::newRow("Label12") << "Label12" << QRect(8, 180, 0, 0);
+    QTest::newRow("Label1") << "Label1" << QRect(8, 50, 0, 0) << 3 << 1;
+    QTest::newRow("Label2") << "Label2" << QRect(8, 65, 0, 0) << 4 << 1;
+    QTest::newRow("Label11") << "Label11" << QRect(8, 80, 0, 0) << 5 << 1;
+    QTest::newRow("Label3") << "Label3" << QRect(8, 94, 0, 0) << 6 << 1;
+    QTest::newRow("Label4") << "Label4" << QRect(72, 94, 0, 0) << 6 << 1;
+    QTest::newRow("Label5") << "Label5" << QRect(8, 109, 0, 0) << 7 << 1;
+    QTest::newRow("Label6") << "Label6" << QRect(72, 109, 0, 0) << 7 << 1;
+    QTest::newRow("Label8") << "Label8" << QRect(8, 122, 0, 0) << 8 << 1;
+    QTest::newRow("Label7") << "Label7" << QRect(8, 136, 0, 0) << 9 << 1;
+    QTest::newRow("Label9") << "Label9" << QRect(8, 151, 0, 0) << 10 << 1;
+    QTest::newRow("Label10") << "Label10" << QRect(8, 165, 0, 0) << 11 << 1;
+    QTest::newRow("Label12") << "Label12" << QRect(8, 180, 0, 0) << 12 << 1;
 }
 
 void Form1StartTest::ControlGeometry()
 {
     QFETCH(QString, name);
-    QFETCH(QRect, geometry);
+    QFETCH(QRect, designed);
+    QFETCH(int, above);
+    QFETCH(int, held);
     TAppFixture fixture;
     auto* widget = fixture.Form().findChild<QWidget*>(name);
     QVERIFY2(widget, qPrintable(name));
-    if (geometry.isEmpty()) {
-        QCOMPARE(widget->pos(), geometry.topLeft());
+    if (designed.isEmpty()) {
+        QCOMPARE(widget->pos(), Grown(designed, above, held).topLeft());
         QVERIFY(widget->width() >= widget->sizeHint().width());
+        QVERIFY(widget->height() >= FaceLine());
     } else {
-        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->geometry(), Grown(designed, above, held));
+    }
+}
+
+void Form1StartTest::TextsAfterTheirKeysKeepClearOfThem()
+{
+    // "Image=" and "ToolTip=" run on into their values: a wider face moves
+    // the value right, its right edge stays.
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    const std::tuple<QLabel*, QLabel*, QRect, int> rows[] = {
+        {form.Label1, form.StaticText2, QRect(48, 50, 145, 11), 3},
+        {form.Label2, form.StaticText1, QRect(56, 66, 125, 15), 4}};
+    for (const auto& [key, value, designed, above] : rows) {
+        const QRect grown = Grown(designed, above, 1);
+        QCOMPARE(value->y(), grown.y());
+        QCOMPARE(value->height(), grown.height());
+        QVERIFY(value->x() >= designed.x());
+        QVERIFY(value->x() > key->geometry().right());
+        QCOMPARE(value->geometry().right(), designed.right());
     }
 }
 
@@ -121,32 +147,34 @@ void Form1StartTest::CheckBoxes_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("group");
     QTest::addColumn<QRect>("designed");
+    QTest::addColumn<int>("above"); // lines of text above it in its group
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("enabled");
     QTest::newRow("CheckBox1") << "CheckBox1"
-                               << "GroupBox1" << QRect(16, 16, 81, 17) << "画像を表示" << true << true;
+                               << "GroupBox1" << QRect(16, 16, 81, 17) << 1 << "画像を表示" << true << true;
     QTest::newRow("CheckBox2") << "CheckBox2"
-                               << "GroupBox1" << QRect(100, 16, 93, 17) << "Captionを表示" << false << true;
+                               << "GroupBox1" << QRect(100, 16, 93, 17) << 1 << "Captionを表示" << false << true;
     QTest::newRow("CheckBox8") << "CheckBox8"
-                               << "GroupBox1" << QRect(16, 32, 85, 17) << "PushButton" << false << true;
+                               << "GroupBox1" << QRect(16, 32, 85, 17) << 2 << "PushButton" << false << true;
     QTest::newRow("CheckBox7") << "CheckBox7"
-                               << "GroupBox3" << QRect(12, 16, 217, 17) << "Window画像のアルファチャンネル優先" << true
-                               << true;
+                               << "GroupBox3" << QRect(12, 16, 217, 17) << 1 << "Window画像のアルファチャンネル優先"
+                               << true << true;
     QTest::newRow("CheckBox6") << "CheckBox6"
-                               << "GroupBox3" << QRect(12, 36, 133, 17) << "PNG形式で保存" << true << true;
+                               << "GroupBox3" << QRect(12, 36, 133, 17) << 2 << "PNG形式で保存" << true << true;
     QTest::newRow("CheckBox3") << "CheckBox3"
-                               << "GroupBox2" << QRect(12, 16, 165, 17) << "バー画像を表示する" << false << true;
+                               << "GroupBox2" << QRect(12, 16, 165, 17) << 1 << "バー画像を表示する" << false << true;
     QTest::newRow("CheckBox4") << "CheckBox4"
-                               << "GroupBox2" << QRect(12, 32, 169, 17) << "アナライザー画像を表示する" << false
+                               << "GroupBox2" << QRect(12, 32, 169, 17) << 2 << "アナライザー画像を表示する" << false
                                << true;
     QTest::newRow("CheckBox10") << "CheckBox10"
-                                << "GroupBox2" << QRect(12, 48, 173, 17) << "すべてのCaptionを表示する" << false
+                                << "GroupBox2" << QRect(12, 48, 173, 17) << 3 << "すべてのCaptionを表示する" << false
                                 << true;
     QTest::newRow("CheckBox5") << "CheckBox5"
-                               << "GroupBox4" << QRect(12, 16, 145, 17) << "AllRepeatをLoopにする" << false << false;
+                               << "GroupBox4" << QRect(12, 16, 145, 17) << 1 << "AllRepeatをLoopにする" << false
+                               << false;
     QTest::newRow("CheckBox9") << "CheckBox9"
-                               << "GroupBox4" << QRect(12, 36, 237, 17) << "PlayとSuspendが重なった場合はPlay優先"
+                               << "GroupBox4" << QRect(12, 36, 237, 17) << 2 << "PlayとSuspendが重なった場合はPlay優先"
                                << false << false;
 }
 
@@ -155,6 +183,7 @@ void Form1StartTest::CheckBoxes()
     QFETCH(QString, name);
     QFETCH(QString, group);
     QFETCH(QRect, designed);
+    QFETCH(int, above);
     QFETCH(QString, caption);
     QFETCH(bool, checked);
     QFETCH(bool, enabled);
@@ -166,11 +195,13 @@ void Form1StartTest::CheckBoxes()
     QCOMPARE(box->isChecked(), checked);
     QCOMPARE(box->isEnabled(), enabled);
     QVERIFY(box->isVisible());
-    QCOMPARE(box->pos(), designed.topLeft());
-    QCOMPARE(box->height(), designed.height());
-    // Never narrower than designed, and never cut by its group.
+    const QRect grown = Grown(designed, above, 1);
+    QCOMPARE(box->pos(), grown.topLeft());
+    QCOMPARE(box->height(), grown.height());
+    // Never narrower than designed, never cut by its group, never lower than its text.
     QVERIFY(box->width() >= designed.width());
     QVERIFY(box->geometry().right() < box->parentWidget()->width());
+    QVERIFY(box->height() >= box->sizeHint().height());
 }
 
 void Form1StartTest::PanelBeforeAnySelection()
@@ -301,18 +332,20 @@ void Form1StartTest::GrowsWithTheWindowButNeverBelowTheStartSize()
     TAppFixture fixture;
     TForm1& form = fixture.Form();
     const QSize start = form.size();
+    const QRect tab = Grown({328, 8, 405, 489}, 0, 25);
+    const QRect scroll = Grown({4, 24, 397, 461}, 1, 24);
     form.resize(start + QSize(100, 50));
     QCoreApplication::processEvents();
-    QCOMPARE(form.centralWidget()->size(), QSize(843, 557));
-    QCOMPARE(form.Tab1->geometry(), QRect(328, 8, 505, 539));
-    QCOMPARE(form.ScrollBox1->geometry(), QRect(4, 24, 497, 511));
-    QCOMPARE(form.ListBox1->geometry(), QRect(8, 8, 105, 297));
-    QCOMPARE(form.GroupBox4->geometry(), QRect(8, 440, 313, 57));
+    QCOMPARE(form.centralWidget()->size(), StartClientSize() + QSize(100, 50));
+    QCOMPARE(form.Tab1->geometry(), tab.adjusted(0, 0, 100, 50));
+    QCOMPARE(form.ScrollBox1->geometry(), scroll.adjusted(0, 0, 100, 50));
+    QCOMPARE(form.ListBox1->geometry(), Grown({8, 8, 105, 297}, 0, 15));
+    QCOMPARE(form.GroupBox4->geometry(), Grown({8, 440, 313, 57}, 22, 3));
 
     form.resize(start - QSize(100, 100));
     QCoreApplication::processEvents();
     QCOMPARE(form.size(), start);
-    QCOMPARE(form.Tab1->geometry(), QRect(328, 8, 405, 489));
+    QCOMPARE(form.Tab1->geometry(), tab);
 }
 
 void Form1StartTest::MissingNotShowCaptionsIsReportedUnderTheFirstTitle()
@@ -329,7 +362,7 @@ void Form1StartTest::MissingNotShowCaptionsIsReportedUnderTheFirstTitle()
     // The rest of the start-up still ran.
     QCOMPARE(form.ApplicationTitle(), QString("Ombrix To Tavrin Converter 0.31"));
     QCOMPARE(form.windowTitle(), QString("Ombrix To Tavrin Converter 0.31"));
-    QCOMPARE(form.centralWidget()->size(), QSize(743, 507));
+    QCOMPARE(form.centralWidget()->size(), StartClientSize());
     QCOMPARE(form.minimumSize(), form.size());
     QVERIFY(form.acceptDrops());
 }

@@ -19,19 +19,6 @@ using namespace o2t;
 
 namespace {
 
-// Screen pixels of the view that differ from the picture pixel they enlarge.
-int Mismatches(TImageView* view, int factor)
-{
-    const QImage shown = view->grab().toImage();
-    const QImage& picture = view->Picture();
-    if (shown.size() != picture.size() * factor) return -1;
-    int wrong = 0;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            if ((shown.pixel(x, y) & 0xFFFFFF) != (picture.pixel(x / factor, y / factor) & 0xFFFFFF)) ++wrong;
-    return wrong;
-}
-
 void Wheel(QWidget* target, int delta, Qt::KeyboardModifiers modifiers)
 {
     const QPointF at(10, 10);
@@ -82,7 +69,8 @@ void Form1ZoomTest::PicturesAreEnlargedPixelForPixel()
     const TSkinSession& s = fixture.Session();
     const TBitmap* states[] = {&s.States.Normal, &s.States.Pressed, &s.States.Inactive};
     QVERIFY(!Differences(view->Picture(), *states[tab]).empty());
-    QCOMPARE(Mismatches(view, factor), 0);
+    QCOMPARE(view->ScreenPixelsPerPixel(), factor);
+    QCOMPARE(Mismatches(view), 0);
 }
 
 void Form1ZoomTest::CommandsStepWithinOneToEight()
@@ -132,7 +120,7 @@ void Form1ZoomTest::ZoomStaysAcrossOpensAndTabs()
     QCOMPARE(form.Image1->size(), QSize(200, 100) * 4);
     form.Tab1->setCurrentIndex(1);
     QCOMPARE(form.Image2->size(), QSize(200, 100) * 4);
-    QCOMPARE(Mismatches(form.Image2, 4), 0);
+    QCOMPARE(Mismatches(form.Image2), 0);
     QVERIFY(fixture.Reports.empty());
 }
 

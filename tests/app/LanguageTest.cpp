@@ -64,7 +64,7 @@ void LanguageTest::EnglishWindow()
     // The designed places hold, and no box is cut by its group.
     for (QCheckBox* box : form.findChildren<QCheckBox*>())
         QVERIFY2(box->geometry().right() < box->parentWidget()->width(), qPrintable(box->objectName()));
-    QCOMPARE(form.centralWidget()->size(), QSize(743, 507));
+    QCOMPARE(form.centralWidget()->size(), StartClientSize());
 }
 
 void LanguageTest::JapaneseWindow()

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "TestRegistry.h"
+#include "app/LineGrid.h"
 #include "app/QtConversions.h"
 #include "image/TBitmap.h"
 
@@ -18,6 +19,8 @@ private slots:
     void EmptyBitmapGivesNoPicture();
     void ColoursAreRedInTheLowByte();
     void SkinTextAndPaths();
+    void PlacesGrowWithTheFacesLine_data();
+    void PlacesGrowWithTheFacesLine();
 };
 
 void ViewConversionsTest::FitWithin_data()
@@ -92,6 +95,32 @@ void ViewConversionsTest::SkinTextAndPaths()
     const QString path = "/tmp/青空 skin/Aozora.ini";
     QCOMPARE(PathToQString(QStringToPath(path)), path);
     QCOMPARE(QStringToPath(path).filename().string(), std::string("Aozora.ini"));
+}
+
+void ViewConversionsTest::PlacesGrowWithTheFacesLine_data()
+{
+    // The field panel's "Image=" path below three lines, its options memo
+    // of two lines, and the small image that holds no text.
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QRect>("path");
+    QTest::addColumn<QRect>("memo");
+    QTest::addColumn<QRect>("image");
+    QTest::newRow("as designed") << 12 << QRect(48, 50, 145, 12) << QRect(8, 194, 181, 25) << QRect(8, 224, 181, 69);
+    QTest::newRow("a face of 11") << 11 << QRect(48, 50, 145, 11) << QRect(8, 194, 181, 25) << QRect(8, 224, 181, 69);
+    QTest::newRow("a face of 13") << 13 << QRect(48, 53, 145, 13) << QRect(8, 207, 181, 27) << QRect(8, 239, 181, 69);
+    QTest::newRow("a face of 16") << 16 << QRect(48, 62, 145, 16) << QRect(8, 246, 181, 33) << QRect(8, 284, 181, 69);
+}
+
+void ViewConversionsTest::PlacesGrowWithTheFacesLine()
+{
+    QFETCH(int, line);
+    QFETCH(QRect, path);
+    QFETCH(QRect, memo);
+    QFETCH(QRect, image);
+    const TLineGrid lines(line);
+    QCOMPARE(lines.Place({48, 50, 145, 11}, 3, 1), path);
+    QCOMPARE(lines.Place({8, 194, 181, 25}, 13, 2), memo);
+    QCOMPARE(lines.Place({8, 224, 181, 69}, 15, 0), image);
 }
 
 O2T_REGISTER_TEST(ViewConversionsTest);

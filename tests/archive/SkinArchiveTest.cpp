@@ -128,7 +128,7 @@ TEST_F(SkinArchive, OpensASkinInASubFolderFromEveryForm)
         auto archive = std::make_shared<const TSkinArchive>(path, TArchiveLimits{}, TempParent());
         ASSERT_EQ(archive->Skins().size(), 1u);
         EXPECT_EQ(archive->Skins()[0].Name, kSkinName);
-        EXPECT_TRUE(fs::is_regular_file(archive->Folder() / "表示" / "画像" / "表.bmp"));
+        EXPECT_TRUE(fs::is_regular_file(archive->Folder() / u8"表示" / u8"画像" / u8"表.bmp"));
         EXPECT_TRUE(archive->Notes().empty());
 
         fx.OpenArchive(archive, 0);
@@ -339,6 +339,11 @@ TEST_F(SkinArchive, EveryCutOfAnArchiveFailsCleanlyOrOpens)
 
 TEST_F(SkinArchive, SkipsAndNotesEntriesWhoseNamesCannotBeDecoded)
 {
+    // On Windows libarchive decodes names with the system's code page
+    // functions, which (under wine at least) give the broken pair below a
+    // character instead of failing: the entry is then extracted under it.
+    if (!testsupport::kNamesAreBytes)
+        GTEST_SKIP() << "this system's code page 932 decoder does not refuse the name";
     // 0x81 0x20 is a lead byte followed by no trail byte of code page 932.
     const fs::path path = Write("odd.zip", MakeZip({{"skin.ini", "[Window]\r\nImage=w.bmp\r\n"},
                                                     {"w.bmp", Bmp(4, 4, kSky)},

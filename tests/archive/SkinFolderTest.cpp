@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/NativeText.h"
 #include "skin/SkinFolder.h"
 #include "support/TestSupport.h"
 
@@ -33,11 +34,11 @@ TEST_P(FolderSkins, AreFoundShallowestFirstAsInAnArchive)
 {
     TTempDir dir;
     for (const std::string& file : GetParam().Files)
-        WriteBytes(dir / file, "[Window]\r\n");
+        WriteBytes(dir / Utf8ToPath(file), "[Window]\r\n");
     const std::vector<TArchiveSkin> skins = FindFolderSkins(dir.Path());
     EXPECT_EQ(Names(skins), GetParam().Skins);
     for (const TArchiveSkin& skin : skins)
-        EXPECT_EQ(skin.File, dir / skin.Name);
+        EXPECT_EQ(skin.File, dir / Utf8ToPath(skin.Name));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +80,10 @@ TEST(FolderSkinErrors, LinksToFoldersAreNotFollowed)
     TTempDir dir;
     WriteBytes(dir / "elsewhere/Face.ini", "");
     fs::create_directories(dir / "skins");
-    fs::create_directory_symlink(dir / "elsewhere", dir / "skins/link");
+    std::error_code ec;
+    fs::create_directory_symlink(dir / "elsewhere", dir / "skins/link", ec);
+    // Windows makes such links only in Developer Mode, wine not at all.
+    if (ec) GTEST_SKIP() << "this system does not let the test link to a folder: " << ec.message();
     WriteBytes(dir / "skins/Own.ini", "");
     EXPECT_EQ(Names(FindFolderSkins(dir / "skins")), std::vector<std::string>{"Own.ini"});
 }

@@ -164,6 +164,28 @@ TEST(WriteFileAtomic, AFailedWriteKeepsTheOldTargetAndLeavesNoTemporary)
     }
 }
 
+TEST(CreateFolders, MakesEveryMissingLevelAndNamesTheFolderItCannotMake)
+{
+    TTempDir dir;
+    CreateFolders(dir / "a" / "b" / "c");
+    EXPECT_TRUE(fs::is_directory(dir / "a" / "b" / "c"));
+    WriteBytes(dir / "a" / "b" / "keep", "k");
+    CreateFolders(dir / "a" / "b");
+    EXPECT_EQ(ReadText(dir / "a" / "b" / "keep"), "k");
+
+    WriteBytes(dir / "file", "x");
+    for (const fs::path& folder : {dir / "file", dir / "file" / "sub"}) {
+        SCOPED_TRACE(folder.string());
+        try {
+            CreateFolders(folder);
+            ADD_FAILURE() << "no error";
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(std::string(e.what()), EFCreateError(folder, ENOTDIR).what());
+        }
+    }
+    EXPECT_EQ(ReadText(dir / "file"), "x");
+}
+
 TEST(WriteFileAtomic, ReplacesTheTargetWhole)
 {
     TTempDir dir;

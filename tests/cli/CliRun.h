@@ -34,6 +34,14 @@ inline TRun RunO2t(std::vector<std::string> args)
     return run;
 }
 
+// The arguments after "--data-dir DIR", which every test gives its own
+// side files with.
+inline std::vector<std::string> WithDataDir(const std::filesystem::path& dataDir, std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"--data-dir", dataDir.string()});
+    return args;
+}
+
 // The example folder "Aozora" (two faces sharing "images/") as a ZIP made
 // on Japanese Windows: everything below the folder "青空", names in code
 // page 932 with "\" and without the UTF-8 flag.

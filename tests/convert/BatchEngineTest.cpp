@@ -6,9 +6,13 @@
 
 #include <atomic>
 
+#include "base/Encoding.h"
 #include "base/LineFile.h"
+#include "base/NativeText.h"
 #include "convert/BatchEngine.h"
+#include "support/ArchiveFixtures.h"
 #include "support/SkinFixture.h"
+#include "support/TestSupport.h"
 
 using namespace o2t;
 
@@ -32,6 +36,28 @@ class BatchEngine : public testing::Test {
     }
 
     fs::path Out() const { return fx.Root() / "out"; }
+
+    // The files the page's images show, their URLs decoded.
+    std::vector<fs::path> PageImages() const
+    {
+        const std::string page = testsupport::ReadText(Out() / "index.html");
+        std::vector<fs::path> files;
+        for (std::size_t at = 0; (at = page.find("<img src=\"", at)) != std::string::npos;) {
+            at += 10;
+            const std::string url = page.substr(at, page.find('"', at) - at);
+            std::string bytes;
+            for (std::size_t k = 0; k < url.size(); ++k) {
+                if (url[k] != '%') {
+                    bytes += url[k];
+                    continue;
+                }
+                bytes += static_cast<char>(std::stoi(url.substr(k + 1, 2), nullptr, 16));
+                k += 2;
+            }
+            files.push_back(Out() / bytes);
+        }
+        return files;
+    }
 
     TSkinFixture fx;
     TBatchOptions options;
@@ -87,6 +113,94 @@ TEST_F(BatchEngine, ACancelStopsAfterTheSkinUnderWay)
     EXPECT_EQ(result.Converted.size(), 2u);
     EXPECT_TRUE(result.Failures.empty());
     EXPECT_FALSE(fs::exists(Out() / "c"));
+}
+
+TEST_F(BatchEngine, WritesAPageOfPicturesOfTheSkinsDone)
+{
+    const std::vector<TBatchJob> jobs = FindBatchJobs({fx.Root() / "in"}, Out());
+    options.Workers = 2;
+    options.Gallery = true;
+    const TBatchResult result = RunBatch(jobs, Out(), options);
+    ASSERT_EQ(result.Failures.size(), 1u);
+
+    const std::string page = testsupport::ReadText(Out() / "index.html");
+    EXPECT_NE(page.find("converted: 6, failed: 1"), std::string::npos);
+    EXPECT_NE(page.find("<p class=\"error\">&#39;&#39; は整数ではありません.</p>"), std::string::npos);
+    const std::vector<fs::path> images = PageImages();
+    ASSERT_EQ(images.size(), 18u);
+    for (const fs::path& image : images)
+        EXPECT_TRUE(fs::is_regular_file(image)) << image;
+    EXPECT_EQ(images.front(), Out() / "a" / "Aozora-img" / "main.png");
+
+    // A cancelled batch's page shows the skins done, and says so.
+    std::atomic<bool> cancel{false};
+    options.Cancel = &cancel;
+    options.OnSkin = [&](const TBatchSkinDone&, bool finished) {
+        if (finished) cancel = true;
+    };
+    options.Workers = 1;
+    fs::remove_all(Out());
+    EXPECT_TRUE(RunBatch(jobs, Out(), options).Cancelled);
+    EXPECT_EQ(PageImages().size(), 3u);
+    EXPECT_NE(testsupport::ReadText(Out() / "index.html").find("class=\"cancelled\""), std::string::npos);
+}
+
+TEST_F(BatchEngine, APageThatCannotBeWrittenIsTheLastFailure)
+{
+    const std::vector<TBatchJob> jobs = FindBatchJobs({fx.Root() / "in" / "a"}, Out());
+    fs::create_directories(Out() / "index.html");
+    options.Gallery = true;
+    const TBatchResult result = RunBatch(jobs, Out(), options);
+    EXPECT_EQ(result.Converted.size(), 2u);
+    ASSERT_EQ(result.Failures.size(), 1u);
+    EXPECT_EQ(result.Failures[0].Skin, Out() / "index.html");
+    EXPECT_NE(result.Failures[0].Message.find("を作成できません"), std::string::npos) << result.Failures[0].Message;
+}
+
+TEST_F(BatchEngine, ListsTheSkinsOfArchivesAndConvertsOnlyThoseChosen)
+{
+    const fs::path packs = fx.Root() / "packs";
+    const fs::path example = testsupport::SourceDir() / "examples" / "skins" / "Aozora";
+    fs::create_directories(packs / "solo");
+    fs::copy(example, packs / "solo", fs::copy_options::recursive);
+    std::vector<testsupport::TZipEntry> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(example))
+        if (entry.is_regular_file())
+            entries.push_back({*Utf8ToAnsi("青空/" + GenericPathToUtf8(entry.path().lexically_relative(example))),
+                               testsupport::ReadText(entry.path())});
+    const std::string zip = testsupport::MakeZip(entries);
+    testsupport::WriteBytes(packs / "pack.zip", zip);
+    testsupport::WriteBytes(packs / "cut.zip", zip.substr(0, zip.size() / 2));
+
+    // Listed before the output folder is known.
+    std::vector<TBatchJob> jobs = FindBatchJobs({packs}, {});
+    const std::vector<TBatchSkin> skins = ListBatchSkins(jobs);
+    std::vector<std::string> listed;
+    for (const TBatchSkin& skin : skins)
+        listed.push_back(GenericPathToUtf8(skin.Skin.lexically_relative(packs)) + " [" + skin.Name + "] job " +
+                         std::to_string(skin.Job));
+    EXPECT_EQ(listed, (std::vector<std::string>{"cut.zip [] job 0", "pack.zip/青空/Aozora.ini [青空/Aozora.ini] job 1",
+                                                "pack.zip/青空/Yuuyake.ini [青空/Yuuyake.ini] job 1",
+                                                "solo/Aozora.ini [] job 2", "solo/Yuuyake.ini [] job 3"}));
+    ASSERT_EQ(listed.size(), 5u);
+    // The batch converts from the extraction the list made.
+    fs::remove(packs / "pack.zip");
+
+    const std::vector<TBatchJob> chosen = ChosenBatchJobs(jobs, {skins[0], skins[2], skins[3]});
+    ASSERT_EQ(chosen.size(), 3u);
+    EXPECT_EQ(chosen[1].Only, std::vector<std::string>{"青空/Yuuyake.ini"});
+    std::vector<std::string> done;
+    options.OnSkin = [&](const TBatchSkinDone& skin, bool finished) {
+        if (finished)
+            done.push_back((skin.Converted ? "done " : "failed ") +
+                           GenericPathToUtf8(skin.Skin.lexically_relative(packs)));
+    };
+    const TBatchResult result = RunBatch(chosen, Out(), options);
+    EXPECT_EQ(done,
+              (std::vector<std::string>{"failed cut.zip", "done pack.zip/青空/Yuuyake.ini", "done solo/Aozora.ini"}));
+    EXPECT_EQ(result.Converted, (std::vector<fs::path>{Out() / "Yuuyake.ssf", Out() / "solo" / "Aozora.ssf"}));
+    EXPECT_FALSE(fs::exists(Out() / "Aozora.ssf"));
+    EXPECT_FALSE(fs::exists(Out() / "solo" / "Yuuyake.ssf"));
 }
 
 } // namespace

@@ -305,18 +305,18 @@ TEST_F(ConversionDriver, NamesTheTargetFileCannotHoldStopBeforeAnythingIsWritten
 {
     fx.SetConvertTable("");
     Open("");
-    EXPECT_THROW(fx.Save(fx.SkinDir() / "snow\u2603man.ssf"), EO2TError);
-    EXPECT_FALSE(fs::exists(fx.SkinDir() / "snow\u2603man-img"));
+    EXPECT_THROW(fx.Save(fx.SkinDir() / u8"snow\u2603man.ssf"), EO2TError);
+    EXPECT_FALSE(fs::exists(fx.SkinDir() / u8"snow\u2603man-img"));
     // A Japanese name is fine.
-    fx.Save(fx.SkinDir() / "青空.ssf");
-    EXPECT_EQ(testsupport::ReadText(fx.SkinDir() / "青空.ssf").substr(0, 13), "SkinName \x90\xC2\x8B\xF3");
+    fx.Save(fx.SkinDir() / u8"青空.ssf");
+    EXPECT_EQ(testsupport::ReadText(fx.SkinDir() / u8"青空.ssf").substr(0, 13), "SkinName \x90\xC2\x8B\xF3");
 }
 
 TEST_F(ConversionDriver, ANextFaceTheTargetCannotNameIsLeftOutAndNoted)
 {
     fx.SetConvertTable("");
     // "ü" has no code page 932 form: saved elsewhere, the reference would need it.
-    const fs::path folder = fx.SkinDir() / "M\u00fcsik" / "s";
+    const fs::path folder = fx.SkinDir() / u8"M\u00fcsik" / "s";
     fs::create_directories(folder);
     fs::copy_file(fx.SkinDir() / "win.bmp", folder / "win.bmp");
     fx.WriteSkin("M\u00fcsik/s/face2.ini", "[W]\nPosX=1\n");
@@ -345,14 +345,17 @@ TEST_F(ConversionDriver, ANextFaceTheTargetCannotNameIsLeftOutAndNoted)
     const TStringList beside = Save(folder / "a.ssf");
     EXPECT_NE(std::find(beside.begin(), beside.end(), "SetTargetSSF face2.ssf"), beside.end());
 
-    Open("[Preference]\nNextFace=snow\u2603.ini\n");
-    Save(fx.SkinDir() / "Foo.ssf");
-    ASSERT_EQ(fx.Doc().Report.Counts()[static_cast<std::size_t>(TReportKind::NextFaceUnreachable)], 1u);
+    // Only where names are bytes can the skin's text name that file as it lies.
+    if (testsupport::kNamesAreBytes) {
+        Open("[Preference]\nNextFace=snow\u2603.ini\n");
+        Save(fx.SkinDir() / "Foo.ssf");
+        ASSERT_EQ(fx.Doc().Report.Counts()[static_cast<std::size_t>(TReportKind::NextFaceUnreachable)], 1u);
 
-    // Without a window element no such line is written, so nothing is noted.
-    fx.Open(fx.WriteSkin("Bar.ini", "[Preference]\nNextFace=snow\u2603.ini\n"));
-    Save(fx.SkinDir() / "Bar.ssf");
-    EXPECT_TRUE(fx.Doc().Report.Empty());
+        // Without a window element no such line is written, so nothing is noted.
+        fx.Open(fx.WriteSkin("Bar.ini", "[Preference]\nNextFace=snow\u2603.ini\n"));
+        Save(fx.SkinDir() / "Bar.ssf");
+        EXPECT_TRUE(fx.Doc().Report.Empty());
+    }
 }
 
 TEST_F(ConversionDriver, TheThreeMainImagesShareOneFormat)

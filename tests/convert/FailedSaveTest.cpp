@@ -115,7 +115,9 @@ TEST_P(FailedSave, KeepsTheOldTargetAndCompleteImagesOnly)
         fx.Save(fx.SkinDir() / "Foo.ssf");
         FAIL() << "no error";
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(std::string(e.what()), EFCreateError(fx.SkinDir() / c.FailingFile, c.ErrorCode).what());
+        // The error names the file as the system spells it.
+        EXPECT_EQ(std::string(e.what()),
+                  EFCreateError((fx.SkinDir() / c.FailingFile).make_preferred(), c.ErrorCode).what());
     }
 
     if (fs::is_regular_file(fx.SkinDir() / "Foo.ssf")) {

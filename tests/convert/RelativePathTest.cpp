@@ -32,13 +32,13 @@ TEST(RelativePathText, FollowsTheRule)
 
 TEST(RelativeNativePathText, ConvertsOnlyTheNamesInTheResult)
 {
-    EXPECT_EQ(RelativeNativePathText("/home/José/out", "/home/José/skins/Bar.ssf"), "..\\skins\\Bar.ssf");
-    EXPECT_EQ(RelativeNativePathText("/x/out", "/x/夕焼け/Bar.ssf"), "..\\\x97\x5B\x8F\xC4\x82\xAF\\Bar.ssf");
+    EXPECT_EQ(RelativeNativePathText(u8"/home/José/out", u8"/home/José/skins/Bar.ssf"), "..\\skins\\Bar.ssf");
+    EXPECT_EQ(RelativeNativePathText("/x/out", u8"/x/夕焼け/Bar.ssf"), "..\\\x97\x5B\x8F\xC4\x82\xAF\\Bar.ssf");
     std::string unwritable;
-    EXPECT_EQ(RelativeNativePathText("/x/out", "/x/snow\u2603/Bar.ssf", &unwritable), std::nullopt);
+    EXPECT_EQ(RelativeNativePathText("/x/out", u8"/x/snow\u2603/Bar.ssf", &unwritable), std::nullopt);
     EXPECT_EQ(unwritable, "snow\u2603");
     // A name that stays out of the result needs no code page 932 form.
-    EXPECT_EQ(RelativeNativePathText("/x/snow\u2603/out", "/x/snow\u2603/Bar.ssf"), "..\\Bar.ssf");
+    EXPECT_EQ(RelativeNativePathText(u8"/x/snow\u2603/out", u8"/x/snow\u2603/Bar.ssf"), "..\\Bar.ssf");
 }
 
 } // namespace

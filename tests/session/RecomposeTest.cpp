@@ -146,7 +146,9 @@ TEST_F(Recompose, ALookThatFailsFailsTheCompositionWhereItsElementStands)
     const auto gone = fx.Root() / "gone";
     std::filesystem::create_directory(gone);
     std::filesystem::current_path(gone);
-    std::filesystem::remove(gone);
+    std::error_code ec;
+    // Windows keeps a process's current folder from being removed.
+    if (!std::filesystem::remove(gone, ec)) GTEST_SKIP() << "this system keeps the current folder: " << ec.message();
     EXPECT_THROW(s.Recompose(), std::filesystem::filesystem_error);
     for (const TBitmap* state : {&s.States.Normal, &s.States.Pressed, &s.States.Inactive}) {
         EXPECT_EQ(state->PixelFormat(), TPixelFormat::pf24bit);

@@ -20,26 +20,28 @@ TEST(NameMatch, SaysHowEachNameWasFound)
 {
     TTempDir dir;
     WriteBytes(dir / "images" / "play.png", "x");
-    WriteBytes(dir / "表示" / "空.bmp", "x");
+    WriteBytes(dir / u8"表示" / u8"空.bmp", "x");
     // A name in code page 932 bytes, as an unpacker that does not convert leaves it.
-    WriteBytes(dir / Sjis("能.bmp"), "x");
+    if (testsupport::kNamesAreBytes) WriteBytes(dir / Sjis("能.bmp"), "x");
 
     struct TCase {
         std::string Text; // skin text, code page 932
         TNameMatch Match;
         fs::path Found; // relative to the folder; empty: not found
+        bool BytesName = false;
     } const cases[] = {
         {"images\\play.png", TNameMatch::Exact, "images/play.png"},
         {"images/./play.png", TNameMatch::Exact, "images/play.png"},
         {"Images\\PLAY.png", TNameMatch::IgnoringCase, "images/play.png"},
-        {Sjis("表示\\空.bmp"), TNameMatch::Exact, "表示/空.bmp"},
-        {Sjis("表示\\空.BMP"), TNameMatch::IgnoringCase, "表示/空.bmp"},
-        {Sjis("能.bmp"), TNameMatch::OtherEncoding, Sjis("能.bmp")},
-        {Sjis("能.BMP"), TNameMatch::IgnoringCase, Sjis("能.bmp")},
+        {Sjis("表示\\空.bmp"), TNameMatch::Exact, u8"表示/空.bmp"},
+        {Sjis("表示\\空.BMP"), TNameMatch::IgnoringCase, u8"表示/空.bmp"},
+        {Sjis("能.bmp"), TNameMatch::OtherEncoding, Sjis("能.bmp"), true},
+        {Sjis("能.BMP"), TNameMatch::IgnoringCase, Sjis("能.bmp"), true},
         {"images\\none.png", TNameMatch::NotFound, ""},
         {"none\\play.png", TNameMatch::NotFound, ""},
     };
     for (const TCase& c : cases) {
+        if (c.BytesName && !testsupport::kNamesAreBytes) continue;
         SCOPED_TRACE(AnsiToUtf8(c.Text));
         TNameMatch match = TNameMatch::Exact;
         const fs::path resolved = ResolveSkinFile(dir.Path(), c.Text, &match);

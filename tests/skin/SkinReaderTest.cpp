@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "base/LineFile.h"
+#include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
 
 using namespace o2t;
@@ -52,7 +53,8 @@ TEST_F(SkinReader, ReadsKeysWithTheirDefaultsAndConversions)
     EXPECT_EQ(S().Btns[1].FontColor, ""); // the absent key's empty default overwrites the reset value
     EXPECT_EQ(play.ImagePath, S().SkinDir);
     EXPECT_EQ(S().Btns[1].FontSize, 9);
-    EXPECT_EQ(S().SkinDir, fx.SkinDir().string() + "/");
+    // The folder with the system's own separator after it.
+    EXPECT_EQ(S().SkinDir, (fx.SkinDir() / "").string());
     EXPECT_EQ(S().Title(), "Ombrix To Tavrin Converter 0.31 [a.ini]");
     EXPECT_EQ(S().ProposedSaveName(), fx.SkinDir() / "a");
 }
@@ -185,7 +187,8 @@ TEST_F(SkinReader, ASecondOpenResetsTheSlotsBeyondTheNewCount)
 TEST_F(SkinReader, StopsAtTheTableSize)
 {
     std::string text;
-    for (int i = 0; i < 120; ++i) text += "[E" + std::to_string(i) + "]\nPosX=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 120; ++i)
+        text += "[E" + std::to_string(i) + "]\nPosX=" + std::to_string(i) + "\n";
     fx.Open(fx.WriteSkin("big.ini", text));
     EXPECT_EQ(S().ElementCount(), TSkinDocument::kTableSlots);
     EXPECT_EQ(S().Btns[100].PosX, 100);
@@ -195,16 +198,29 @@ TEST_F(SkinReader, ResolvesSkinNamedFilesAsWindowsWould)
 {
     fx.WriteSkinFile("images/play.png", "x");
     // "表" (0x95 0x5C) has a backslash as its second byte: no separator.
-    fx.WriteSkinFile("表/face.bmp", "x");
+    fx.WriteSkinFile(u8"表/face.bmp", "x");
     fx.Open(fx.WriteSkin("a.ini", "[A]\nPosX=1\n"));
     const AnsiString dir = S().SkinDir;
     EXPECT_EQ(S().NativePath(dir + "Images\\Play.PNG"), fx.SkinDir() / "images" / "play.png");
     EXPECT_EQ(S().NativePath(dir + "IMAGES/./PLAY.png"), fx.SkinDir() / "images" / "play.png");
-    EXPECT_EQ(S().NativePath(dir + "\x95\x5C\\FACE.BMP"), fx.SkinDir() / "表" / "face.bmp");
+    EXPECT_EQ(S().NativePath(dir + "\x95\x5C\\FACE.BMP"), fx.SkinDir() / u8"表" / "face.bmp");
     EXPECT_TRUE(S().SkinFileExists(dir + "images\\..\\Images\\play.PNG"));
-    EXPECT_FALSE(S().SkinFileExists(dir + "images"));          // a folder is no file
+    EXPECT_FALSE(S().SkinFileExists(dir + "images")); // a folder is no file
     EXPECT_FALSE(S().SkinFileExists(dir + "images\\nope.png"));
     EXPECT_EQ(S().NativePath(dir + "Nope\\x.png"), fx.SkinDir() / "Nope" / "x.png");
+}
+
+TEST_F(SkinReader, NamesTheFilesItIsReadFrom)
+{
+    EXPECT_TRUE(S().SourceFiles().empty());
+    std::filesystem::create_directories(fx.SkinDir() / "images");
+    testsupport::WritePng(fx.SkinDir() / "images" / "play.png",
+                          testsupport::MakeBitmap(4, 4, [](int, int) { return 0; }));
+    const auto path = fx.WriteSkin("a.ini", "[Play]\nImage=Images\\Play.PNG\n[Bare]\nPosX=1\n"
+                                            "[Again]\nImage=images\\play.png\n[Gone]\nImage=gone.bmp\n");
+    fx.Open(path);
+    EXPECT_EQ(S().SourceFiles(), (std::vector<std::filesystem::path>{path, fx.SkinDir() / "images" / "play.png",
+                                                                     fx.SkinDir() / "gone.bmp"}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/SkinFixture.h"
 
+#include "base/NativeText.h"
 // Only to destroy the window model of the suites that make one.
 #include "session/SkinSession.h"
 
@@ -41,7 +42,8 @@ void TSkinFixture::SetNotShowCaptions(std::string_view text)
 
 std::filesystem::path TSkinFixture::WriteSkin(const std::string& name, std::string_view text)
 {
-    const auto path = SkinDir() / name;
+    // Names here are UTF-8, as the sources are.
+    const auto path = SkinDir() / Utf8ToPath(name);
     WriteBytes(path, WithCrLf(text));
     return path;
 }

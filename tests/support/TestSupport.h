@@ -6,9 +6,14 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace testsupport {
+
+// File names are bytes here (not on Windows, where they are characters):
+// a name can lie on disk in code page 932 bytes.
+inline constexpr bool kNamesAreBytes = std::is_same_v<std::filesystem::path::value_type, char>;
 
 // A fresh folder below the system's temporary folder, removed at the end.
 class TTempDir {

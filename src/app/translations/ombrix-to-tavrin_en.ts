@@ -2,6 +2,143 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>o2t::TBatchWindow</name>
+    <message>
+        <source>Convert a Batch</source>
+        <translation>Convert a Batch</translation>
+    </message>
+    <message>
+        <source>A folder or an archive of skins</source>
+        <translation>A folder or an archive of skins</translation>
+    </message>
+    <message>
+        <source>&amp;Folder...</source>
+        <translation>&amp;Folder...</translation>
+    </message>
+    <message>
+        <source>&amp;Archive...</source>
+        <translation>&amp;Archive...</translation>
+    </message>
+    <message>
+        <source>Skin</source>
+        <translation>Skin</translation>
+    </message>
+    <message>
+        <source>Tick A&amp;ll</source>
+        <translation>Tick A&amp;ll</translation>
+    </message>
+    <message>
+        <source>Tick &amp;None</source>
+        <translation>Tick &amp;None</translation>
+    </message>
+    <message>
+        <source>Where the Tavrin skins are written</source>
+        <translation>Where the Tavrin skins are written</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>Output Folder</source>
+        <translation>Output Folder</translation>
+    </message>
+    <message>
+        <source>Also write a &amp;page of pictures of the batch (index.html)</source>
+        <translation>Also write a &amp;page of pictures of the batch (index.html)</translation>
+    </message>
+    <message>
+        <source>&amp;Convert</source>
+        <translation>&amp;Convert</translation>
+    </message>
+    <message>
+        <source>Skins from:</source>
+        <translation>Skins from:</translation>
+    </message>
+    <message>
+        <source>Output folder:</source>
+        <translation>Output folder:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Report or error</source>
+        <translation>Report or error</translation>
+    </message>
+    <message>
+        <source>Convert &amp;Others...</source>
+        <translation>Convert &amp;Others...</translation>
+    </message>
+    <message>
+        <source>Double-click a skin to open it in the main window.</source>
+        <translation>Double-click a skin to open it in the main window.</translation>
+    </message>
+    <message>
+        <source>Folder of Skins to Convert</source>
+        <translation>Folder of Skins to Convert</translation>
+    </message>
+    <message>
+        <source>Looking for skins in %1...</source>
+        <translation>Looking for skins in %1...</translation>
+    </message>
+    <message>
+        <source>No skins listed.</source>
+        <translation>No skins listed.</translation>
+    </message>
+    <message>
+        <source>No skins here.</source>
+        <translation>No skins here.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n skin(s) found. Untick those to leave out.</source>
+        <translation>
+            <numerusform>%n skin found. Untick it to leave it out.</numerusform>
+            <numerusform>%n skins found. Untick those to leave out.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation>Starting...</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%1 of %2 done</translation>
+    </message>
+    <message>
+        <source>Stopping after this skin...</source>
+        <translation>Stopping after this skin...</translation>
+    </message>
+    <message>
+        <source>Converting %1</source>
+        <translation>Converting %1</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>Converted</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Converted: %1, failed: %2.</source>
+        <translation>Converted: %1, failed: %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Cancelled: %n skin(s) left out.</source>
+        <translation>
+            <numerusform>Cancelled: %n skin left out.</numerusform>
+            <numerusform>Cancelled: %n skins left out.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>o2t::TForm1</name>
     <message>
         <source>Choose a Skin</source>
@@ -151,6 +288,30 @@
         <source>Saved %1</source>
         <translation>Saved %1</translation>
     </message>
+    <message>
+        <source>Archive of Skins to Convert</source>
+        <translation>Archive of Skins to Convert</translation>
+    </message>
+    <message>
+        <source>Convert a &amp;Batch...</source>
+        <translation>Convert a &amp;Batch...</translation>
+    </message>
+    <message>
+        <source>Reload on &amp;Changes</source>
+        <translation>Reload on &amp;Changes</translation>
+    </message>
+    <message>
+        <source>Open the skin again when its files change on disk</source>
+        <translation>Open the skin again when its files change on disk</translation>
+    </message>
+    <message>
+        <source>Reloaded %1</source>
+        <translation>Reloaded %1</translation>
+    </message>
+    <message>
+        <source>Could not reload %1</source>
+        <translation>Could not reload %1</translation>
+    </message>
 </context>
 <context>
     <name>o2t::TReportWindow</name>
@@ -236,6 +397,14 @@
             <numerusform>%n note</numerusform>
             <numerusform>%n notes</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,141 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>o2t::TBatchWindow</name>
+    <message>
+        <source>Convert a Batch</source>
+        <translation>一括変換</translation>
+    </message>
+    <message>
+        <source>A folder or an archive of skins</source>
+        <translation>スキンのフォルダーまたは書庫</translation>
+    </message>
+    <message>
+        <source>&amp;Folder...</source>
+        <translation>フォルダー(&amp;F)...</translation>
+    </message>
+    <message>
+        <source>&amp;Archive...</source>
+        <translation>書庫(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>Skin</source>
+        <translation>スキン</translation>
+    </message>
+    <message>
+        <source>Tick A&amp;ll</source>
+        <translation>すべて選ぶ(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Tick &amp;None</source>
+        <translation>すべて外す(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Where the Tavrin skins are written</source>
+        <translation>Tavrinスキンを書き出すフォルダー</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>参照(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Output Folder</source>
+        <translation>出力フォルダー</translation>
+    </message>
+    <message>
+        <source>Also write a &amp;page of pictures of the batch (index.html)</source>
+        <translation>変換したスキンの画像一覧ページも書き出す (index.html)(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Convert</source>
+        <translation>変換(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Skins from:</source>
+        <translation>変換するスキン:</translation>
+    </message>
+    <message>
+        <source>Output folder:</source>
+        <translation>出力フォルダー:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>結果</translation>
+    </message>
+    <message>
+        <source>Report or error</source>
+        <translation>レポートまたはエラー</translation>
+    </message>
+    <message>
+        <source>Convert &amp;Others...</source>
+        <translation>ほかのスキンを変換(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>Double-click a skin to open it in the main window.</source>
+        <translation>スキンをダブルクリックすると、メインウィンドウで開きます。</translation>
+    </message>
+    <message>
+        <source>Folder of Skins to Convert</source>
+        <translation>変換するスキンのフォルダー</translation>
+    </message>
+    <message>
+        <source>Looking for skins in %1...</source>
+        <translation>%1 のスキンを探しています...</translation>
+    </message>
+    <message>
+        <source>No skins listed.</source>
+        <translation>スキンを一覧にできませんでした。</translation>
+    </message>
+    <message>
+        <source>No skins here.</source>
+        <translation>スキンがありません。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n skin(s) found. Untick those to leave out.</source>
+        <translation>
+            <numerusform>スキンが %n 個あります。変換しないものはチェックを外してください。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation>開始しています...</translation>
+    </message>
+    <message>
+        <source>%1 of %2 done</source>
+        <translation>%2 個中 %1 個完了</translation>
+    </message>
+    <message>
+        <source>Stopping after this skin...</source>
+        <translation>このスキンの後で止めます...</translation>
+    </message>
+    <message>
+        <source>Converting %1</source>
+        <translation>変換中: %1</translation>
+    </message>
+    <message>
+        <source>Converted</source>
+        <translation>変換済み</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>Converted: %1, failed: %2.</source>
+        <translation>変換: %1 個、失敗: %2 個。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Cancelled: %n skin(s) left out.</source>
+        <translation>
+            <numerusform>キャンセル: %n 個は変換していません。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>o2t::TForm1</name>
     <message>
         <source>Choose a Skin</source>
@@ -151,6 +286,30 @@
         <source>Saved %1</source>
         <translation>%1 を保存しました</translation>
     </message>
+    <message>
+        <source>Archive of Skins to Convert</source>
+        <translation>変換するスキンの書庫</translation>
+    </message>
+    <message>
+        <source>Convert a &amp;Batch...</source>
+        <translation>一括変換(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Reload on &amp;Changes</source>
+        <translation>変更時に再読み込み(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Open the skin again when its files change on disk</source>
+        <translation>スキンのファイルが変わったら開き直します</translation>
+    </message>
+    <message>
+        <source>Reloaded %1</source>
+        <translation>%1 を再読み込みしました</translation>
+    </message>
+    <message>
+        <source>Could not reload %1</source>
+        <translation>%1 を再読み込みできませんでした</translation>
+    </message>
 </context>
 <context>
     <name>o2t::TReportWindow</name>
@@ -235,6 +394,14 @@
         <translation>
             <numerusform>注意 %n 件</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
     </message>
 </context>
 </TS>

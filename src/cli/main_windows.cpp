@@ -1,11 +1,12 @@
+// The o2t program on Windows: arguments as UTF-16, output to a console as
+// characters and to a pipe or file as UTF-8.
+
 #include "cli/Commands.h"
 
-#include <iostream>
-
-#ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
 
+#include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -116,9 +117,3 @@ int main()
     err.flush();
     return code;
 }
-
-#else
-
-int main(int argc, char** argv) { return o2t::RunO2t(argc, argv, std::cout, std::cerr); }
-
-#endif

@@ -1,0 +1,87 @@
+#include "skin/ArchiveFiles.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/Errors.h"
+#include "skin/SkinArchive.h"
+
+namespace o2t {
+
+// libarchive converts entry names into the thread's locale; in the "C"
+// locale no Japanese name survives. The thread gets its own locale back
+// afterwards.
+TUtf8EntryNames::TUtf8EntryNames()
+{
+    locale_t utf8{};
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+        if ((utf8 = ::newlocale(LC_CTYPE_MASK, name, locale_t{})) != locale_t{}) break;
+    if (utf8 == locale_t{}) throw EArchiveError("UTF-8 のロケールがないため、書庫のファイル名を読めません");
+    utf8_ = utf8;
+    previous_ = ::uselocale(utf8);
+}
+
+TUtf8EntryNames::~TUtf8EntryNames()
+{
+    ::uselocale(static_cast<locale_t>(previous_));
+    ::freelocale(static_cast<locale_t>(utf8_));
+}
+
+bool EntryNameUtf8(archive_entry* entry, std::string& storage)
+{
+    const char* name = archive_entry_pathname_utf8(entry);
+    if (name == nullptr) return false;
+    storage = name;
+    return true;
+}
+
+TArchiveInput::~TArchiveInput()
+{
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+bool TArchiveInput::Open(archive* reader, const std::filesystem::path& path, std::size_t blockBytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EFOpenError(path, errno);
+    handle_ = fd;
+    return archive_read_open_fd(reader, fd, blockBytes) == ARCHIVE_OK;
+}
+
+// Every folder on the way is one the extraction made, so there is no link
+// to follow; O_NOFOLLOW keeps it that way for the file itself.
+TNewFile::TNewFile(const std::filesystem::path& target)
+    : target_(target), handle_(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600))
+{
+    if (handle_ < 0) throw EFCreateError(target_, errno);
+}
+
+TNewFile::~TNewFile()
+{
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+void TNewFile::Write(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t wrote = ::write(static_cast<int>(handle_), data, size);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) throw EFCreateError(target_, errno);
+        data += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+}
+
+void TNewFile::Close()
+{
+    const int fd = static_cast<int>(handle_);
+    handle_ = -1;
+    if (::close(fd) != 0) throw EFCreateError(target_, errno);
+}
+
+} // namespace o2t

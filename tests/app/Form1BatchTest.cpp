@@ -1,0 +1,213 @@
+// File > Convert a Batch: the skins of a folder listed with tick boxes, the
+// ticked ones converted on a worker thread, a cancel that stops after the
+// skin under way, and the summary whose skins open in the main window.
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "AppFixture.h"
+#include "TestRegistry.h"
+#include "app/QtConversions.h"
+#include "app/TBatchWindow.h"
+#include "app/TForm1.h"
+
+using namespace o2t;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kTimeout = 60000;
+
+// A folder of two skins, an archive of two more and a damaged archive.
+QString MakeSkins(TAppFixture& fixture)
+{
+    const QString folder = fixture.WriteSkinFolder("many", {"a", "b"});
+    fixture.WriteZip("many/Pack.zip", {"青空", "夕焼け/深い"});
+    std::ofstream(QStringToPath(folder) / "cut.zip", std::ios::binary) << "PK\x03\x04 cut short";
+    return folder;
+}
+
+QStringList Column(const QTreeWidget* tree, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < tree->topLevelItemCount(); ++row)
+        texts << tree->topLevelItem(row)->text(column);
+    return texts;
+}
+
+// The batch window listing the folder, as File > Convert a Batch and its
+// folder button make it.
+TBatchWindow& ListFolder(TAppFixture& fixture, const QString& folder)
+{
+    TForm1& form = fixture.Form();
+    form.BatchConvert->trigger();
+    TBatchWindow& batch = *form.BatchWindow();
+    QSignalSpy listed(&batch, &TBatchWindow::Listed);
+    fixture.FolderChoice = folder;
+    QTest::mouseClick(batch.FolderButton, Qt::LeftButton);
+    if (!listed.wait(kTimeout)) qWarning("the skins were not listed");
+    return batch;
+}
+
+} // namespace
+
+class Form1BatchTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void ListsEverySkinTickedWithTheLastOutputFolder();
+    void ConvertsTheTickedSkinsAndSumsUp();
+    void ASkinOfTheSummaryOpensInTheMainWindow();
+    void CancelStopsAfterTheSkinUnderWay();
+};
+
+void Form1BatchTest::ListsEverySkinTickedWithTheLastOutputFolder()
+{
+    TAppFixture fixture;
+    QSettings(fixture.SettingsFile(), QSettings::IniFormat)
+        .setValue(TBatchWindow::kOutputFolderKey, fixture.OutPath("last"));
+    TForm1& form = fixture.Form();
+    QVERIFY(form.F1->actions().contains(form.BatchConvert));
+    QCOMPARE(form.BatchConvert->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    QCOMPARE(form.BatchConvert->text(), QString("一括変換(&B)"));
+
+    TBatchWindow& batch = ListFolder(fixture, MakeSkins(fixture));
+    QVERIFY(batch.isVisible());
+    QCOMPARE(batch.Pages->currentWidget(), batch.ChoosePage);
+    QCOMPARE(Column(batch.Skins, 0), QStringList({"Pack.zip/青空/Aozora.ini", "Pack.zip/夕焼け/深い/Aozora.ini",
+                                                  "a/Aozora.ini", "b/Aozora.ini", "cut.zip"}));
+    for (int row = 0; row < 5; ++row)
+        QCOMPARE(batch.SkinItem(row)->checkState(0), Qt::Checked);
+    QCOMPARE(batch.Output->text(), fixture.OutPath("last"));
+    QVERIFY(batch.ConvertButton->isEnabled());
+    QVERIFY2(batch.ListNote->text().contains("5"), qPrintable(batch.ListNote->text()));
+
+    // Nothing ticked, nothing to convert.
+    QTest::mouseClick(batch.TickNone, Qt::LeftButton);
+    QVERIFY(!batch.ConvertButton->isEnabled());
+    QTest::mouseClick(batch.TickAll, Qt::LeftButton);
+    QVERIFY(batch.ConvertButton->isEnabled());
+    batch.Output->clear();
+    QVERIFY(!batch.ConvertButton->isEnabled());
+}
+
+void Form1BatchTest::ConvertsTheTickedSkinsAndSumsUp()
+{
+    TAppFixture fixture;
+    TBatchWindow& batch = ListFolder(fixture, MakeSkins(fixture));
+    batch.SkinItem(3)->setCheckState(0, Qt::Unchecked); // b/Aozora.ini
+    batch.Output->setText(fixture.OutPath("batch"));
+    batch.Gallery->setChecked(true);
+    bool gallery = false;
+    batch.Engine = [&gallery](const std::vector<TBatchJob>& jobs, const fs::path& out, const TBatchOptions& options) {
+        gallery = options.Gallery;
+        return RunBatch(jobs, out, options);
+    };
+    QSignalSpy finished(&batch, &TBatchWindow::Finished);
+    QTest::mouseClick(batch.ConvertButton, Qt::LeftButton);
+    QVERIFY(finished.wait(kTimeout));
+
+    QCOMPARE(batch.Pages->currentWidget(), batch.SummaryPage);
+    QVERIFY(gallery);
+    // A damaged archive fails on its own; every other ticked skin is converted.
+    QCOMPARE(Column(batch.Results, 0),
+             QStringList({"Pack.zip/青空/Aozora.ini", "Pack.zip/夕焼け/深い/Aozora.ini", "a/Aozora.ini", "cut.zip"}));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み", "変換済み", "変換済み", "失敗"}));
+    const QStringList details = Column(batch.Results, 2);
+    for (int row = 0; row < 3; ++row)
+        QVERIFY2(details[row].startsWith("注意 "), qPrintable(details[row]));
+    QVERIFY2(details[3].contains("cut.zip"), qPrintable(details[3]));
+    QCOMPARE(batch.Summary->text(), QString("変換: 3 個、失敗: 1 個。"));
+    QVERIFY(Exists(fixture.OutPath("batch/a/Aozora.ssf")));
+    QVERIFY(!Exists(fixture.OutPath("batch/b")));
+    const QSettings settings(fixture.SettingsFile(), QSettings::IniFormat);
+    QCOMPARE(settings.value(TBatchWindow::kOutputFolderKey).toString(), fixture.OutPath("batch"));
+    QCOMPARE(settings.value(TBatchWindow::kGalleryKey).toBool(), true);
+    QVERIFY(fixture.Reports.empty());
+
+    // Back to the list, ticks as they were.
+    QTest::mouseClick(batch.AgainButton, Qt::LeftButton);
+    QCOMPARE(batch.Pages->currentWidget(), batch.ChoosePage);
+    QCOMPARE(batch.SkinItem(3)->checkState(0), Qt::Unchecked);
+}
+
+void Form1BatchTest::ASkinOfTheSummaryOpensInTheMainWindow()
+{
+    TAppFixture fixture;
+    TBatchWindow& batch = ListFolder(fixture, MakeSkins(fixture));
+    batch.Output->setText(fixture.OutPath("batch"));
+    QSignalSpy finished(&batch, &TBatchWindow::Finished);
+    batch.Convert();
+    QVERIFY(finished.wait(kTimeout));
+
+    TForm1& form = fixture.Form();
+    const std::pair<int, QString> opened[] = {{1, " [Pack.zip: 夕焼け/深い/Aozora.ini]"}, {3, " [Aozora.ini]"}};
+    for (const auto& [row, title] : opened) {
+        QTreeWidgetItem* item = batch.Results->topLevelItem(row);
+        const QPoint at = batch.Results->visualItemRect(item).center();
+        // A double click begins with a click.
+        QTest::mouseClick(batch.Results->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(batch.Results->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(WaitIdle(form));
+        QCOMPARE(form.windowTitle(), "Ombrix To Tavrin Converter 0.31" + title);
+    }
+    QVERIFY(fixture.SkinsOffered.empty()); // the skin is known: nothing to choose
+    QVERIFY(fixture.Reports.empty());
+    QVERIFY(form.RecentSkins().first().endsWith("/many/b/Aozora.ini"));
+}
+
+void Form1BatchTest::CancelStopsAfterTheSkinUnderWay()
+{
+    TAppFixture fixture;
+    TBatchWindow& batch = ListFolder(fixture, fixture.WriteSkinFolder("two", {"a", "b"}));
+    batch.Output->setText(fixture.OutPath("batch"));
+    // Each skin waits at its start until the test lets it go on.
+    std::atomic<bool> release{false};
+    batch.Engine = [&release](const std::vector<TBatchJob>& jobs, const fs::path& out, const TBatchOptions& options) {
+        TBatchOptions held = options;
+        held.OnSkin = [&release, tell = options.OnSkin](const TBatchSkinDone& skin, bool finished) {
+            tell(skin, finished);
+            while (!finished && !release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        return RunBatch(jobs, out, held);
+    };
+    QSignalSpy finished(&batch, &TBatchWindow::Finished);
+    QTest::mouseClick(batch.ConvertButton, Qt::LeftButton);
+    QCOMPARE(batch.Pages->currentWidget(), batch.ProgressPage);
+    QTRY_COMPARE_WITH_TIMEOUT(batch.Current->text(), QString("変換中: a/Aozora.ini"), kTimeout);
+    QCOMPARE(batch.Count->text(), QString("2 個中 0 個完了"));
+    // The main window goes on answering meanwhile.
+    TForm1& form = fixture.Form();
+    QVERIFY(!form.Busy());
+    form.ZoomIn->trigger();
+    QCOMPARE(form.Zoom(), 2);
+
+    QTest::mouseClick(batch.CancelButton, Qt::LeftButton);
+    QVERIFY(!batch.CancelButton->isEnabled());
+    release = true;
+    QVERIFY(finished.wait(kTimeout));
+    QCOMPARE(Column(batch.Results, 0), QStringList({"a/Aozora.ini"}));
+    QCOMPARE(batch.Count->text(), QString("2 個中 1 個完了"));
+    QCOMPARE(batch.Summary->text(), QString("変換: 1 個、失敗: 0 個。 キャンセル: 1 個は変換していません。"));
+    QVERIFY(Exists(fixture.OutPath("batch/a/Aozora.ssf")));
+    QVERIFY(!Exists(fixture.OutPath("batch/b")));
+}
+
+O2T_REGISTER_TEST(Form1BatchTest);
+#include "Form1BatchTest.moc"

@@ -1,0 +1,221 @@
+// Live reload: the open skin is opened again once its files have changed on
+// disk and the writes have settled, keeping the row, the options, the zoom
+// and the tab; a failed reload keeps the last pictures and tells its error
+// once; the menu entry turns it off for good.
+
+#include <filesystem>
+#include <fstream>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "TestRegistry.h"
+#include "app/QtConversions.h"
+#include "app/SkinWatcher.h"
+#include "app/TForm1.h"
+#include "app/TImageView.h"
+#include "image/BmpCodec.h"
+#include "image/GraphicUnit.h"
+#include "session/SkinSession.h"
+
+using namespace o2t;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the Parts skin's button lies in the pictures.
+const QRect kButton(60, 10, 20, 30);
+// Long enough for a reload on a busy machine; the reload itself follows the
+// writes by half a second.
+constexpr int kReloadTimeout = 10000;
+
+// How an editor saves a file.
+enum class TWrite { InPlace, RenamedOver };
+
+void Save(const fs::path& file, const std::string& bytes, TWrite how)
+{
+    const fs::path written = how == TWrite::InPlace ? file : fs::path(file) += ".new";
+    std::ofstream(written, std::ios::binary | std::ios::trunc) << bytes;
+    if (how == TWrite::RenamedOver) fs::rename(written, file);
+}
+
+// The Parts skin's button image all in one colour.
+std::string ButtonImage(TColor colour)
+{
+    TBitmap bitmap;
+    SetBitmapSize(bitmap, 20, 61);
+    for (int y = 0; y < 61; ++y)
+        for (int x = 0; x < 20; ++x)
+            bitmap.SetPixel(x, y, colour);
+    const std::vector<std::uint8_t> bytes = EncodeBmp(bitmap);
+    return {bytes.begin(), bytes.end()};
+}
+
+fs::path ButtonFile(const TAppFixture& fixture)
+{
+    return fixture.SkinDir() / "parts" / "button.bmp";
+}
+
+int Shown(TImageView* view, QRgb colour)
+{
+    return CountColour(view->Picture(), kButton, colour);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TWrite)
+
+class Form1ReloadTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void AChangedImageIsShownWithTheViewKept_data();
+    void AChangedImageIsShownWithTheViewKept();
+    void ABrokenWriteKeepsTheLastPicturesUntilAGoodOne();
+    void FilesBesideTheSkinChangeNothing();
+    void AnArchiveIsOpenedAgainAsTheSameSkin();
+    void TheMenuEntryTurnsItOffForGood();
+};
+
+void Form1ReloadTest::AChangedImageIsShownWithTheViewKept_data()
+{
+    QTest::addColumn<TWrite>("how");
+    QTest::newRow("written in place") << TWrite::InPlace;
+    QTest::newRow("renamed over the old file") << TWrite::RenamedOver;
+}
+
+void Form1ReloadTest::AChangedImageIsShownWithTheViewKept()
+{
+    QFETCH(TWrite, how);
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
+    ClickRow(form, 3); // the button
+    ClickBox(form.CheckBox3);
+    ClickBox(form.CheckBox4);
+    form.SetZoom(2);
+    form.Tab1->setCurrentIndex(1);
+    QCOMPARE(form.Label3->text(), QString("X=60"));
+    QVERIFY(Shown(form.Image2, qRgb(0, 0, 255)) > 0);
+    QVERIFY(form.Watcher().Files().contains(PathToQString(ButtonFile(fixture))));
+    QSignalSpy finished(&form, &TForm1::CommandFinished);
+
+    Save(ButtonFile(fixture), ButtonImage(RGBColor(255, 0, 255 - 1)), how);
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(form.Image2, qRgb(255, 0, 254)) > 0, kReloadTimeout);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(Shown(form.Image2, qRgb(0, 0, 255)), 0);
+    QVERIFY(fixture.Reports.empty());
+    // The row, the options, the zoom and the tab are as they were.
+    QCOMPARE(form.ListBox1->currentRow(), 3);
+    QCOMPARE(fixture.Session().ItemIndex, 3);
+    QCOMPARE(form.Label3->text(), QString("X=60"));
+    QVERIFY(form.CheckBox3->isChecked() && form.CheckBox4->isChecked());
+    QCOMPARE(CountColour(form.Image1->Picture(), QRect(10, 20, 20, 10), qRgb(0, 255, 0)), 200); // the analyzer
+    QCOMPARE(form.Zoom(), 2);
+    QCOMPARE(form.Image2->size(), QSize(400, 200));
+    QCOMPARE(form.Tab1->currentIndex(), 1);
+    QVERIFY(form.Image2->isVisible() && form.Image1->isHidden());
+    // The focus rectangle marks the button again, and nothing else differs.
+    const TBtn& button = fixture.Session().Document.Btns[3];
+    const QRect marked(button.PosX, button.PosY, button.Width, button.StateHeight);
+    const std::vector<QPoint> differences = Differences(form.Image2->Picture(), fixture.Session().States.Pressed);
+    QVERIFY(!differences.empty());
+    for (const QPoint& p : differences)
+        QVERIFY(OnFrame(p, marked));
+    QVERIFY2(form.StatusText->text().contains("Parts.ini"), qPrintable(form.StatusText->text()));
+    // The file replaced is watched again: the next save is seen too.
+    Save(ButtonFile(fixture), ButtonImage(RGBColor(0, 128, 0)), how);
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(form.Image2, qRgb(0, 128, 0)) > 0, kReloadTimeout);
+}
+
+void Form1ReloadTest::ABrokenWriteKeepsTheLastPicturesUntilAGoodOne()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
+    const QImage before = form.Image1->Picture();
+    QSignalSpy finished(&form, &TForm1::CommandFinished);
+
+    // Twice the same mistake: one report.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        Save(ButtonFile(fixture), "BM not a bitmap " + std::to_string(attempt), TWrite::InPlace);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), attempt, kReloadTimeout);
+        QCOMPARE(fixture.Reports.size(), std::size_t(1));
+        QCOMPARE(fixture.Reports[0].Text, QString("ビットマップイメージが不正です."));
+        QCOMPARE(form.Image1->Picture(), before);
+        QVERIFY2(form.StatusText->text().contains("Parts.ini"), qPrintable(form.StatusText->text()));
+    }
+
+    Save(ButtonFile(fixture), ButtonImage(RGBColor(255, 0, 0)), TWrite::InPlace);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, kReloadTimeout);
+    QCOMPARE(fixture.Reports.size(), std::size_t(1));
+    QVERIFY(Shown(form.Image1, qRgb(255, 0, 0)) > 0);
+    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
+}
+
+void Form1ReloadTest::FilesBesideTheSkinChangeNothing()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
+    QSignalSpy finished(&form, &TForm1::CommandFinished);
+    // An editor's backup and a save beside the skin, then a change that counts.
+    std::ofstream(fixture.SkinDir() / "parts" / "button.bmp~", std::ios::binary) << "backup";
+    fixture.SaveChoice = fixture.SkinPath("Parts.ssf");
+    form.S1->trigger();
+    QVERIFY(WaitIdle(form));
+    QCOMPARE(finished.count(), 1);
+    Save(ButtonFile(fixture), ButtonImage(RGBColor(255, 0, 0)), TWrite::InPlace);
+    QTRY_VERIFY_WITH_TIMEOUT(Shown(form.Image1, qRgb(255, 0, 0)) > 0, kReloadTimeout);
+    QCOMPARE(finished.count(), 2);
+    QVERIFY(fixture.Reports.empty());
+}
+
+void Form1ReloadTest::AnArchiveIsOpenedAgainAsTheSameSkin()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.SkinChoice = 1;
+    const QString zip = fixture.WriteZip("Pack.zip", {"青空", "夕焼け/深い"});
+    QVERIFY(DropFiles(form, {zip}));
+    QCOMPARE(form.Watcher().Files(), QStringList({zip}));
+    QSignalSpy finished(&form, &TForm1::CommandFinished);
+
+    fixture.WriteZip("Pack.zip", {"青空", "夕焼け/深い"});
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kReloadTimeout);
+    QVERIFY(fixture.Reports.empty());
+    QCOMPARE(fixture.SkinsOffered.size(), std::size_t(1)); // not asked again
+    QCOMPARE(form.windowTitle(), QString("Ombrix To Tavrin Converter 0.31 [Pack.zip: 夕焼け/深い/Aozora.ini]"));
+    QVERIFY(form.StatusText->text().contains("Pack.zip"));
+}
+
+void Form1ReloadTest::TheMenuEntryTurnsItOffForGood()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(form.LiveReload->isChecked());
+    QVERIFY(form.ViewMenu->actions().contains(form.LiveReload));
+    QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
+    QVERIFY(form.Watcher().Files().contains(fixture.SkinPath("Parts.ini")));
+
+    form.LiveReload->trigger();
+    QVERIFY(form.Watcher().Files().isEmpty());
+    QCOMPARE(QSettings(fixture.SettingsFile(), QSettings::IniFormat).value(TForm1::kLiveReloadKey).toBool(), false);
+    const std::unique_ptr<TForm1> next = fixture.NewForm();
+    QVERIFY(!next->LiveReload->isChecked());
+    QVERIFY(DropFiles(*next, {fixture.SkinPath("Parts.ini")}));
+    QVERIFY(next->Watcher().Files().isEmpty());
+    next->LiveReload->trigger();
+    QVERIFY(next->Watcher().Files().contains(PathToQString(ButtonFile(fixture))));
+}
+
+O2T_REGISTER_TEST(Form1ReloadTest);
+#include "Form1ReloadTest.moc"
