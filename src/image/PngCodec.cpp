@@ -509,7 +509,7 @@ TPngImage DecodePng(std::span<const std::uint8_t> bytes)
 {
     const TPngHeader header = ScanChunks(bytes);
     const std::size_t rowBytes = DecodedRowBytes(header);
-    std::vector<std::uint8_t> pixels(rowBytes * header.Height);
+    TByteBlock pixels(rowBytes * header.Height);
     std::vector<std::uint8_t*> rows(header.Height);
     for (std::size_t y = 0; y < rows.size(); ++y)
         rows[y] = pixels.data() + y * rowBytes;

@@ -224,11 +224,11 @@ void ToRgb(const std::uint8_t* src, int width, std::size_t srcBytes, std::uint8_
 // The image data before deflate: each row its filter type and its bytes.
 // Palette rows go unfiltered, as libpng leaves them; the bits past the last
 // pixel are 0, so that the file does not depend on them.
-std::vector<std::uint8_t> FilteredRows(const TBitmap& bitmap, const TFileLayout& layout)
+TByteBlock FilteredRows(const TBitmap& bitmap, const TFileLayout& layout)
 {
     const std::size_t lineBytes = layout.RowBytes + 1;
     const int height = bitmap.Height();
-    std::vector<std::uint8_t> lines(lineBytes * static_cast<std::size_t>(height));
+    TByteBlock lines(lineBytes * static_cast<std::size_t>(height));
     if (layout.ColorType == ctPalette) {
         const std::size_t usedBits = static_cast<std::size_t>(bitmap.Width()) * layout.BitDepth % 8;
         const auto lastByteMask = static_cast<std::uint8_t>(usedBits == 0 ? 0xFF : 0xFF << (8 - usedBits));
@@ -254,24 +254,23 @@ std::vector<std::uint8_t> FilteredRows(const TBitmap& bitmap, const TFileLayout&
     return lines;
 }
 
-// The zlib stream of the filtered rows as one IDAT chunk.
-void AppendImageData(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t>& lines)
+// The zlib stream of the filtered rows as one IDAT chunk. The stream is
+// made in a block as large as it could grow, then copied into the file at
+// its real size, so the file's memory is only what it holds.
+void AppendImageData(std::vector<std::uint8_t>& out, const TByteBlock& lines)
 {
     const TCompressor compressor(libdeflate_alloc_compressor(kCompressionLevel));
     if (!compressor) throw EPngError(kWriteErrorText);
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), lines.size());
-    const std::size_t typeAt = BeginChunk(out, "IDAT", 0);
-    const std::size_t dataAt = out.size();
-    // Room for the CRC and IEND too, so the file is never copied as it grows.
-    out.reserve(dataAt + bound + 16);
-    out.resize(dataAt + bound);
+    TByteBlock stream(libdeflate_zlib_compress_bound(compressor.get(), lines.size()));
     const std::size_t size =
-        libdeflate_zlib_compress(compressor.get(), lines.data(), lines.size(), out.data() + dataAt, bound);
+        libdeflate_zlib_compress(compressor.get(), lines.data(), lines.size(), stream.data(), stream.size());
     // Within the bound it always fits, and the largest bitmap compresses to
     // far less than a chunk can hold; both are checked all the same.
     if (size == 0 || size > kMaxPngChunkLength) throw EPngError(kWriteErrorText);
-    out.resize(dataAt + size);
-    PutU32(out, typeAt - 4, static_cast<std::uint32_t>(size));
+    // Room for the CRC and IEND too, so the file is never copied as it grows.
+    out.reserve(out.size() + 8 + size + 4 + 12);
+    const std::size_t typeAt = BeginChunk(out, "IDAT", static_cast<std::uint32_t>(size));
+    out.insert(out.end(), stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(size));
     EndChunk(out, typeAt);
 }
 
@@ -281,7 +280,7 @@ std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap)
 {
     if (bitmap.Empty()) throw EPngError(kWriteErrorText);
     const TFileLayout layout = LayoutOf(bitmap);
-    const std::vector<std::uint8_t> lines = FilteredRows(bitmap, layout);
+    const TByteBlock lines = FilteredRows(bitmap, layout);
 
     std::vector<std::uint8_t> out(kPngSignature.begin(), kPngSignature.end());
     AppendChunk(out, "IHDR", HeaderData(bitmap, layout));
