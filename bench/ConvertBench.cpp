@@ -1,12 +1,16 @@
-// Converting the stress skin, and the floor of that work: every source image
-// decoded once and every written image encoded once with libpng's defaults,
-// one after the other on one thread. bench/run-all.sh sets the whole
-// `o2t convert` process against the floor.
+// Converting the stress skin, the floor of that work, and the PNG encoder
+// alone. The floor is every source image decoded once and every written
+// image encoded once, one after the other on one thread; bench/run-all.sh
+// sets the whole `o2t convert` process against it. Floor and encoder are
+// measured with the tool's encoder (libdeflate) and, as the reference it
+// replaced, with libpng over zlib at zlib's default level.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "StressSkin.h"
@@ -14,12 +18,15 @@
 #include "image/GraphicUnit.h"
 #include "image/PngCodec.h"
 #include "session/SkinSession.h"
+#include "support/LibpngWriter.h"
 
 using namespace o2t;
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using TEncoder = std::vector<std::uint8_t> (*)(const TBitmap&);
 
 struct TSource {
     fs::path File;
@@ -42,19 +49,39 @@ std::vector<TSource> SourceImages(TSkinSession& session)
     return sources;
 }
 
-void Floor(benchmark::State& state)
+// The stress skin open in a session of its own, with a folder to save into.
+struct TOpenSkin {
+    TBenchFolder Work;
+    std::unique_ptr<TSkinSession> Session;
+};
+
+// None when the skin has not been generated (the benchmark is skipped).
+std::unique_ptr<TOpenSkin> OpenStressSkin(benchmark::State& state)
 {
     const auto skin = StressSkinFile(state);
-    if (skin.empty()) return;
-    TBenchFolder work;
-    auto session = MakeBenchSession(work.Path());
-    session->OpenSkin(skin);
-    const std::vector<TSource> sources = SourceImages(*session);
-    // The written images as the conversion leaves them.
-    session->WriteTargetSkin(work.Path() / "Stress.ssf");
+    if (skin.empty()) return nullptr;
+    auto open = std::make_unique<TOpenSkin>();
+    open->Session = MakeBenchSession(open->Work.Path());
+    open->Session->OpenSkin(skin);
+    return open;
+}
+
+// The written images as the conversion leaves them.
+std::vector<TBitmap> WrittenImages(TOpenSkin& open)
+{
+    open.Session->WriteTargetSkin(open.Work.Path() / "Stress.ssf");
     std::vector<TBitmap> written;
-    for (const fs::path& file : session->SavedFiles)
+    for (const fs::path& file : open.Session->SavedFiles)
         if (ImageKindOf(file) == TImageKind::Png) written.push_back(DecodePng(ReadFileBytes(file)).Color);
+    return written;
+}
+
+void Floor(benchmark::State& state, TEncoder encode)
+{
+    const auto open = OpenStressSkin(state);
+    if (!open) return;
+    const std::vector<TSource> sources = SourceImages(*open->Session);
+    const std::vector<TBitmap> written = WrittenImages(*open);
 
     using TClock = std::chrono::steady_clock;
     double decodeSeconds = 0, encodeSeconds = 0;
@@ -64,7 +91,7 @@ void Floor(benchmark::State& state)
             benchmark::DoNotOptimize(DecodeImageFile(source.File, source.As));
         const auto decoded = TClock::now();
         for (const TBitmap& bitmap : written)
-            benchmark::DoNotOptimize(EncodePng(bitmap));
+            benchmark::DoNotOptimize(encode(bitmap));
         decodeSeconds += std::chrono::duration<double>(decoded - start).count();
         encodeSeconds += std::chrono::duration<double>(TClock::now() - decoded).count();
     }
@@ -75,24 +102,45 @@ void Floor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-// The save alone, in process, with the skin open and its images decoded.
-void WriteTargetSkinWarm(benchmark::State& state)
+// Every written image encoded once: the three main images (1024x768) and
+// the element images the conversion writes.
+void EncodeWritten(benchmark::State& state, TEncoder encode)
 {
-    const auto skin = StressSkinFile(state);
-    if (skin.empty()) return;
-    TBenchFolder work;
-    auto session = MakeBenchSession(work.Path());
-    session->OpenSkin(skin);
-    for (auto _ : state)
-        session->WriteTargetSkin(work.Path() / "Stress.ssf");
+    const auto open = OpenStressSkin(state);
+    if (!open) return;
+    const std::vector<TBitmap> written = WrittenImages(*open);
+    std::size_t fileBytes = 0;
+    for (auto _ : state) {
+        fileBytes = 0;
+        for (const TBitmap& bitmap : written)
+            fileBytes += encode(bitmap).size();
+    }
+    state.counters["file_bytes"] = static_cast<double>(fileBytes);
+    state.counters["written"] = static_cast<double>(written.size());
     state.SetItemsProcessed(state.iterations());
 }
 
+// The save alone, in process, with the skin open and its images decoded.
+void WriteTargetSkinWarm(benchmark::State& state)
+{
+    const auto open = OpenStressSkin(state);
+    if (!open) return;
+    for (auto _ : state)
+        open->Session->WriteTargetSkin(open->Work.Path() / "Stress.ssf");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Register(const std::string& name, auto&& fn, auto&&... args)
+{
+    benchmark::RegisterBenchmark(name.c_str(), fn, args...)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 [[maybe_unused]] const bool kRegistered = [] {
-    benchmark::RegisterBenchmark("Convert/Floor", Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("Convert/WriteTargetSkinWarm", WriteTargetSkinWarm)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    Register("Convert/Floor", Floor, &EncodePng);
+    Register("Convert/FloorLibpng", Floor, &testsupport::EncodePngWithLibpng);
+    Register("Encode/WrittenImages/Libdeflate", EncodeWritten, &EncodePng);
+    Register("Encode/WrittenImages/Libpng", EncodeWritten, &testsupport::EncodePngWithLibpng);
+    Register("Convert/WriteTargetSkinWarm", WriteTargetSkinWarm);
     return true;
 }();
 

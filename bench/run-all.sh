@@ -4,16 +4,19 @@
 #
 #   - Google Benchmark (o2t_bench): OpenSkin cold, the warm recomposition
 #     after a display toggle and the bare drawing work of the same
-#     compositions (their repetitions interleaved), and the save in process;
+#     compositions (their repetitions interleaved), the save in process, and
+#     the written images encoded by the tool's PNG encoder (libdeflate) and by
+#     the libpng writer it replaced, with the floor below taken with that
+#     writer too;
 #   - whole processes, timed with `date +%s%N` in alternating rounds (each
 #     round runs every command once, so that a change in the other load of
 #     the shared machine falls on all of them alike): `o2t compose` and
 #     ImageMagick's composition of the same three states (one `convert` per
 #     state); `o2t convert`, the floor of its work (each source image decoded
-#     once and each written image encoded once, on one thread: o2t_bench's
-#     Convert/Floor) and ImageMagick writing the same three main images with
-#     one command at zlib level 6; `o2t batch` over 20 copies of the skin with
-#     -j 1 and -j 2.
+#     once and each written image encoded once by the tool's encoder, on one
+#     thread: o2t_bench's Convert/Floor) and ImageMagick writing the same
+#     three main images with one command at zlib level 6; `o2t batch` over 20
+#     copies of the skin with -j 1 and -j 2.
 #
 # Builds build-bench (Release) first; the skin and every output go below
 # build-bench/. O2T_BENCH_RUNS sets the rounds of whole processes (default
@@ -64,8 +67,8 @@ done
 
 echo
 echo "== Google Benchmark ($reps repetitions each)"
-"$build/bench/o2t_bench" --benchmark_filter='^(Preview/|Convert/WriteTargetSkin)' --benchmark_repetitions="$reps" \
-  --benchmark_enable_random_interleaving=true --benchmark_display_aggregates_only=true \
+"$build/bench/o2t_bench" --benchmark_filter='^(Preview/|Convert/WriteTargetSkin|Convert/FloorLibpng|Encode/)' \
+  --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true --benchmark_display_aggregates_only=true \
   --benchmark_out="$out/gbench.json" --benchmark_out_format=json
 
 # run_once NAME RECORD COMMAND [PREPARE]: runs PREPARE, then COMMAND, and

@@ -67,7 +67,10 @@ def main():
     add("bare", "Bare drawing work (per composition)", g.get("Preview/BareDrawing"))
     add("compose", "o2t compose, whole process", times_ms(folder, "compose"))
     add("magick-compose", "ImageMagick, three states (3 commands)", times_ms(folder, "magick-compose"))
+    add("encode", "Encode the written images, libdeflate", g.get("Encode/WrittenImages/Libdeflate"))
+    add("encode-libpng", "Encode the written images, libpng (reference)", g.get("Encode/WrittenImages/Libpng"))
     add("floor", "Floor: decode once + encode once, 1 thread", times_ms(folder, "floor") or g.get("Convert/Floor"))
+    add("floor-libpng", "Floor with the libpng writer (reference)", g.get("Convert/FloorLibpng"))
     add("save", "WriteTargetSkin in process, skin open", g.get("Convert/WriteTargetSkinWarm"))
     add("convert", "o2t convert, whole process", times_ms(folder, "convert"))
     add("magick-main", "ImageMagick, three main images (1 command)", times_ms(folder, "magick-main"))
@@ -83,8 +86,9 @@ def main():
         ("warm recomposition, ms (goal < 16, aim 5)", "recompose", None, "< 16", lambda v: v < 16),
         ("warm recomposition / bare drawing work", "recompose", "bare", "< 1.2", lambda v: v < 1.2),
         ("ImageMagick three states / o2t compose", "magick-compose", "compose", "(faster: > 1)", lambda v: v > 1),
-        ("o2t convert / floor", "convert", "floor", "<= 1.1", lambda v: v <= 1.1),
-        ("ImageMagick main images / o2t convert", "magick-main", "convert", ">= 1.5", lambda v: v >= 1.5),
+        ("libpng encode / libdeflate encode", "encode-libpng", "encode", "(faster: > 1)", lambda v: v > 1),
+        ("o2t convert / floor", "convert", "floor", "<= 1.2", lambda v: v <= 1.2),
+        ("ImageMagick main images / o2t convert", "magick-main", "convert", ">= 3", lambda v: v >= 3),
         ("batch -j 1 / batch -j 2", "batch-j1", "batch-j2", ">= 1.8", lambda v: v >= 1.8),
     ]
     print()

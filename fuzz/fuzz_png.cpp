@@ -2,6 +2,7 @@
 // mask and the transparent colour. Refusing a file is fine; a decoded image
 // must be consistent and must survive our own encoder and decoder.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -34,15 +35,28 @@ void CheckImage(const TPngImage& image)
     FUZZ_CHECK(image.TransparentColor == clNone || (image.TransparentColor & ~0xFFFFFF) == 0);
 }
 
-// Our encoder writes no alpha; the colours must come back exactly.
+// Our encoder writes no alpha; the layout, the palette and every pixel's
+// index and colour come back exactly. A palette longer than the depth can
+// index is cut to that, and indexes past a short one gain black entries.
 void CheckRoundTrip(const TBitmap& color)
 {
     const TPngImage back = DecodePng(EncodePng(color));
     FUZZ_CHECK(back.Color.Width() == color.Width() && back.Color.Height() == color.Height());
+    FUZZ_CHECK(back.Color.PixelFormat() == color.PixelFormat());
     FUZZ_CHECK(!back.HasAlpha && back.TransparentColor == clNone);
+    if (IsPaletteFormat(color.PixelFormat())) {
+        const auto& palette = color.Palette();
+        const auto& written = back.Color.Palette();
+        const std::size_t kept = std::min(palette.size(), std::size_t{1} << BitsPerPixel(color.PixelFormat()));
+        FUZZ_CHECK(written.size() >= kept);
+        for (std::size_t i = 0; i < written.size(); ++i)
+            FUZZ_CHECK(written[i] == (i < kept ? palette[i] : clBlack));
+    }
     for (int y = 0; y < color.Height(); ++y)
-        for (int x = 0; x < color.Width(); ++x)
+        for (int x = 0; x < color.Width(); ++x) {
             FUZZ_CHECK(back.Color.Pixel(x, y) == color.Pixel(x, y));
+            FUZZ_CHECK(back.Color.PixelIndex(x, y) == color.PixelIndex(x, y));
+        }
 }
 
 } // namespace

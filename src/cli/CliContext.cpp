@@ -26,7 +26,7 @@ TReadSettings CliReadSettings(const TCliContext& context, const std::optional<st
 
 std::unique_ptr<TCliSkin> OpenCliSkin(const TCliContext& context, const TSkinOption& option,
                                       const TDisplayOptions& display,
-                                      const std::optional<std::filesystem::path>& workDir)
+                                      const std::optional<std::filesystem::path>& workDir, TCliPreview preview)
 {
     auto skin = std::make_unique<TCliSkin>();
     skin->Settings = CliReadSettings(context, workDir);
@@ -36,7 +36,8 @@ std::unique_ptr<TCliSkin> OpenCliSkin(const TCliContext& context, const TSkinOpt
     source.Read(skin->Document, option.Choose(source), skin->Settings);
     // The analyzer box acts on the open skin, as a click after the open does.
     if (display.ShowAnalyzer) ShowAnalyzers(skin->Document, true);
-    skin->Composer.Compose(skin->Document, display, TCompositionUse::Preview, skin->States);
+    if (preview == TCliPreview::Composed)
+        skin->Composer.Compose(skin->Document, display, TCompositionUse::Preview, skin->States);
     return skin;
 }
 

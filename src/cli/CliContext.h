@@ -32,8 +32,13 @@ TSessionPaths CliSessionPaths(const TCliContext& context);
 // when given.
 TReadSettings CliReadSettings(const TCliContext& context, const std::optional<std::filesystem::path>& workDir = {});
 
+// Whether opening a skin composes its preview: the commands that show the
+// pictures or what composing them notes do; a conversion composes its own
+// images, as a batch does, and needs no preview before.
+enum class TCliPreview { Composed, Skipped };
+
 // One skin opened for a command, as the window opens it with its boxes set
-// so, and composed.
+// so, and composed unless the command says otherwise.
 struct TCliSkin {
     TComposer Composer;
     TReadSettings Settings;
@@ -43,7 +48,8 @@ struct TCliSkin {
 };
 std::unique_ptr<TCliSkin> OpenCliSkin(const TCliContext& context, const TSkinOption& skin,
                                       const TDisplayOptions& display,
-                                      const std::optional<std::filesystem::path>& workDir = {});
+                                      const std::optional<std::filesystem::path>& workDir = {},
+                                      TCliPreview preview = TCliPreview::Composed);
 
 // Prints the error as the standard error report shows it; returns 1.
 int ReportFailure(const TCliContext& context, const std::exception& error);

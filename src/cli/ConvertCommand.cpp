@@ -31,7 +31,8 @@ void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
     options->Display.AddTo(*command);
     command->callback([&context, &action, options] {
         action = [&context, options] {
-            const auto skin = OpenCliSkin(context, options->Skin, options->Display.Options());
+            const auto skin =
+                OpenCliSkin(context, options->Skin, options->Display.Options(), {}, TCliPreview::Skipped);
             std::filesystem::path output = options->Output;
             if (output.empty()) {
                 output = skin->Document.ProposedSaveName();
@@ -42,7 +43,7 @@ void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
             convert.SaveAsPng = !options->Bmp;
             // The window's Save dialog offers only folders that exist; here,
             // as in a batch, the output's folder may be new.
-            CreateFolders(std::filesystem::absolute(output).parent_path());
+            convert.CreateOutputFolder = true;
             std::vector<std::filesystem::path> written;
             ConvertSkin(skin->Document, skin->Composer, skin->Settings.Paths, output, convert, written);
             for (const auto& file : written) context.Out << PathToUtf8(file) << '\n';

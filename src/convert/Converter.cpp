@@ -72,6 +72,7 @@ public:
     {
         const int count = s_.ElementCount();
         composer_.Compose(s_, options_.Display, TCompositionUse::Save, states_);
+        if (options_.CreateOutputFolder) CreateFolders(names_.OutputFolder);
 
         TStringList table;
         LoadLines(paths_.SideFile("Convert.dat"), table);

@@ -24,6 +24,10 @@ struct TConvertOptions {
     bool SaveAsPng = true;   // PNG images, else BMP
     TMainImageEncoding Encoding = TMainImageEncoding::SideBySide;
     TNextFaceOutput NextFaceOutput; // where next faces are converted to; empty: beside them
+    // Creates the output's folder, and those above it, once the images are
+    // composed, so that a skin that cannot be composed leaves no empty
+    // folder behind; else the folder must exist, as the Save dialog's does.
+    bool CreateOutputFolder = false;
 
     TImageFormat ImageFormat() const { return SaveAsPng ? TImageFormat::Png : TImageFormat::Bmp; }
 };

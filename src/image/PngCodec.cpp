@@ -1,7 +1,6 @@
 #include "image/PngCodec.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "image/PngFormat.h"
 
 namespace o2t {
 
@@ -28,10 +28,6 @@ constexpr const char* kGreyAlphaDepthText = "Read Header(PNG): not Use AlphaChan
 constexpr const char* kColorDepthText = "Read Header(PNG): Error BitDepth";
 constexpr const char* kZlibText = "PNG LoadStream: Error ZLIB";
 constexpr const char* kReadErrorText = "Read Image (PNG): Read Error";
-constexpr const char* kWriteErrorText = "Write Image (PNG): Write Error";
-
-constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF;
 
 // Deflate cannot expand data by more than this factor, so IDAT bytes bound
 // how much image a file can really hold; the slack covers tiny streams.
@@ -72,8 +68,6 @@ class TByteReader {
     std::span<const std::uint8_t> bytes_;
     std::size_t pos_ = 0;
 };
-
-enum TColorType : std::uint8_t { ctGrey = 0, ctRgb = 2, ctPalette = 3, ctGreyAlpha = 4, ctRgba = 6 };
 
 struct TPngHeader {
     std::uint32_t Width = 0;
@@ -132,7 +126,8 @@ TPngHeader ParseHeader(std::span<const std::uint8_t> data)
     }
     // Values the messages above do not name are no PNG at all.
     if (header.ColorType > ctRgba || compression != 0 || filter != 0) FailRead();
-    if (header.Width == 0 || header.Height == 0 || header.Width > kMaxChunkLength || header.Height > kMaxChunkLength)
+    if (header.Width == 0 || header.Height == 0 || header.Width > kMaxPngChunkLength ||
+        header.Height > kMaxPngChunkLength)
         FailRead();
     CheckBitmapSize(header.Width, header.Height);
     return header;
@@ -165,15 +160,15 @@ void CheckDecodedSize(const TPngHeader& header)
 // their own messages and nothing is allocated for an impossible image.
 TPngHeader ScanChunks(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() < kSignature.size() || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin()))
+    if (bytes.size() < kPngSignature.size() || !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin()))
         throw EPngError(kNotPngText);
-    TByteReader reader(bytes.subspan(kSignature.size()));
+    TByteReader reader(bytes.subspan(kPngSignature.size()));
     TPngHeader header;
     bool haveHeader = false;
     std::uint64_t idatBytes = 0;
     for (bool end = false; !end;) {
         const std::uint32_t length = reader.ReadU32();
-        if (length > kMaxChunkLength) FailRead();
+        if (length > kMaxPngChunkLength) FailRead();
         auto typeBytes = reader.Take(4);
         const std::string type(typeBytes.begin(), typeBytes.end());
         auto data = reader.Take(length);
@@ -508,113 +503,13 @@ TPngImage BuildImage(const TPngHeader& header, const TLibpngRead& job)
     return image;
 }
 
-// ---- libpng, writing ----
-
-struct TLibpngWrite {
-    std::vector<std::uint8_t>* Out = nullptr;
-    const std::uint8_t* const* Rows = nullptr;
-    png_uint_32 Width = 0;
-    png_uint_32 Height = 0;
-    int BitDepth = 8;
-    int ColorType = PNG_COLOR_TYPE_RGB;
-    int PaletteCount = 0;
-    png_color Palette[256] = {};
-    bool HasFourthByte = false;
-};
-
-bool AppendBytes(std::vector<std::uint8_t>& out, const std::uint8_t* data, std::size_t count) noexcept
-{
-    try {
-        out.insert(out.end(), data, data + count);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-void WriteToMemory(png_structp png, png_bytep data, std::size_t count)
-{
-    auto* job = static_cast<TLibpngWrite*>(png_get_io_ptr(png));
-    if (!AppendBytes(*job->Out, data, count)) png_error(png, "out of memory");
-}
-
-void FlushNothing(png_structp) {}
-
-[[noreturn]] void OnWriteError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-bool RunLibpngWrite(TLibpngWrite& job)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnWriteError, IgnoreWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &job, WriteToMemory, FlushNothing);
-    png_set_compression_level(png, Z_DEFAULT_COMPRESSION);
-    png_set_IHDR(png, info, job.Width, job.Height, job.BitDepth, job.ColorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (job.ColorType == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, job.Palette, job.PaletteCount);
-    png_write_info(png, info);
-    if (job.ColorType == PNG_COLOR_TYPE_RGB) {
-        // Our rows are blue, green, red (and a fourth byte): libpng swaps and
-        // drops on the fly, so rows go out straight from the bitmap.
-        png_set_bgr(png);
-        if (job.HasFourthByte) png_set_filler(png, 0, PNG_FILLER_AFTER);
-    }
-    for (png_uint_32 y = 0; y < job.Height; ++y)
-        png_write_row(png, job.Rows[y]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
-// Highest palette index a pixel uses.
-int HighestIndex(const TBitmap& bitmap)
-{
-    const int bits = BitsPerPixel(bitmap.PixelFormat());
-    const int perByte = 8 / bits;
-    int highest = 0;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const std::uint8_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const int shift = 8 - bits * (x % perByte + 1);
-            highest = std::max(highest, (row[x / perByte] >> shift) & ((1 << bits) - 1));
-        }
-    }
-    return highest;
-}
-
-// The bitmap's palette; indexes beyond it show black, so black entries are
-// added for them rather than writing a file other readers reject.
-void FillPalette(TLibpngWrite& job, const TBitmap& bitmap)
-{
-    const int capacity = 1 << job.BitDepth;
-    const auto& palette = bitmap.Palette();
-    int count = std::min(static_cast<int>(palette.size()), capacity);
-    if (count < capacity) count = std::max(count, HighestIndex(bitmap) + 1);
-    job.PaletteCount = count;
-    for (int i = 0; i < count; ++i) {
-        const TColor c = i < static_cast<int>(palette.size()) ? palette[i] : clBlack;
-        job.Palette[i] = {RedOf(c), GreenOf(c), BlueOf(c)};
-    }
-}
-
 } // namespace
 
 TPngImage DecodePng(std::span<const std::uint8_t> bytes)
 {
     const TPngHeader header = ScanChunks(bytes);
     const std::size_t rowBytes = DecodedRowBytes(header);
-    std::vector<std::uint8_t> pixels(rowBytes * header.Height);
+    TByteBlock pixels(rowBytes * header.Height);
     std::vector<std::uint8_t*> rows(header.Height);
     for (std::size_t y = 0; y < rows.size(); ++y)
         rows[y] = pixels.data() + y * rowBytes;
@@ -633,36 +528,6 @@ TPngImage DecodePng(std::span<const std::uint8_t> bytes)
         FailRead();
     }
     return BuildImage(header, job);
-}
-
-std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap)
-{
-    std::vector<std::uint8_t> out;
-    // Room for what deflate may give back for the rows, so that the file is
-    // not copied as it grows; pages that stay unused are never touched.
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(std::max(bitmap.Width(), 0)) * 3 + 1);
-    const std::uint64_t raw = rowBytes * static_cast<std::uint64_t>(std::max(bitmap.Height(), 0));
-    out.reserve(static_cast<std::size_t>(raw + raw / 500 + 4096));
-    std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(std::max(bitmap.Height(), 0)));
-    for (int y = 0; y < bitmap.Height(); ++y)
-        rows[y] = bitmap.ScanLine(y);
-
-    TLibpngWrite job;
-    job.Out = &out;
-    job.Rows = rows.data();
-    job.Width = static_cast<png_uint_32>(std::max(bitmap.Width(), 0));
-    job.Height = static_cast<png_uint_32>(rows.size());
-    const TPixelFormat format = bitmap.PixelFormat();
-    if (IsPaletteFormat(format)) {
-        job.ColorType = PNG_COLOR_TYPE_PALETTE;
-        job.BitDepth = BitsPerPixel(format);
-        FillPalette(job, bitmap);
-    } else {
-        // The display layout of a bitmap without one is 24 bits.
-        job.HasFourthByte = format == TPixelFormat::pf32bit;
-    }
-    if (!RunLibpngWrite(job)) throw EPngError(kWriteErrorText);
-    return out;
 }
 
 } // namespace o2t

@@ -1,6 +1,7 @@
 #pragma once
 // The PNG codec: decodes into the colour image, the has-alpha flag, the
-// inverted alpha mask and the transparent colour; encodes without alpha.
+// inverted alpha mask and the transparent colour (through libpng, in
+// PngCodec.cpp); encodes without alpha (over libdeflate, in PngEncoder.cpp).
 
 #include <cstdint>
 #include <span>
@@ -22,7 +23,9 @@ TPngImage DecodePng(std::span<const std::uint8_t> bytes);
 
 // A palette bitmap becomes a palette PNG of its depth with its palette,
 // anything deeper an 8-bit truecolour PNG (the fourth byte dropped). No
-// alpha, no tRNS, not interlaced, zlib at its default level.
+// alpha, no tRNS, no other chunk, not interlaced; rows filtered as libpng
+// filters them (palette rows not at all), one IDAT. Throws EPngError for an
+// empty bitmap.
 std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap);
 
 } // namespace o2t

@@ -240,7 +240,7 @@ void TBitmap::WidenTo32Bits()
     if (size == 0) {
         bits_.clear();
     } else if (bits_.capacity() < size) {
-        std::vector<std::uint8_t> wider(size);
+        TByteBlock wider(size);
         for (int y = 0; y < height_; ++y)
             Widen24To32Row(bits_.data() + oldStride * y, wider.data() + stride * y, width_);
         bits_.swap(wider);

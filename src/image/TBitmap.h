@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "base/LargeBlocks.h"
+
 namespace o2t {
 
 // A colour is 0x00BBGGRR: red in the low byte. -1 means no colour.
@@ -101,7 +103,7 @@ private:
     TPixelFormat format_ = TPixelFormat::pfDevice;
     std::size_t stride_ = 0;
     std::vector<TColor> palette_;
-    std::vector<std::uint8_t> bits_;
+    TByteBlock bits_;
 };
 
 // Row stride in bytes of a layout: whole 32-bit words, as in BMP files.

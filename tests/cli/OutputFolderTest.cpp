@@ -1,5 +1,6 @@
 // convert and batch write below folders that do not exist yet, and name the
-// folder they cannot make; batch --gallery adds the page of pictures.
+// folder they cannot make (convert only once the skin is composed); batch
+// --gallery adds the page of pictures.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,14 @@ TEST(OutputFolders, ConvertMakesTheOutputsFolderOrNamesIt)
     EXPECT_NE(blocked.Err.find("\"" + (fx.Root() / "file").string() + "\""), std::string::npos) << blocked.Err;
     EXPECT_NE(blocked.Err.find("を作成できません"), std::string::npos) << blocked.Err;
     EXPECT_EQ(blocked.Err.find("main.png"), std::string::npos) << blocked.Err;
+
+    // A skin whose window picture is missing fails before anything is
+    // written, and leaves no empty folder behind.
+    const fs::path broken = fx.WriteSkin("Broken.ini", "[Window]\nCommandID=1\nImage=missing.bmp\n");
+    const auto failed = RunO2t(Args({"convert", broken.string(), "-o", (fx.Root() / "none" / "B.ssf").string()}));
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_NE(failed.Err.find("missing.bmp"), std::string::npos) << failed.Err;
+    EXPECT_FALSE(fs::exists(fx.Root() / "none"));
 }
 
 TEST(OutputFolders, BatchWithGalleryWritesAndNamesThePage)
