@@ -42,7 +42,7 @@ if [[ $gui != 0 ]]; then
     # Qt's own Japanese texts, which the program carries in its resources.
     qt6-translations-l10n
     # scripts/test-windows.sh starts the program on a virtual display, reads
-    # its title, keeps a picture of the screen and compares images; wine
+    # its title and keeps a picture of the screen (ImageMagick's import); wine
     # speaks Japanese from a locale it makes (locales has the sources).
     xvfb xauth x11-utils imagemagick locales
   )

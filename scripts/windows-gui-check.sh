@@ -80,19 +80,7 @@ done
 # (the .ssf names its image folder relative to itself).
 "$wine64" "$exe" --save-as "$out/saved/Aozora.ssf" "$skin" || fail "--save-as failed"
 "$wine64" "$o2t" convert "$skin" -o "$out/converted/Aozora.ssf" >/dev/null || fail "o2t.exe convert failed"
-cmp "$out/saved/Aozora.ssf" "$out/converted/Aozora.ssf" || fail "the saved .ssf differs from o2t.exe's"
-(cd "$out/saved" && find . -type f | sort) >"$out/saved.list"
-(cd "$out/converted" && find . -type f | sort) >"$out/converted.list"
-diff "$out/saved.list" "$out/converted.list" || fail "the saved files differ from o2t.exe's"
-images=0
-while read -r f; do
-  [[ $f == *.ssf ]] && continue
-  if ! cmp -s "$out/saved/$f" "$out/converted/$f"; then
-    # Other bytes may still be the same picture.
-    differing=$(compare -metric AE "$out/saved/$f" "$out/converted/$f" null: 2>&1) ||
-      fail "$f: $differing pixels differ from o2t.exe's"
-  fi
-  images=$((images + 1))
-done <"$out/saved.list"
+diff -r "$out/saved" "$out/converted" || fail "File > Save wrote other files than o2t.exe convert"
+images=$(find "$out/saved" -type f ! -name '*.ssf' | wc -l)
 ((images > 0)) || fail "the save wrote no image"
 echo "File > Save wrote the .ssf and $images images as o2t.exe convert does"

@@ -1,6 +1,5 @@
 // o2t convert: one skin converted, as File > Save does.
 
-#include "base/FileIO.h"
 #include "cli/DisplayOptions.h"
 #include "cli/ReportOutput.h"
 #include "cli/SkinOption.h"

@@ -136,7 +136,7 @@ class TBatchRun {
             if (options_.Convert.Display.ShowAnalyzer) ShowAnalyzers(document, true);
             TConvertOptions convert = options_.Convert;
             convert.NextFaceOutput = [&](const fs::path& source) { return NextFaceOutput(job, document, source); };
-            CreateFolders(output.parent_path());
+            convert.CreateOutputFolder = true;
             std::vector<fs::path> written;
             ConvertSkin(document, composer, settings.Paths, output, convert, written);
             const TOutputNames names = DeriveOutputNames(output, convert.ImageFormat());

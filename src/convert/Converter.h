@@ -26,7 +26,8 @@ struct TConvertOptions {
     TNextFaceOutput NextFaceOutput; // where next faces are converted to; empty: beside them
     // Creates the output's folder, and those above it, once the images are
     // composed, so that a skin that cannot be composed leaves no empty
-    // folder behind; else the folder must exist, as the Save dialog's does.
+    // folder behind (the command line, a batch); else the folder must
+    // exist, as the Save dialog's does.
     bool CreateOutputFolder = false;
 
     TImageFormat ImageFormat() const { return SaveAsPng ? TImageFormat::Png : TImageFormat::Bmp; }

@@ -109,16 +109,9 @@ std::vector<std::uint8_t> HeaderData(const TBitmap& bitmap, const TFileLayout& l
 // Highest palette index a pixel uses.
 int HighestIndex(const TBitmap& bitmap)
 {
-    const int bits = BitsPerPixel(bitmap.PixelFormat());
-    const int perByte = 8 / bits;
     int highest = 0;
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        const std::uint8_t* row = bitmap.ScanLine(y);
-        for (int x = 0; x < bitmap.Width(); ++x) {
-            const int shift = 8 - bits * (x % perByte + 1);
-            highest = std::max(highest, (row[x / perByte] >> shift) & ((1 << bits) - 1));
-        }
-    }
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) highest = std::max(highest, bitmap.PixelIndex(x, y));
     return highest;
 }
 
