@@ -63,6 +63,7 @@ std::string SystemErrorText(int errorCode)
     case EFBIG: return "ファイルが大きすぎます。";
     case EILSEQ: return "ファイル名をこのシステムの文字で表せません。";
     case ENODEV: return "通常のファイルではありません。";
+    case EBUSY: return "ほかのプログラムがこのファイルを使っています。";
     default: return std::strerror(errorCode);
     }
 }

@@ -24,6 +24,42 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::
 // Throws EFCreateError.
 void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// The two halves of WriteFileAtomic, for saves that replace several files
+// together (base/StagedFiles.h).
+//
+// Writes the bytes to a new temporary file beside path (named by
+// TemporaryNameFor) and returns its path. The system may still hold the
+// bytes in memory: FlushFileToDisk puts them on the disk. A path that names
+// a folder, or on Windows a read-only file, is refused here already, since
+// the rename could not replace it. Nothing is left behind on failure.
+// Throws EFCreateError naming path.
+std::filesystem::path WriteTemporaryBeside(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Waits until the file's bytes are on the disk. Throws EFCreateError naming
+// target, the file the temporary stands for.
+void FlushFileToDisk(const std::filesystem::path& file, const std::filesystem::path& target);
+
+// Renames temp over path, replacing a file there. On Windows, a target that
+// another program holds open for a moment (a virus scanner, an indexer) is
+// tried again for about a second, then reported as busy (EBUSY). temp is
+// left where it is on failure. Throws EFCreateError naming path.
+void ReplaceFileWith(const std::filesystem::path& path, const std::filesystem::path& temp);
+
+// Removes a file if it can; a failure is not reported.
+void RemoveFileQuietly(const std::filesystem::path& path);
+
+// A new name for a temporary file beside path: its file name, ".o2t-",
+// twelve hex digits and ".tmp", a shape no user names a file with.
+std::filesystem::path TemporaryNameFor(const std::filesystem::path& path);
+
+// Which file a temporary of this tool's stands for: the file name without
+// its temporary ending, or empty when the name is no such temporary. With
+// Legacy, the ending of earlier versions (".tmp" and up to nine digits) counts
+// too; it is only safe to trust for a name the caller is about to write.
+enum class TTemporaryNames { Current, WithLegacy };
+std::filesystem::path TemporaryTargetOf(const std::filesystem::path& fileName,
+                                        TTemporaryNames names = TTemporaryNames::Current);
+
 // Creates the folder and those above it that are missing; an existing
 // folder is left as it is. Throws EFCreateError naming the folder.
 void CreateFolders(const std::filesystem::path& folder);

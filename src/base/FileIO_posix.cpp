@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <random>
 #include <string>
 
 #include "base/Errors.h"
@@ -17,14 +16,23 @@ namespace o2t {
 namespace {
 
 class TFd {
-public:
+  public:
     explicit TFd(int fd) : fd_(fd) {}
-    ~TFd() { if (fd_ >= 0) ::close(fd_); }
+    ~TFd()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
     TFd(const TFd&) = delete;
     TFd& operator=(const TFd&) = delete;
     int Get() const { return fd_; }
-    int Release() { int fd = fd_; fd_ = -1; return fd; }
-private:
+    int Release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+  private:
     int fd_;
 };
 
@@ -58,36 +66,51 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path, std::
     return bytes;
 }
 
-void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+std::filesystem::path WriteTemporaryBeside(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(random() % 1000000000);
-    {
-        TFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (fd.Get() < 0) throw EFCreateError(path, errno);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                int e = errno;
-                ::unlink(temp.c_str());
-                throw EFCreateError(path, e);
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (::close(fd.Release()) != 0) {
-            int e = errno;
-            ::unlink(temp.c_str());
-            throw EFCreateError(path, e);
-        }
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int e = errno;
+    // A folder in the way would only be found by the rename, after the other
+    // files of a save had been replaced.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) throw EFCreateError(path, EISDIR);
+    const std::filesystem::path temp = TemporaryNameFor(path);
+    TFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.Get() < 0) throw EFCreateError(path, errno);
+    auto fail = [&](int e) {
         ::unlink(temp.c_str());
         throw EFCreateError(path, e);
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+        }
+        done += static_cast<std::size_t>(n);
     }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Starts the write to the disk now, so that FlushFileToDisk finds little
+    // left to wait for.
+    ::sync_file_range(fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    if (::close(fd.Release()) != 0) fail(errno);
+    return temp;
+}
+
+void FlushFileToDisk(const std::filesystem::path& file, const std::filesystem::path& target)
+{
+    TFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0 || ::fdatasync(fd.Get()) != 0) throw EFCreateError(target, errno);
+}
+
+void ReplaceFileWith(const std::filesystem::path& path, const std::filesystem::path& temp)
+{
+    if (::rename(temp.c_str(), path.c_str()) != 0) throw EFCreateError(path, errno);
+}
+
+void RemoveFileQuietly(const std::filesystem::path& path)
+{
+    ::unlink(path.c_str());
 }
 
 std::optional<TPathStamp> StampOfPath(const std::filesystem::path& path, int& error)
@@ -116,7 +139,10 @@ std::filesystem::path ExecutableDir()
     return exe.parent_path();
 }
 
-bool IsWritableFolder(const std::filesystem::path& folder) { return ::access(folder.c_str(), W_OK) == 0; }
+bool IsWritableFolder(const std::filesystem::path& folder)
+{
+    return ::access(folder.c_str(), W_OK) == 0;
+}
 
 std::filesystem::path UserCacheFolder()
 {

@@ -25,32 +25,45 @@ int ErrnoFromWindowsError(unsigned long code)
     case ERROR_BAD_PATHNAME:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME: return ENOENT;
-    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_BAD_NET_NAME:
+        return ENOENT;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_PRIVILEGE_NOT_HELD: return EACCES;
-    case ERROR_WRITE_PROTECT: return EROFS;
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return EACCES;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
-    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
-    case ERROR_TOO_MANY_OPEN_FILES: return EMFILE;
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return EMFILE;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return EEXIST;
-    case ERROR_DIR_NOT_EMPTY: return ENOTEMPTY;
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_DIR_NOT_EMPTY:
+        return ENOTEMPTY;
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return ENOMEM;
-    case ERROR_FILE_TOO_LARGE: return EFBIG;
-    case ERROR_NO_UNICODE_TRANSLATION: return EILSEQ;
-    default: return EIO;
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_FILE_TOO_LARGE:
+        return EFBIG;
+    case ERROR_NO_UNICODE_TRANSLATION:
+        return EILSEQ;
+    default:
+        return EIO;
     }
 }
 
 namespace {
 
 class THandle {
-public:
+  public:
     explicit THandle(HANDLE h) : h_(h) {}
     ~THandle()
     {
@@ -68,11 +81,14 @@ public:
         return CloseHandle(h) != 0;
     }
 
-private:
+  private:
     HANDLE h_;
 };
 
-int LastErrno() { return ErrnoFromWindowsError(GetLastError()); }
+int LastErrno()
+{
+    return ErrnoFromWindowsError(GetLastError());
+}
 
 // The errno value of a failed open or create of path. Windows says only
 // "path not found" where a folder on the way is a file; the other systems
@@ -97,10 +113,11 @@ bool IsReservedDeviceName(const fs::path& path)
 {
     std::wstring name = path.filename().native();
     name = name.substr(0, name.find(L'.'));
-    while (!name.empty() && (name.back() == L' ' || name.back() == L':')) name.pop_back();
-    for (wchar_t& c : name) c = static_cast<wchar_t>(std::towupper(c));
-    if (name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"NUL" || name == L"CONIN$" ||
-        name == L"CONOUT$")
+    while (!name.empty() && (name.back() == L' ' || name.back() == L':'))
+        name.pop_back();
+    for (wchar_t& c : name)
+        c = static_cast<wchar_t>(std::towupper(c));
+    if (name == L"CON" || name == L"PRN" || name == L"AUX" || name == L"NUL" || name == L"CONIN$" || name == L"CONOUT$")
         return true;
     return name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT")) && name[3] >= L'1' &&
            name[3] <= L'9';
@@ -120,7 +137,7 @@ std::vector<std::uint8_t> ReadFileBytes(const fs::path& path, std::uintmax_t max
     if (!file.Valid()) throw EFOpenError(path, LastErrno());
     // A pipe or a device must not hang or flood the tool.
     if (GetFileType(file.Get()) != FILE_TYPE_DISK) throw EFOpenError(path, ENODEV);
-    LARGE_INTEGER size {};
+    LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size)) throw EFOpenError(path, LastErrno());
     if (static_cast<std::uintmax_t>(size.QuadPart) > maxBytes) throw EFOpenError(path, EFBIG);
     std::vector<std::uint8_t> bytes;
@@ -136,43 +153,71 @@ std::vector<std::uint8_t> ReadFileBytes(const fs::path& path, std::uintmax_t max
     return bytes;
 }
 
-void WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> bytes)
+fs::path WriteTemporaryBeside(const fs::path& path, std::span<const std::uint8_t> bytes)
 {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    fs::path temp = path;
-    temp += ".tmp" + std::to_string(random() % 1000000000);
+    // What the rename could not replace is refused before any file of a save
+    // is replaced: a folder, and a read-only file (MoveFileExW will not
+    // replace one).
+    const DWORD targetAttributes = GetFileAttributesW(path.c_str());
+    if (targetAttributes != INVALID_FILE_ATTRIBUTES) {
+        if (targetAttributes & FILE_ATTRIBUTE_DIRECTORY) throw EFCreateError(path, EISDIR);
+        if (targetAttributes & FILE_ATTRIBUTE_READONLY) throw EFCreateError(path, EACCES);
+    }
+    const fs::path temp = TemporaryNameFor(path);
     auto fail = [&](int e) {
         DeleteFileW(temp.c_str());
         throw EFCreateError(path, e);
     };
-    {
-        THandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.Valid()) throw EFCreateError(path, PathErrno(temp));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-            DWORD wrote = 0;
-            if (!WriteFile(file.Get(), bytes.data() + done, chunk, &wrote, nullptr)) {
-                const int e = LastErrno();
-                file.Close();
-                fail(e);
-            }
-            done += wrote;
-        }
-        if (!FlushFileBuffers(file.Get())) {
+    THandle file(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) throw EFCreateError(path, PathErrno(temp));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD wrote = 0;
+        if (!WriteFile(file.Get(), bytes.data() + done, chunk, &wrote, nullptr)) {
             const int e = LastErrno();
             file.Close();
             fail(e);
         }
-        if (!file.Close()) fail(LastErrno());
+        done += wrote;
     }
-    // rename() would refuse an existing target here.
-    if (!MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        // A folder in the way is refused as "access denied"; rename says EISDIR.
-        const int e = LastErrno();
+    if (!file.Close()) fail(LastErrno());
+    return temp;
+}
+
+void FlushFileToDisk(const fs::path& file, const fs::path& target)
+{
+    THandle handle(CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.Valid() || !FlushFileBuffers(handle.Get())) throw EFCreateError(target, LastErrno());
+}
+
+void ReplaceFileWith(const fs::path& path, const fs::path& temp)
+{
+    // rename() would refuse an existing target here. A virus scanner or an
+    // indexer often opens a file just written for a moment; such a target
+    // is tried again for about a second before it is reported as busy.
+    constexpr int kTries = 11;
+    constexpr DWORD kPauseMs = 100;
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+        const DWORD code = GetLastError();
         const DWORD attributes = GetFileAttributesW(path.c_str());
-        fail(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : e);
+        // A folder in the way is refused as "access denied"; rename says EISDIR.
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            throw EFCreateError(path, EISDIR);
+        const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+                          (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+                           (attributes & FILE_ATTRIBUTE_READONLY) == 0);
+        if (!held) throw EFCreateError(path, ErrnoFromWindowsError(code));
+        if (attempt == kTries) throw EFCreateError(path, EBUSY);
+        Sleep(kPauseMs);
     }
+}
+
+void RemoveFileQuietly(const fs::path& path)
+{
+    DeleteFileW(path.c_str());
 }
 
 std::optional<TPathStamp> StampOfPath(const std::filesystem::path& path, int& error)

@@ -14,6 +14,7 @@
 #include "image/GraphicUnit.h"
 #include "base/Errors.h"
 #include "base/LineFile.h"
+#include "base/StagedFiles.h"
 #include "base/PathText.h"
 #include "base/TextHelpers.h"
 
@@ -23,14 +24,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsNextFace(const AnsiString& name) { return name.compare(0, 8, "nextface") == 0; }
+bool IsNextFace(const AnsiString& name)
+{
+    return name.compare(0, 8, "nextface") == 0;
+}
+
+std::span<const std::uint8_t> BytesOf(const std::string& text)
+{
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 // The three main images are encoded (side by side, unless the session asks
-// for one after the other), then written one after the other in their fixed
-// order, so that a failure leaves the same files as writing them one by one
-// would.
-void SaveMainImages(const TOutputNames& names, const TStateBitmaps& states, TImageFormat format,
-                    TMainImageEncoding encoding, std::vector<fs::path>& written)
+// for one after the other), then staged in their fixed order.
+void StageMainImages(const TOutputNames& names, const TStateBitmaps& states, TImageFormat format,
+                     TMainImageEncoding encoding, TStagedFiles& files, std::vector<fs::path>& written)
 {
     const TBitmap &normal = states.Normal, &pressed = states.Pressed, &inactive = states.Inactive;
     auto encode = [format](const TBitmap* bitmap) { return EncodeImageFile(*bitmap, format); };
@@ -50,7 +57,7 @@ void SaveMainImages(const TOutputNames& names, const TStateBitmaps& states, TIma
     inactiveBytes.wait();
     auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
         const fs::path file = names.ImageFile(name);
-        WriteFileAtomic(file, bytes);
+        files.Stage(file, bytes);
         written.push_back(file);
     };
     if (normalError) std::rethrow_exception(normalError);
@@ -60,17 +67,16 @@ void SaveMainImages(const TOutputNames& names, const TStateBitmaps& states, TIma
 }
 
 class TConversion {
-public:
+  public:
     TConversion(TSkinDocument& document, TComposer& composer, const TSessionPaths& paths, const fs::path& chosenPath,
                 const TConvertOptions& options, std::vector<fs::path>& written)
-        : s_(document), composer_(composer), paths_(paths), options_(options), written_(written),
+        : s_(document), composer_(composer), paths_(paths), options_(options), savedFiles_(written),
           format_(options.ImageFormat()), names_(DeriveOutputNames(chosenPath, format_))
     {
     }
 
     void Run()
     {
-        const int count = s_.ElementCount();
         composer_.Compose(s_, options_.Display, TCompositionUse::Save, states_);
         if (options_.CreateOutputFolder) CreateFolders(names_.OutputFolder);
 
@@ -80,8 +86,28 @@ public:
         // Worked out before anything is written, with the other save notes.
         const std::vector<AnsiString> nextFaceReferences =
             NextFaceReferences(s_, names_.OutputFolder, options_.NextFaceOutput);
+        // A folder this save makes is taken away again if the save fails.
         std::error_code ignored;
-        fs::create_directory(names_.ImageFolder, ignored);
+        const bool madeImageFolder = fs::create_directory(names_.ImageFolder, ignored);
+        try {
+            WriteFiles(table, nextFaceReferences);
+        } catch (...) {
+            if (madeImageFolder) fs::remove(names_.ImageFolder, ignored);
+            throw;
+        }
+    }
+
+  private:
+    // Every file is staged beside its target first, and only a save whose
+    // every file is complete puts them in place, images first and the
+    // target file last: a failure on the way leaves the previous skin as it
+    // was.
+    void WriteFiles(const TStringList& table, const std::vector<AnsiString>& nextFaceReferences)
+    {
+        const int count = s_.ElementCount();
+        RemoveLeftoverTemporaries(names_.ImageFolder);
+        TStagedFiles files;
+        files_ = &files;
 
         bool hasAnalyzer = false;
         int playlist = -1;
@@ -92,7 +118,7 @@ public:
         if (playlist >= 0) CutPlaylist(s_.Btns[playlist]);
 
         lines_.AddHeader(names_.BaseName, s_.FaceName);
-        SaveMainImages(names_, states_, format_, options_.Encoding, written_);
+        StageMainImages(names_, states_, format_, options_.Encoding, files, written_);
         lines_.Add("MainBitmap " + names_.ImageReference(kMainImageNames[0]));
         lines_.Add("MainBitmapPressed " + names_.ImageReference(kMainImageNames[1]));
         lines_.Add("MainBitmapInactive " + names_.ImageReference(kMainImageNames[2]));
@@ -102,7 +128,8 @@ public:
         for (int i = 0; i < count; ++i) {
             TBtn& e = s_.Btns[i];
             if (e.Name == "window")
-                for (const AnsiString& reference : nextFaceReferences) lines_.Add("SetTargetSSF " + reference);
+                for (const AnsiString& reference : nextFaceReferences)
+                    lines_.Add("SetTargetSSF " + reference);
             if (IsNextFace(e.Name)) {
                 if (e.TipHint.empty()) e.TipHint = s_.Rows[i];
                 lines_.AddChangeSkinButton(e, e.TipHint, changeSkinNumber++);
@@ -114,11 +141,12 @@ public:
             }
         }
 
-        SaveLines(lines_.Trimmed(), names_.OutputPath);
+        files.Stage(names_.OutputPath, BytesOf(JoinLines(lines_.Trimmed())));
         written_.push_back(names_.OutputPath);
+        files.Commit();
+        savedFiles_.insert(savedFiles_.end(), written_.begin(), written_.end());
     }
 
-private:
     void CutPlaylist(const TBtn& e)
     {
         playlistCut_.SetPixelFormat(TPixelFormat::pf24bit);
@@ -132,12 +160,11 @@ private:
             CopyRect(*state, e.PosX, e.PosY, patch, {0, 0, patch.Width(), patch.Height()});
     }
 
-    void NoteWritten(const char* name) { written_.push_back(names_.ImageFile(name)); }
-
-    void SaveImage(const char* name, const TBitmap& bitmap)
+    void StageImage(const char* name, const TBitmap& bitmap)
     {
-        SaveImageFile(names_.ImageBase(name), bitmap, format_);
-        NoteWritten(name);
+        const fs::path file = names_.ImageFile(name);
+        files_->Stage(file, EncodeImageFile(bitmap, format_));
+        written_.push_back(file);
     }
 
     static const AnsiString& Field(const TStringList& fields, std::size_t index)
@@ -158,7 +185,7 @@ private:
                 LoadImageFile(s_.NativePath(e.ImagePath), work, &composer_.Images());
                 lines_.Add("SpectrumPatternType 1");
                 lines_.Add("SpectrumPattern " + names_.ImageReference("analyzer"));
-                SaveImage("analyzer", work);
+                StageImage("analyzer", work);
             }
         }
         AddBar(e, "seek", "seek", "Seek", "SeekType BAR", "SeekBarDirection");
@@ -166,7 +193,7 @@ private:
         AddBar(e, "pancontrol", "panbar", "Pan", "PanType BAR", "PanBarDirection");
         if (HasOption(e.Options, "CAPTION") && !Field(fields, 2).empty()) lines_.AddFont(fields[2], e);
         if (isPlaylist) {
-            SaveImage("pl", playlistCut_);
+            StageImage("pl", playlistCut_);
             lines_.AddPlaylist(e, s_.PlaylistFont, names_.ImageReference("pl"));
         }
     }
@@ -176,13 +203,11 @@ private:
     {
         if (e.Name != elementName || !s_.SkinFileExists(e.ImagePath)) return;
         const fs::path file = s_.NativePath(e.ImagePath);
-        ExportElementImage(names_.ImageBase(base.c_str()), file, e, 0, format_, &composer_.Images());
-        NoteWritten(base.c_str());
+        StageImage(base.c_str(), ElementImage(file, e, 0, format_, &composer_.Images()));
         lines_.Add(word + "Bitmap " + names_.ImageReference(base.c_str()));
         if (e.PushButton) {
             const std::string pressed = base + "-pressed";
-            ExportElementImage(names_.ImageBase(pressed.c_str()), file, e, 1, format_, &composer_.Images());
-            NoteWritten(pressed.c_str());
+            StageImage(pressed.c_str(), ElementImage(file, e, 1, format_, &composer_.Images()));
             lines_.Add(word + "BitmapPressed " + names_.ImageReference(pressed.c_str()));
         } else {
             lines_.Add(word + "BitmapPressed " + names_.ImageReference(base.c_str()));
@@ -195,7 +220,9 @@ private:
     TComposer& composer_;
     const TSessionPaths& paths_;
     const TConvertOptions& options_;
-    std::vector<fs::path>& written_;
+    std::vector<fs::path>& savedFiles_; // the caller's, given the files once they are in place
+    std::vector<fs::path> written_;     // the files staged so far, in order
+    TStagedFiles* files_ = nullptr;     // while WriteFiles runs
     TImageFormat format_;
     TOutputNames names_;
     TStateBitmaps states_;

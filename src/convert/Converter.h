@@ -34,11 +34,14 @@ struct TConvertOptions {
 };
 
 // Writes the target skin for the chosen path (".ini" becomes ".ssf") and its
-// image folder, reading "Convert.dat" from the paths. Every file written is
-// added to written in order, also when a later step fails. The document
-// takes the save's notes (they replace the last save's) and the tips the
-// converter gives next-face buttons without one. Throws on the first
-// failure; files are replaced whole, never left half-written.
+// image folder, reading "Convert.dat" from the paths. The files change
+// together: each is written beside its target first, and only when all are
+// complete are they put in place, the images before the target file; a
+// failure before then leaves the previous skin as it was, with no temporary
+// file, and temporaries a cut save left are removed. Once the files are in
+// place they are added to written in order. The document takes the save's
+// notes (they replace the last save's) and the tips the converter gives
+// next-face buttons without one. Throws on the first failure.
 void ConvertSkin(TSkinDocument& document, TComposer& composer, const TSessionPaths& paths,
                  const std::filesystem::path& chosenPath, const TConvertOptions& options,
                  std::vector<std::filesystem::path>& written);

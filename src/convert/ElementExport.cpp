@@ -6,8 +6,8 @@
 
 namespace o2t {
 
-void ExportElementImage(const std::filesystem::path& imageBase, const std::filesystem::path& imageFile,
-                        const TBtn& element, int state, TImageFormat format, TImageCache* cache)
+TBitmap ElementImage(const std::filesystem::path& imageFile, const TBtn& element, int state, TImageFormat format,
+                     TImageCache* cache)
 {
     const int top = state == 1 && element.PushButton ? element.StateHeight : 0;
     TBitmap output;
@@ -26,7 +26,13 @@ void ExportElementImage(const std::filesystem::path& imageBase, const std::files
             CopyRect(output, 0, 0, color, source);
     }
     if (format == TImageFormat::Png) output.SetPixelFormat(TPixelFormat::pf24bit);
-    SaveImageFile(imageBase, output, format);
+    return output;
+}
+
+void ExportElementImage(const std::filesystem::path& imageBase, const std::filesystem::path& imageFile,
+                        const TBtn& element, int state, TImageFormat format, TImageCache* cache)
+{
+    SaveImageFile(imageBase, ElementImage(imageFile, element, state, format, cache), format);
 }
 
 } // namespace o2t

@@ -12,7 +12,11 @@ namespace o2t {
 class TImageCache;
 
 // state 0 is the normal state, 1 the pressed one (the normal one when the
-// image is no push button). Writes imageBase + ".png" or ".bmp".
+// image is no push button). The image as the format stores it.
+TBitmap ElementImage(const std::filesystem::path& imageFile, const TBtn& element, int state, TImageFormat format,
+                     TImageCache* cache = nullptr);
+
+// Writes ElementImage as imageBase + ".png" or ".bmp".
 void ExportElementImage(const std::filesystem::path& imageBase, const std::filesystem::path& imageFile,
                         const TBtn& element, int state, TImageFormat format, TImageCache* cache = nullptr);
 

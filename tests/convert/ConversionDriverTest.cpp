@@ -260,7 +260,7 @@ TEST_F(ConversionDriver, BmpOutputWithoutTheBarsShown)
     EXPECT_EQ(pressed.Pixel(0, 0), kRed);
 }
 
-TEST_F(ConversionDriver, ABadColourStopsTheSaveWithImagesWrittenAndTheOldFileKept)
+TEST_F(ConversionDriver, ABadColourStopsTheSaveBeforeAnyFileIsReplaced)
 {
     fx.SetConvertTable("seek,SeekField\nlabel,LabelField,Label\nlater,LaterField\n");
     fx.SetNotShowCaptions("remark\nlabel\n");
@@ -276,9 +276,9 @@ TEST_F(ConversionDriver, ABadColourStopsTheSaveWithImagesWrittenAndTheOldFileKep
         EXPECT_STREQ(e.what(), "'nope' は整数ではありません");
     }
     EXPECT_EQ(testsupport::ReadText(fx.SkinDir() / "Foo.ssf"), "old\r\n");
-    for (const char* name : {"main", "main-pressed", "main-inavtive", "seek", "seek-pressed"})
-        EXPECT_TRUE(fs::is_regular_file(fx.SkinDir() / "Foo-img" / (std::string(name) + ".png"))) << name;
-    // Nothing is left half-written beside the target.
+    // The images made before the colour were never put in place, and the
+    // image folder the save made is gone again.
+    EXPECT_FALSE(fs::exists(fx.SkinDir() / "Foo-img"));
     for (const auto& entry : fs::directory_iterator(fx.SkinDir()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }

@@ -1,18 +1,21 @@
-// A save that fails part of the way: the target file is the old one or none,
-// every image already written is complete, and no temporary file is left.
+// A save over an earlier skin of the same name: the files change together.
+// A save that fails at any stage leaves the earlier skin byte for byte and no
+// temporary file; temporaries a cut save left are removed by the next save;
+// files of the user's in the image folder are never touched.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "image/GraphicUnit.h"
 #include "base/Errors.h"
+#include "base/FileIO.h"
+#include "image/GraphicUnit.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
@@ -34,11 +37,9 @@ constexpr int kAnalyzerWidth = 100, kAnalyzerHeight = 60;
 
 struct TFailureCase {
     const char* Name;
-    std::uint64_t FileSizeLimit;                      // 0: none
-    std::function<void(const TSkinFixture&)> Prepare; // breaks the output place
-    const char* FailingFile;                          // relative to the skin folder
-    int ErrorCode;
-    std::vector<const char*> Written; // images written before the failure
+    std::uint64_t FileSizeLimit;                       // 0: none
+    std::function<void(TSkinFixture&)> Prepare;        // breaks the output place or the table
+    std::function<std::string(const fs::path&)> Error; // the message, given the skin folder
 };
 
 // Test names and failure reports show the case's name, not its bytes.
@@ -47,32 +48,51 @@ void PrintTo(const TFailureCase& c, std::ostream* out)
     *out << c.Name;
 }
 
-const char* const kMain[] = {"Foo-img/main.bmp", "Foo-img/main-pressed.bmp", "Foo-img/main-inavtive.bmp"};
+std::function<std::string(const fs::path&)> CreateError(const char* file, int code)
+{
+    return [=](const fs::path& dir) { return EFCreateError((dir / file).make_preferred(), code).what(); };
+}
 
 const TFailureCase kCases[] = {
-    {"disk full at the analyzer image",
-     8000,
-     [](const TSkinFixture&) {},
-     "Foo-img/analyzer.bmp",
-     EFBIG,
-     {kMain[0], kMain[1], kMain[2]}},
-    {"disk full at the first image", 1000, [](const TSkinFixture&) {}, "Foo-img/main.bmp", EFBIG, {}},
-    {"target file is a folder",
-     0,
-     [](const TSkinFixture& fx) {
+    {"disk full at the first image", 1000, [](TSkinFixture&) {}, CreateError("Foo-img/main.bmp", EFBIG)},
+    {"disk full at a later image", 8000, [](TSkinFixture&) {}, CreateError("Foo-img/analyzer.bmp", EFBIG)},
+    {"folder in the way of a later image", 0,
+     [](TSkinFixture& fx) {
+         fs::remove(fx.SkinDir() / "Foo-img/analyzer.bmp");
+         fs::create_directory(fx.SkinDir() / "Foo-img/analyzer.bmp");
+     },
+     CreateError("Foo-img/analyzer.bmp", EISDIR)},
+    {"folder in the way of the target file", 0,
+     [](TSkinFixture& fx) {
          fs::remove(fx.SkinDir() / "Foo.ssf");
          fs::create_directory(fx.SkinDir() / "Foo.ssf");
      },
-     "Foo.ssf",
-     EISDIR,
-     {kMain[0], kMain[1], kMain[2], "Foo-img/analyzer.bmp"}},
-    {"image folder is a file",
-     0,
-     [](const TSkinFixture& fx) { WriteBytes(fx.SkinDir() / "Foo-img", "not a folder"); },
-     "Foo-img/main.bmp",
-     ENOTDIR,
-     {}},
+     CreateError("Foo.ssf", EISDIR)},
+    {"image folder is a file", 0,
+     [](TSkinFixture& fx) {
+         fs::remove_all(fx.SkinDir() / "Foo-img");
+         WriteBytes(fx.SkinDir() / "Foo-img", "not a folder");
+     },
+     CreateError("Foo-img/main.bmp", ENOTDIR)},
+    {"table row short of its directive after the images", 0,
+     [](TSkinFixture& fx) { fx.SetConvertTable("analyzer,SpectrumField\nwindow\n"); },
+     [](const fs::path&) { return std::string(EListError(1).what()); }},
 };
+
+// Every file and folder below a folder, each file by its size and a hash of
+// its bytes (short enough to read in a failure).
+std::map<std::string, std::string> Tree(const fs::path& root)
+{
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = fs::relative(entry.path(), root).generic_string();
+        const std::string bytes = entry.is_directory() ? "" : ReadText(entry.path());
+        tree[name] = entry.is_directory() ? "folder"
+                                          : std::to_string(bytes.size()) + " bytes, hash " +
+                                                std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return tree;
+}
 
 class FailedSave : public testing::TestWithParam<TFailureCase> {
   protected:
@@ -81,66 +101,58 @@ class FailedSave : public testing::TestWithParam<TFailureCase> {
         fx.SetCommandMap("1,w,window\n203,a,analyzer\n");
         fx.SetConvertTable("analyzer,SpectrumField\n");
         fx.SetNotShowCaptions("remark\n");
-        testsupport::WriteBmp(fx.SkinDir() / "win.bmp",
-                              MakeBitmap(kWindowWidth, kWindowHeight, [](int x, int) { return RGBColor(x, 9, 200); }));
-        testsupport::WriteBmp(fx.SkinDir() / "an.bmp", MakeBitmap(kAnalyzerWidth, kAnalyzerHeight,
-                                                                  [](int, int y) { return RGBColor(0, y, 0); }));
-        WriteBytes(fx.SkinDir() / "Foo.ssf", "old\r\n");
         fx.SaveAsPng = false; // BMP
-        fx.Open(fx.WriteSkin("Foo.ini", "[Window]\nCommandID=1\nImage=win.bmp\n"
-                                                      "[Analyzer]\nCommandID=203\nImage=an.bmp\n"));
+        WriteImages(9);
+        Open();
+        // The earlier skin of the same name, and a file of the user's beside it.
+        fx.Save(fx.SkinDir() / "Foo.ssf");
+        WriteBytes(fx.SkinDir() / "Foo-img/notes.txt", "mine");
+        // The new skin draws other pictures.
+        WriteImages(77);
+        Open();
     }
 
-    // Files below the skin folder whose name marks a temporary.
-    std::vector<std::string> Temporaries() const
+    void WriteImages(int shade)
     {
-        std::vector<std::string> found;
-        for (const auto& entry : fs::recursive_directory_iterator(fx.SkinDir()))
-            if (entry.path().filename().string().find(".tmp") != std::string::npos)
-                found.push_back(entry.path().filename().string());
-        return found;
+        testsupport::WriteBmp(fx.SkinDir() / "win.bmp", MakeBitmap(kWindowWidth, kWindowHeight, [=](int x, int) {
+                                  return RGBColor(x, shade, 200);
+                              }));
+        testsupport::WriteBmp(fx.SkinDir() / "an.bmp", MakeBitmap(kAnalyzerWidth, kAnalyzerHeight,
+                                                                  [=](int, int y) { return RGBColor(shade, y, 0); }));
+    }
+
+    void Open()
+    {
+        fx.Open(fx.WriteSkin("Foo.ini", "[Window]\nCommandID=1\nImage=win.bmp\n"
+                                        "[Analyzer]\nCommandID=203\nImage=an.bmp\n"));
+    }
+
+    // The message of the failed save, or "no error".
+    std::string SaveUnder(std::uint64_t fileSizeLimit)
+    {
+        try {
+            std::optional<testsupport::TFileSizeLimit> limit;
+            if (fileSizeLimit) limit.emplace(fileSizeLimit);
+            fx.Save(fx.SkinDir() / "Foo.ssf");
+        } catch (const EO2TError& e) {
+            return e.what();
+        }
+        return "no error";
     }
 
     TSkinFixture fx;
 };
 
-TEST_P(FailedSave, KeepsTheOldTargetAndCompleteImagesOnly)
+TEST_P(FailedSave, LeavesTheEarlierSkinByteForByte)
 {
     const TFailureCase& c = GetParam();
     if (c.FileSizeLimit && !testsupport::kCanLimitFileSize) GTEST_SKIP() << testsupport::kNoFileSizeLimit;
     c.Prepare(fx);
-    try {
-        std::optional<testsupport::TFileSizeLimit> limit;
-        if (c.FileSizeLimit) limit.emplace(c.FileSizeLimit);
-        fx.Save(fx.SkinDir() / "Foo.ssf");
-        FAIL() << "no error";
-    } catch (const EFCreateError& e) {
-        // The error names the file as the system spells it.
-        EXPECT_EQ(std::string(e.what()),
-                  EFCreateError((fx.SkinDir() / c.FailingFile).make_preferred(), c.ErrorCode).what());
-    }
+    const auto before = Tree(fx.SkinDir());
 
-    if (fs::is_regular_file(fx.SkinDir() / "Foo.ssf")) {
-        EXPECT_EQ(ReadText(fx.SkinDir() / "Foo.ssf"), "old\r\n");
-    }
-    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
-
-    // What the save reports as written is exactly what is there, and whole.
-    std::vector<fs::path> expected;
-    for (const char* name : c.Written)
-        expected.push_back(fx.SkinDir() / name);
-    EXPECT_EQ(fx.Written, expected);
-    for (const fs::path& file : expected) {
-        TBitmap image;
-        ASSERT_NO_THROW(LoadImageFile(file, image)) << file;
-        const bool analyzer = file.filename() == "analyzer.bmp";
-        EXPECT_EQ(image.Width(), analyzer ? kAnalyzerWidth : kWindowWidth) << file;
-        EXPECT_EQ(image.Height(), analyzer ? kAnalyzerHeight : kWindowHeight) << file;
-    }
-    if (fs::is_directory(fx.SkinDir() / "Foo-img")) {
-        for (const auto& entry : fs::directory_iterator(fx.SkinDir() / "Foo-img"))
-            EXPECT_NE(std::find(expected.begin(), expected.end(), entry.path()), expected.end()) << entry.path();
-    }
+    EXPECT_EQ(SaveUnder(c.FileSizeLimit), c.Error(fx.SkinDir()));
+    EXPECT_EQ(Tree(fx.SkinDir()), before); // no file changed, none added: no temporary either
+    EXPECT_EQ(fx.Written, std::vector<fs::path>{});
 }
 
 TEST_P(FailedSave, ASaveAfterTheCauseIsGoneWritesEverything)
@@ -148,17 +160,19 @@ TEST_P(FailedSave, ASaveAfterTheCauseIsGoneWritesEverything)
     const TFailureCase& c = GetParam();
     if (c.FileSizeLimit && !testsupport::kCanLimitFileSize) GTEST_SKIP() << testsupport::kNoFileSizeLimit;
     c.Prepare(fx);
-    {
-        std::optional<testsupport::TFileSizeLimit> limit;
-        if (c.FileSizeLimit) limit.emplace(c.FileSizeLimit);
-        EXPECT_THROW(fx.Save(fx.SkinDir() / "Foo.ssf"), EFCreateError);
-    }
+    SaveUnder(c.FileSizeLimit);
     fs::remove_all(fx.SkinDir() / "Foo.ssf");
-    if (fs::is_regular_file(fx.SkinDir() / "Foo-img")) fs::remove(fx.SkinDir() / "Foo-img");
+    if (!fs::is_directory(fx.SkinDir() / "Foo-img")) fs::remove(fx.SkinDir() / "Foo-img");
+    fs::remove_all(fx.SkinDir() / "Foo-img/analyzer.bmp");
+    fx.SetConvertTable("analyzer,SpectrumField\n");
+
     fx.Save(fx.SkinDir() / "Foo.ssf");
     EXPECT_EQ(fx.Written.size(), 5u);
     EXPECT_EQ(ReadText(fx.SkinDir() / "Foo.ssf").substr(0, 9), "SkinName ");
-    EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+    TBitmap image;
+    LoadImageFile(fx.SkinDir() / "Foo-img/main.bmp", image);
+    EXPECT_EQ(image.Width(), kWindowWidth);
+    EXPECT_EQ(image.Pixel(0, 1), RGBColor(0, 77, 200)); // the new skin's picture
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, FailedSave, testing::ValuesIn(kCases), [](const auto& p) {
@@ -167,5 +181,48 @@ INSTANTIATE_TEST_SUITE_P(Causes, FailedSave, testing::ValuesIn(kCases), [](const
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
     return name;
 });
+
+TEST(FailedSaveIntoANewFolder, TakesAwayTheImageFolderItMade)
+{
+    TSkinFixture fx;
+    fx.SetCommandMap("1,w,window\n");
+    fx.SetConvertTable("window\n"); // short of its directive: fails after the images
+    testsupport::WriteBmp(fx.SkinDir() / "win.bmp", MakeBitmap(4, 4, [](int, int) { return RGBColor(1, 2, 3); }));
+    fx.Open(fx.WriteSkin("Foo.ini", "[Window]\nCommandID=1\nImage=win.bmp\n"));
+    EXPECT_THROW(fx.Save(fx.SkinDir() / "Foo.ssf"), EListError);
+    EXPECT_FALSE(fs::exists(fx.SkinDir() / "Foo-img"));
+}
+
+TEST(CutSave, TheNextSaveRemovesItsTemporariesAndNothingElse)
+{
+    TSkinFixture fx;
+    fx.SetCommandMap("1,w,window\n");
+    testsupport::WriteBmp(fx.SkinDir() / "win.bmp", MakeBitmap(4, 4, [](int, int) { return RGBColor(1, 2, 3); }));
+    fx.Open(fx.WriteSkin("Foo.ini", "[Window]\nCommandID=1\nImage=win.bmp\n"));
+    const char* const ours[] = {
+        "Foo-img/main.png.o2t-0123456789ab.tmp",
+        "Foo-img/analyzer.png.o2t-ffffffffffff.tmp", // of an image this save does not write
+        "Foo-img/main-pressed.png.tmp123456789",     // as earlier versions named them
+        "Foo.ssf.o2t-00000000000a.tmp",
+    };
+    const char* const users[] = {
+        "Foo-img/extra.png",                  // an old skin's extra image
+        "Foo-img/notes.tmp",                  //
+        "Foo-img/main.png.tmp",               // no digits
+        "Foo-img/x.png.o2t-0123456789AB.tmp", // not our hex digits
+        "Foo-img/old.png.tmp42",              // an earlier version's ending, of a file this save does not write
+        "Bar.ssf.o2t-0123456789ab.tmp",       // another skin's, maybe being saved right now
+    };
+    for (const char* name : ours)
+        fx.WriteSkinFile(name, "cut");
+    for (const char* name : users)
+        fx.WriteSkinFile(name, "kept");
+
+    fx.Save(fx.SkinDir() / "Foo.ssf");
+    for (const char* name : ours)
+        EXPECT_FALSE(fs::exists(fx.SkinDir() / name)) << name;
+    for (const char* name : users)
+        EXPECT_EQ(ReadText(fx.SkinDir() / name), "kept") << name;
+}
 
 } // namespace

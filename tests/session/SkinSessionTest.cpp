@@ -88,10 +88,10 @@ TEST_F(SkinSession, ASaveLeavesThePreviewAsItWas)
     ASSERT_FALSE(s.SavedFiles.empty());
     EXPECT_EQ(s.Image1.Picture, pictures[0]);
 
-    // A save that fails after its main images were written.
+    // A save that fails after its main images were made: none is put in place.
     fs::create_directories(fx.SkinDir() / "b-img" / "seek.png");
     EXPECT_THROW(s.WriteTargetSkin(fx.SkinDir() / "b.ssf"), EFCreateError);
-    EXPECT_TRUE(fs::is_regular_file(fx.SkinDir() / "b-img" / "main.png"));
+    EXPECT_FALSE(fs::exists(fx.SkinDir() / "b-img" / "main.png"));
     EXPECT_EQ(s.Image1.Picture, pictures[0]);
     EXPECT_EQ(s.Image2.Picture, pictures[1]);
     EXPECT_EQ(s.Image3.Picture, pictures[2]);

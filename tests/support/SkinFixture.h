@@ -54,7 +54,7 @@ class TSkinFixture {
     void OpenArchive(std::shared_ptr<const o2t::TSkinArchive> archive, std::size_t index);
     void Compose();
     // Converts the document as a save does; returns the files written, which
-    // Written also holds (after a failure, those written before it).
+    // Written also holds (none after a failure: a save changes all or nothing).
     std::vector<std::filesystem::path> Save(const std::filesystem::path& chosen);
     std::vector<std::filesystem::path> Written;
 
