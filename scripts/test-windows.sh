@@ -141,6 +141,24 @@ windows_inspect() {
     grep -q '"ImagePath": "Z:\\\\.*\\\\青空\\\\images\\\\window.png"' "$out/windows/inspect.json"
 }
 run "inspect" windows_inspect
+# A skin in a folder whose path is longer than 260 characters opens,
+# converts and saves (the manifest says the program can take such paths;
+# Windows itself also needs long paths enabled, wine does not).
+long_paths() {
+  local deep=$out/windows/long i
+  for i in $(seq 1 12); do deep+=/a-folder-with-a-long-name-$i; done
+  mkdir -p "$deep" "$out/linux/long" && cp -R examples/skins/Aozora "$deep/" &&
+    "$linux_o2t" convert examples/skins/Aozora/Aozora.ini -o "$out/linux/long/Aozora.ssf" >/dev/null &&
+    "$wine64" "$o2t" convert "$deep/Aozora/Aozora.ini" -o "$deep/out/Aozora.ssf" >/dev/null &&
+    (($(wine_path_length "$deep/out/Aozora-img/main-pressed.png") > 260)) &&
+    diff -r "$out/linux/long" "$deep/out"
+}
+wine_path_length() { local p; p=$("$wine64" winepath -w "$1" 2>/dev/null | tr -d '\r'); echo "${#p}"; }
+run "convert a skin in a folder past 260 characters" long_paths
+# Both programs tell Windows which systems they are written for and that
+# they take long paths.
+has_manifest() { grep -aq '<longPathAware' "$1" && grep -aq '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' "$1"; }
+run "o2t.exe carries its manifest" has_manifest "$o2t"
 
 # --- gui: OmbrixToTavrin.exe under wine, on a virtual display ---------------
 # Where the build has the desktop program (scripts/windows-gui-check.sh says
@@ -148,6 +166,8 @@ run "inspect" windows_inspect
 # program, and this one was started without one: the check runs its own.
 gui_exe=$build_dir/src/app/OmbrixToTavrin.exe
 if [[ -f $gui_exe ]]; then
+  gui_manifest() { has_manifest "$gui_exe" && grep -aq '>PerMonitorV2<' "$gui_exe"; }
+  run "OmbrixToTavrin.exe carries its manifest" gui_manifest
   "$wineserver" -k 2>/dev/null || true
   "$wineserver" -w 2>/dev/null || true
   run "OmbrixToTavrin.exe under wine" \
