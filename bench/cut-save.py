@@ -65,8 +65,11 @@ def main():
         shutil.copytree(skin_a, skin_b)
         ini_a = next(os.path.join(skin_a, n) for n in os.listdir(skin_a) if n.lower().endswith(".ini"))
         ini_b = os.path.join(skin_b, os.path.basename(ini_a))
-        with open(ini_b, "ab") as f:
-            f.write(b"\r\n[Preference]\r\nFACENAME=Cut test B\r\n")
+        # First, since the element table is full by the end of the file.
+        with open(ini_b, "rb") as f:
+            text = f.read()
+        with open(ini_b, "wb") as f:
+            f.write(b"[Preference]\r\nFACENAME=Cut test B\r\n\r\n" + text)
         convert_a = [o2t, "convert", ini_a, "-o"]
         convert_b = [o2t, "convert", ini_b, "--no-alpha-priority", "-o"]
 
