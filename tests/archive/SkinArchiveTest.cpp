@@ -185,7 +185,7 @@ TEST_F(SkinArchive, OffersEverySkinShallowestFirstAndNamesThemByTheArchive)
     fx.SetCommandMap("1,Window,window\n2,Preference,preference\n");
     auto archive = std::make_shared<const TSkinArchive>(path, TArchiveLimits{}, TempParent());
     std::vector<std::string> names;
-    for (const TArchiveSkin& skin : archive->Skins()) names.push_back(skin.Name);
+    for (const TFoundSkin& skin : archive->Skins()) names.push_back(skin.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"Aozora.ini", "b/Yuuyake.ini", "c/Aozora.ini"}));
     EXPECT_FALSE(fs::exists(archive->Folder() / "__MACOSX"));
 
