@@ -24,7 +24,7 @@ namespace {
 
 bool HasIniExtension(const fs::path& p)
 {
-    return FoldAscii(PathToUtf8(p.extension())) == ".ini";
+    return HasSkinExtension(PathToUtf8(p.extension()));
 }
 
 fs::path WithSsf(const fs::path& p)
