@@ -63,8 +63,12 @@ void RecomposeWarm(benchmark::State& state)
     auto session = MakeBenchSession(work.Path());
     session->OpenSkin(skin);
     for (auto _ : state) {
-        session->CheckBox3Click(true);
-        session->CheckBox3Click(false);
+        for (const bool bars : {true, false}) {
+            TDisplayOptions options = session->DisplayOptions();
+            options.ShowBars = bars;
+            session->SetDisplayOptions(options);
+            session->Recompose();
+        }
         benchmark::DoNotOptimize(session->Image1.Picture.ScanLine(0));
     }
     state.SetItemsProcessed(state.iterations() * 2);
