@@ -8,6 +8,7 @@
 #include "skin/SkinSource.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -43,7 +44,7 @@ TEST_F(SkinSession, AnOpenSizesThePicturesAndShowsTheComposedStates)
 {
     TSkinSession& s = fx.Session();
     s.OpenSkin(WriteSkin("a.ini", "[Seek]\nImage=seek.bmp\nPosX=10\nPosY=10\n"));
-    EXPECT_EQ(s.Title, "Ombrix To Tavrin Converter 0.31 [a.ini]");
+    EXPECT_EQ(s.Title, std::string(kProgramTitle) + " [a.ini]");
     EXPECT_EQ(s.SaveFileName, fx.SkinDir() / "a");
     EXPECT_EQ(s.ItemIndex, 0);
     for (const TPreviewImage* image : {&s.Image1, &s.Image2, &s.Image3}) {
@@ -70,7 +71,7 @@ TEST_F(SkinSession, AFailedCompositionKeepsThePicturesItDidNotReach)
         EXPECT_STREQ(e.what(), "'' は整数ではありません");
     }
     EXPECT_EQ(s.Image1.Picture, before);
-    EXPECT_EQ(s.Title, "Ombrix To Tavrin Converter 0.31 [bad.ini]");
+    EXPECT_EQ(s.Title, std::string(kProgramTitle) + " [bad.ini]");
 }
 
 // A save composes bitmaps of its own: neither a save nor a failed one changes
@@ -113,7 +114,7 @@ TEST_F(SkinSession, OpensTheSkinsOfAFolder)
 
     TSkinSession& s = fx.Session();
     s.OpenSkin(source, 1);
-    EXPECT_EQ(s.Title, "Ombrix To Tavrin Converter 0.31 [Two.ini]");
+    EXPECT_EQ(s.Title, std::string(kProgramTitle) + " [Two.ini]");
     EXPECT_EQ(s.Image1.Width, 8);
     EXPECT_EQ(source.RecentPath(1), fx.SkinDir() / "deep" / "b" / "Two.ini");
 }
