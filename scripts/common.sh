@@ -3,6 +3,9 @@
 # missing, the project's version, and wine's programs and server for the
 # Windows build's checks.
 
+# The checkout, however the script was started and wherever it goes next.
+o2t_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
 # install_missing PACKAGE...: installs those that are not installed yet, in
 # one apt-get run (through sudo when not root).
 install_missing() {
@@ -21,7 +24,15 @@ install_missing() {
 
 # project_version: the version written once, in project() of CMakeLists.txt.
 project_version() {
-  sed -n 's/^project(OmbrixToTavrin VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../CMakeLists.txt"
+  sed -n 's/^project(OmbrixToTavrin VERSION \([0-9.]*\).*/\1/p' "$o2t_root/CMakeLists.txt"
+}
+
+# program_title: what the windows' titles begin with, the name (written once,
+# in src/CMakeLists.txt) and the version, as kProgramTitle has it.
+program_title() {
+  local name
+  name=$(sed -n 's/^set(O2T_PROGRAM_NAME "\(.*\)")$/\1/p' "$o2t_root/src/CMakeLists.txt")
+  printf '%s %s\n' "$name" "$(project_version)"
 }
 
 # Debian installs these outside PATH.

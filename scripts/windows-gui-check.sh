@@ -21,7 +21,7 @@ exe=$build_dir/src/app/OmbrixToTavrin.exe
 o2t=$build_dir/src/cli/o2t.exe
 skin=examples/skins/Aozora/Aozora.ini
 out=$build_dir/gui-check
-title="Ombrix To Tavrin Converter $(project_version) [$(basename "$skin")]"
+title="$(program_title) [$(basename "$skin")]"
 
 fail() { echo "windows-gui-check: $*" >&2; exit 1; }
 [[ -n ${DISPLAY:-} ]] || fail "no X display: run it under xvfb-run"
