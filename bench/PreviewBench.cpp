@@ -63,8 +63,12 @@ void RecomposeWarm(benchmark::State& state)
     auto session = MakeBenchSession(work.Path());
     session->OpenSkin(skin);
     for (auto _ : state) {
-        session->CheckBox3Click(true);
-        session->CheckBox3Click(false);
+        for (const bool bars : {true, false}) {
+            TDisplayOptions options = session->DisplayOptions();
+            options.ShowBars = bars;
+            session->SetDisplayOptions(options);
+            session->Recompose();
+        }
         benchmark::DoNotOptimize(session->Image1.Picture.ScanLine(0));
     }
     state.SetItemsProcessed(state.iterations() * 2);
@@ -107,7 +111,7 @@ class TBareComposer {
     {
         const TBtn* window = nullptr;
         for (int i = 0; i < session.Document.ElementCount(); ++i)
-            if (session.Document.Btns[i].Name == "window") window = &session.Document.Btns[i];
+            if (session.Document.Btns[i].Name == kWindowElement) window = &session.Document.Btns[i];
         if (!window) return;
         window_ = DecodeImageFile(session.Document.NativePath(window->ImagePath), TDecodeAs::Png)->Color;
         if (window->UseColorKey) MaskSpans(session.Composer().WindowMask());
@@ -184,7 +188,7 @@ class TBareComposer {
         TBarePlan plan;
         for (int i = 0; i < session_.Document.ElementCount(); ++i) {
             const TBtn& e = session_.Document.Btns[i];
-            if (e.Name == "window" || !e.ShowImage || !session_.Document.SkinFileExists(e.ImagePath)) continue;
+            if (e.Name == kWindowElement || !e.ShowImage || !session_.Document.SkinFileExists(e.ImagePath)) continue;
             const bool alpha = HasAlphaChannel(session_.Document.NativePath(e.ImagePath), &session_.Composer().Images());
             const TBitmap* image = Image(e, alpha);
             const TStateFlags states = ElementStates(e, hideBars ? TBars::Hidden : TBars::Shown);
@@ -199,8 +203,8 @@ class TBareComposer {
         }
         for (int i = 0; i < session_.Document.ElementCount(); ++i) {
             const TBtn& e = session_.Document.Btns[i];
-            if (e.Name == "window" || e.Caption.empty()) continue;
-            if (!e.ShowCaption && !(session_.CheckBox10 && HasOption(e.Options, "CAPTION"))) continue;
+            if (e.Name == kWindowElement || e.Caption.empty()) continue;
+            if (!e.ShowCaption && !(session_.DisplayOptions().AllCaptions && HasOption(e.Options, "CAPTION"))) continue;
             TBareCaption c;
             c.X = e.PosX;
             c.Y = e.PosY;

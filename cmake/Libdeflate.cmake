@@ -10,9 +10,4 @@ add_library(libdeflate::libdeflate UNKNOWN IMPORTED)
 set_target_properties(libdeflate::libdeflate PROPERTIES
   IMPORTED_LOCATION "${LIBDEFLATE_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${LIBDEFLATE_INCLUDE_DIR}")
-# Windows links the static library. Version 1.14's header declares its
-# functions dllimport only when LIBDEFLATE_DLL is defined; later versions do
-# so unless LIBDEFLATE_STATIC is defined, so it is defined for either.
-if(WIN32)
-  set_property(TARGET libdeflate::libdeflate APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS LIBDEFLATE_STATIC)
-endif()
+# Windows links the static library (cmake/StaticLibraries.cmake).

@@ -69,7 +69,7 @@ void CheckArchive(const TSkinArchive& archive)
 {
     FUZZ_CHECK(!archive.Skins().empty());
     for (std::size_t i = 0; i < archive.Skins().size(); ++i) {
-        const TArchiveSkin& skin = archive.Skins()[i];
+        const TFoundSkin& skin = archive.Skins()[i];
         FUZZ_CHECK(IsInside(skin.File, archive.Folder()));
         FUZZ_CHECK(fs::is_regular_file(skin.File));
         FUZZ_CHECK(archive.Holds(skin.File));

@@ -161,18 +161,23 @@ void Run(TSkinSession& session, const fs::path& skinFile, bool asPng)
         return;
     }
     try {
-        session.CheckBox3 = true;
-        session.CheckBox4 = true;
-        session.CheckBox7 = false;
-        session.CheckBox10 = true;
+        TDisplayOptions options;
+        options.ShowBars = true;
+        options.ShowAnalyzer = true;
+        options.AlphaFirst = false;
+        options.AllCaptions = true;
+        session.SetDisplayOptions(options);
         session.Recompose();
         for (int row = 0; row < session.Document.ElementCount(); row += 7)
             session.ListBox1Click(row);
-        session.CheckBox7 = true;
+        options.AlphaFirst = true;
+        session.SetDisplayOptions(options);
         session.Recompose();
     } catch (const EO2TError&) {
     }
-    session.CheckBox6 = asPng;
+    TConvertOptions convert = session.ConvertOptions();
+    convert.SaveAsPng = asPng;
+    session.SetConvertOptions(convert);
     try {
         session.WriteTargetSkin(Folder().Out / "skin.ssf");
     } catch (const EO2TError&) {

@@ -13,6 +13,8 @@
 #   O2T_JOBS  parallel jobs (default 2: the machine is shared with other builds)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=scripts/common.sh
+source scripts/common.sh
 
 jobs=${O2T_JOBS:-2}
 build_dir=build-windows
@@ -63,20 +65,7 @@ build_gui_config() {
 }
 # --- end gui ----------------------------------------------------------------
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
-    missing+=("$p")
-  fi
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+install_missing "${packages[@]}"
 
 deps=$(O2T_JOBS=$jobs scripts/windows-deps.sh)
 
@@ -98,16 +87,12 @@ nice -n 19 cmake "${fresh[@]}" -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=
   -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DO2T_WINDOWS_DEPS="$deps" \
   -DO2T_BUILD_GUI=OFF -DO2T_BUILD_TESTS=ON "${gui_args[@]}" "$@"
 
-# Test discovery runs each test program under wine while building. Kept up,
-# one server makes each start a fraction of a second, not seconds. Its first
-# client starts wine's background services, which keep that client's output
-# open for as long as the server lives, and discovery reads its program's
-# output to the end: so they are started here, on /dev/null.
-WINEPREFIX=$(sed -n 's/^O2T_WINEPREFIX:PATH=//p' "$build_dir/CMakeCache.txt")
+# Test discovery runs each test program under wine while building, and reads
+# its output to the end: one server kept up, its background services started
+# apart (start_wineserver), makes each start a fraction of a second.
+WINEPREFIX=$(build_wineprefix "$build_dir")
 export WINEPREFIX
-/usr/lib/wine/wineserver -p
-trap '/usr/lib/wine/wineserver -k || true' EXIT
-/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
+start_wineserver
 
 nice -n 19 cmake --build "$build_dir" -j "$jobs" -- -k 0
 
@@ -117,7 +102,7 @@ nice -n 19 cmake --build "$build_dir" -j "$jobs" -- -k 0
 # them beside o2t.exe), the read-me and the licences of everything linked in.
 # With the desktop program come Qt's licence, how to relink it with another
 # Qt, and the source that relinking needs, so no promise of it is left open.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+version=$(project_version)
 name=ombrix-to-tavrin-$version-windows-x64
 stage=$build_dir/dist/$name
 rm -rf "$stage"

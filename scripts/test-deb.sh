@@ -10,6 +10,8 @@
 # or sudo, and refuses to run while the package is installed already.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/common.sh
+source scripts/common.sh
 
 build="${O2T_DEB_BUILD_DIR:-build-deb}"
 package=ombrix-to-tavrin
@@ -31,7 +33,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DO2T_BUILD_TESTS=OFF
 nice -n 19 cmake --build "$build" -j "$(nproc)"
 rm -f "$build/${package}"_*.deb
 (cd "$build" && cpack -G DEB)
-version="$(sed -n 's/^project(OmbrixToTavrin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+version="$(project_version)"
 deb="$PWD/$build/${package}_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "cpack wrote no $deb"
 

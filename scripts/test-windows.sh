@@ -6,10 +6,10 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
+# shellcheck source=scripts/common.sh
+source scripts/common.sh
+
 build_dir=build-windows
-# Debian installs these outside PATH.
-wine64=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
 
 shopt -s nullglob
 tests=("$build_dir"/tests/*.exe)
@@ -22,17 +22,12 @@ fi
 # The private wine prefix the build itself runs its programs in (test
 # discovery), its Japanese font names mapped.
 export WINEPREFIX
-WINEPREFIX=$(sed -n 's/^O2T_WINEPREFIX:PATH=//p' "$build_dir/CMakeCache.txt")
+WINEPREFIX=$(build_wineprefix "$build_dir")
 [[ -d $WINEPREFIX ]] || { echo "test-windows: no wine prefix '$WINEPREFIX'" >&2; exit 1; }
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
-# Without a running server each wine start costs half a second or more:
-# keep one up for the whole run, and stop it however the run ends. Its first
-# client starts wine's background services, which would hold that client's
-# output open until the end: they start here, on /dev/null.
-"$wineserver" -p
-trap '"$wineserver" -k || true' EXIT
-"$wine64" wineboot </dev/null >/dev/null 2>&1
+# One server for the whole run, stopped however the run ends.
+start_wineserver
 
 passed=0
 failed=()
@@ -71,36 +66,10 @@ sjis=$(printf '\x90\xc2\x8b\xf3') # 青空
 mkdir -p "$out/zip-source/$sjis"
 cp -R examples/skins/Aozora/. "$out/zip-source/$sjis/"
 (cd "$out/zip-source" && zip -q -r -X ../skins/青空.zip "$sjis")
-# No LHA archiver ships with Debian: a stored (-lh0-) archive, level 0
-# headers, names as Japanese Windows wrote them, made here.
-make_lzh() { # FOLDER ARCHIVE: every file below FOLDER, named from FOLDER's parent
-  python3 - "$1" "$2" <<'PY'
-import os, struct, sys
-
-def crc16(data):
-    crc = 0
-    for byte in data:
-        crc ^= byte
-        for _ in range(8):
-            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-    return crc
-
-folder, archive = sys.argv[1], sys.argv[2]
-base = os.path.dirname(os.path.abspath(folder))
-out = bytearray()
-for root, _, files in sorted(os.walk(folder)):
-    for name in sorted(files):
-        path = os.path.join(root, name)
-        data = open(path, "rb").read()
-        stored = os.path.relpath(path, base).replace("/", "\\").encode("cp932")
-        header = b"-lh0-" + struct.pack("<III", len(data), len(data), 0x00210000) + b"\x20\x00"
-        header += bytes([len(stored)]) + stored + struct.pack("<H", crc16(data))
-        out += bytes([len(header), sum(header) & 0xFF]) + header + data
-out += b"\x00"
-open(archive, "wb").write(out)
-PY
-}
-make_lzh "$out/skins/青空" "$out/skins/夕焼け.lzh"
+# No LHA archiver ships with Debian: the fixture is a stored (-lh0-)
+# archive with level 0 headers, the example skin in a folder "青空" named in
+# code page 932 as Japanese Windows writes it.
+cp tests/fixtures/aozora-cp932.lzh "$out/skins/夕焼け.lzh"
 
 # same NAME ARGS...: runs "o2t ARGS" on both systems, each writing below its
 # own folder (the word OUT in ARGS), and compares what they wrote and said.

@@ -1,9 +1,12 @@
 # shellcheck shell=bash
 # Sourced by the scripts that build the Windows dependencies once per machine
-# (scripts/windows-deps.sh, scripts/windows-qt.sh): messages, the check of
-# the packages they use, and Debian's source packages. The source functions
-# expect $cache (the script's cache folder) and $suite (the Debian release
-# the pins name).
+# (scripts/windows-deps.sh, scripts/windows-qt.sh): what scripts/common.sh
+# gives, messages, the check of the packages they use, and Debian's source
+# packages. The source functions expect $cache (the script's cache folder)
+# and $suite (the Debian release the pins name).
+
+# shellcheck source=scripts/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 me=$(basename "$0" .sh)
 log() { printf '%s\n' "$*" >&2; }

@@ -36,9 +36,6 @@ system_packages=(
   libz-mingw-w64-dev googletest libcli11-dev wine64
 )
 mingw_root=/usr/x86_64-w64-mingw32
-# Debian installs these outside PATH.
-wine64=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
 
 jobs=${O2T_JOBS:-2}
 

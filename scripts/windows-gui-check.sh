@@ -13,16 +13,15 @@
 # Everything it writes goes to build-windows/gui-check/.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+# shellcheck source=scripts/common.sh
+source scripts/common.sh
 
 build_dir=build-windows
 exe=$build_dir/src/app/OmbrixToTavrin.exe
 o2t=$build_dir/src/cli/o2t.exe
 skin=examples/skins/Aozora/Aozora.ini
 out=$build_dir/gui-check
-wine64=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-version=$(sed -n 's/^project(OmbrixToTavrin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-title="Ombrix To Tavrin Converter $version [$(basename "$skin")]"
+title="$(program_title) [$(basename "$skin")]"
 
 fail() { echo "windows-gui-check: $*" >&2; exit 1; }
 [[ -n ${DISPLAY:-} ]] || fail "no X display: run it under xvfb-run"
@@ -40,9 +39,7 @@ export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 
 # wine's desktop takes the display of the server's first program: this
 # server is started here, on this display, and ends with the check.
-"$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
-"$wine64" wineboot </dev/null >/dev/null 2>&1
+start_wineserver
 
 # 1. The window, opened as from Explorer's "Open with".
 start=$(date +%s%N)

@@ -1,15 +1,21 @@
 # Fails on any include in src/ that goes up a layer or sideways: a file may
-# include its own layer and the layers below it, and cli and app never
-# include each other. Called as: cmake -DSRC=.../src -P LayerIncludes.cmake
-set(ranks base image skin preview convert session cli app)
-set(rank_base 0)
-set(rank_image 1)
-set(rank_skin 2)
-set(rank_preview 3)
-set(rank_convert 4)
-set(rank_session 5)
-set(rank_cli 6)
-set(rank_app 6)
+# include its own layer and the layers below it, and the front ends never
+# include each other. Called as (the lists as CMakeLists.txt writes them,
+# commas between):
+#   cmake -DSRC=.../src -DLAYERS=base,image,... -DFRONT_ENDS=cli,app -P LayerIncludes.cmake
+string(REPLACE "," ";" layers "${LAYERS}")
+string(REPLACE "," ";" front_ends "${FRONT_ENDS}")
+if(NOT layers OR NOT front_ends)
+  message(FATAL_ERROR "LayerIncludes.cmake needs -DLAYERS and -DFRONT_ENDS")
+endif()
+set(rank 0)
+foreach(layer IN LISTS layers)
+  set(rank_${layer} ${rank})
+  math(EXPR rank "${rank} + 1")
+endforeach()
+foreach(layer IN LISTS front_ends)
+  set(rank_${layer} ${rank})
+endforeach()
 
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp ${SRC}/*.h.in)
 set(faults "")
@@ -32,6 +38,7 @@ foreach(file IN LISTS files)
 endforeach()
 
 if(faults)
-  message(FATAL_ERROR "Includes that go up or sideways in the layers "
-                      "(base < image < skin < preview < convert < session < cli | app):\n${faults}")
+  list(JOIN layers " < " order)
+  list(JOIN front_ends " | " tops)
+  message(FATAL_ERROR "Includes that go up or sideways in the layers (${order} < ${tops}):\n${faults}")
 endif()

@@ -149,12 +149,9 @@ void KeepAfter(QWidget* follower, const QWidget* text, QRect designed)
     follower->setGeometry(left, follower->y(), designed.right() + 1 - left, follower->height());
 }
 
-// A skin file is one whose extension, lower-cased, is ".ini".
 bool IsSkinFileName(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf('.');
-    return dot >= 0 && name.mid(dot).toLower() == QLatin1String(".ini");
+    return HasSkinExtension(QFileInfo(path).fileName().toStdString());
 }
 
 // What a drop opens: a skin file, an archive of skins, or a folder of them.

@@ -25,6 +25,7 @@
 #include "base/SessionPaths.h"
 #include "base/Version.h"
 #include "session/SkinSession.h"
+#include "skin/SkinList.h"
 
 namespace o2t {
 namespace {
@@ -163,7 +164,7 @@ int main(int argc, char** argv)
         QString batch = parser.value(batchSource);
         if (batch.isEmpty() && !parser.positionalArguments().isEmpty()) {
             const QFileInfo skin(parser.positionalArguments().first());
-            batch = skin.suffix().compare("ini", Qt::CaseInsensitive) == 0 ? skin.path() : skin.filePath();
+            batch = o2t::HasSkinExtension(skin.fileName().toStdString()) ? skin.path() : skin.filePath();
         }
         return TakeScreenshots(form, parser.value(screenshot), parser.value(select).toInt(), batch) != 0 ||
                errors != 0;

@@ -1,4 +1,5 @@
 #include "base/Encoding.h"
+#include "base/WideText.h"
 
 #include <windows.h>
 
@@ -39,17 +40,6 @@ std::optional<std::wstring> ToWide(unsigned codePage, std::string_view bytes)
     MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
                         size);
     return wide;
-}
-
-std::string WideToUtf8(const std::wstring& wide)
-{
-    if (wide.empty()) return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
-    return out;
 }
 
 void AppendCodePoints(std::u32string& out, const std::wstring& wide)

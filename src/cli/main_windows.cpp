@@ -1,6 +1,7 @@
 // The o2t program on Windows: arguments as UTF-16, output to a console as
 // characters and to a pipe or file as UTF-8.
 
+#include "base/WideText.h"
 #include "cli/Commands.h"
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -68,9 +70,7 @@ private:
         if (size == 0) return true;
         if (handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) return true;
         if (console_) {
-            const int length = MultiByteToWideChar(CP_UTF8, 0, data, static_cast<int>(size), nullptr, 0);
-            std::wstring wide(static_cast<std::size_t>(length), L'\0');
-            MultiByteToWideChar(CP_UTF8, 0, data, static_cast<int>(size), wide.data(), length);
+            const std::wstring wide = o2t::Utf8ToWide(std::string_view(data, size));
             DWORD written = 0;
             return WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
         }
@@ -88,14 +88,6 @@ private:
     char buffer_[4096];
 };
 
-std::string WideToUtf8(const wchar_t* wide)
-{
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-    if (size > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
 } // namespace
 
 int main()
@@ -104,7 +96,7 @@ int main()
     int argc = 0;
     wchar_t** wideArgv = CommandLineToArgvW(GetCommandLineW(), &argc);
     std::vector<std::string> args;
-    for (int i = 0; wideArgv && i < argc; ++i) args.push_back(WideToUtf8(wideArgv[i]));
+    for (int i = 0; wideArgv && i < argc; ++i) args.push_back(o2t::WideToUtf8(wideArgv[i]));
     if (wideArgv) LocalFree(wideArgv);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());

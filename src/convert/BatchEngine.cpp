@@ -24,7 +24,7 @@ namespace {
 
 bool HasIniExtension(const fs::path& p)
 {
-    return FoldAscii(PathToUtf8(p.extension())) == ".ini";
+    return HasSkinExtension(PathToUtf8(p.extension()));
 }
 
 fs::path WithSsf(const fs::path& p)
@@ -249,7 +249,7 @@ std::vector<TBatchSkin> ListBatchSkins(std::vector<TBatchJob>& jobs)
             skins.push_back({i, job.Skin, {}});
             continue;
         }
-        for (const TArchiveSkin& skin : job.Extracted->Skins())
+        for (const TFoundSkin& skin : job.Extracted->Skins())
             skins.push_back({i, job.Skin / Utf8ToPath(skin.Name), skin.Name});
     }
     return skins;

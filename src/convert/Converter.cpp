@@ -112,7 +112,7 @@ class TConversion {
         bool hasAnalyzer = false;
         int playlist = -1;
         for (int i = 0; i < count; ++i) {
-            if (s_.Btns[i].Name == "analyzer") hasAnalyzer = true;
+            if (s_.Btns[i].Name == kAnalyzerElement) hasAnalyzer = true;
             if (LowerCase(s_.Btns[i].Category) == "playlist") playlist = i;
         }
         if (playlist >= 0) CutPlaylist(s_.Btns[playlist]);
@@ -127,9 +127,8 @@ class TConversion {
         int changeSkinNumber = 0;
         for (int i = 0; i < count; ++i) {
             TBtn& e = s_.Btns[i];
-            if (e.Name == "window")
-                for (const AnsiString& reference : nextFaceReferences)
-                    lines_.Add("SetTargetSSF " + reference);
+            if (e.Name == kWindowElement)
+                for (const AnsiString& reference : nextFaceReferences) lines_.Add("SetTargetSSF " + reference);
             if (IsNextFace(e.Name)) {
                 if (e.TipHint.empty()) e.TipHint = s_.Rows[i];
                 lines_.AddChangeSkinButton(e, e.TipHint, changeSkinNumber++);
@@ -177,8 +176,8 @@ class TConversion {
     {
         const bool isPlaylist = LowerCase(e.Category) == "playlist";
         // The analyzer's image never shows in a save: its field line comes below.
-        if (!isPlaylist && e.ShowImage && e.Name != "analyzer") lines_.AddField(Field(fields, 1), e);
-        if (e.Name == "analyzer") {
+        if (!isPlaylist && e.ShowImage && e.Name != kAnalyzerElement) lines_.AddField(Field(fields, 1), e);
+        if (e.Name == kAnalyzerElement) {
             lines_.AddField(Field(fields, 1), e);
             if (s_.SkinFileExists(e.ImagePath)) {
                 TBitmap work;

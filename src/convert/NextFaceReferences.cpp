@@ -40,7 +40,7 @@ std::vector<AnsiString> NextFaceReferences(TSkinDocument& session, const fs::pat
     std::vector<AnsiString> references;
     bool hasWindow = false;
     for (int i = 0; i < session.ElementCount(); ++i)
-        hasWindow = hasWindow || session.Btns[i].Name == "window";
+        hasWindow = hasWindow || session.Btns[i].Name == kWindowElement;
     if (!hasWindow) return references;
     for (const AnsiString& face : session.NextFaces) {
         if (!session.SkinFileExists(face)) continue;

@@ -2,21 +2,11 @@
 
 #include "base/Errors.h"
 #include "skin/NativePath.h"
+#include "skin/SkinList.h"
 
 namespace o2t {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string AsciiLower(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-}
-
-} // namespace
 
 TOutputNames DeriveOutputNames(const fs::path& chosenPath, TImageFormat format)
 {
@@ -25,7 +15,7 @@ TOutputNames DeriveOutputNames(const fs::path& chosenPath, TImageFormat format)
     std::string fileName = PathToUtf8(absolute.filename());
     const std::size_t dot = fileName.rfind('.');
     const std::string stem = dot == std::string::npos ? fileName : fileName.substr(0, dot);
-    if (dot != std::string::npos && AsciiLower(fileName.substr(dot)) == ".ini") fileName = stem + ".ssf";
+    if (HasSkinExtension(fileName)) fileName = stem + ".ssf";
     names.OutputPath = absolute.parent_path() / Utf8ToPath(fileName);
     names.OutputFolder = absolute.parent_path();
     const auto baseText = TryNativeToText(Utf8ToPath(stem));

@@ -22,7 +22,7 @@ bool HasOwnRule(const AnsiString& name)
     static constexpr const char* kOffHalves[] = {"topmostoff", "allrepeatoff", "equalizeroff", "analyzeroff"};
     for (const char* off : kOffHalves)
         if (name == off) return true;
-    return name == "window" || name == "preference" || name.compare(0, 8, "nextface") == 0;
+    return name == kWindowElement || name == "preference" || name.compare(0, 8, "nextface") == 0;
 }
 
 // The first fields of the table's rows, lower-cased as the converter compares them.
@@ -56,7 +56,7 @@ void NoteUnmappedElements(TSkinDocument& session, const TStringList& table)
         const std::string name = AnsiToUtf8(e.Name);
         // The main images of a save never hold the analyzer's image.
         const bool drawn =
-            (e.ShowImage && e.Name != "analyzer" && session.SkinFileExists(e.ImagePath)) || e.ShowCaption;
+            (e.ShowImage && e.Name != kAnalyzerElement && session.SkinFileExists(e.ImagePath)) || e.ShowCaption;
         std::string detail = "Convert.dat に \"" + name + "\" の行がないため、この要素は" +
                              (drawn ? "メイン画像に背景として描かれるだけで、ボタンやフィールドになりません。"
                                     : "変換後のスキンに現れません。");

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "base/Errors.h"
+#include "image/BmpFormat.h"
+#include "image/ByteReader.h"
 
 // Reading runs in stages over a bounds-checked reader: file header, info
 // header, bit masks, palette, pixels. Every field that sizes something is
@@ -29,55 +31,11 @@ namespace o2t {
 
 namespace {
 
-// Little-endian fields; a read past the end means the file is cut short.
-class TByteReader {
-public:
-    explicit TByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-    std::size_t Position() const { return pos_; }
-    std::size_t Remaining() const { return bytes_.size() - pos_; }
-
-    void Seek(std::uint64_t position)
-    {
-        if (position > bytes_.size()) throw EInvalidGraphic();
-        pos_ = static_cast<std::size_t>(position);
-    }
-    void Skip(std::uint64_t count) { Seek(pos_ + count); }
-
-    std::span<const std::uint8_t> Bytes(std::uint64_t count)
-    {
-        if (count > Remaining()) throw EInvalidGraphic();
-        auto part = bytes_.subspan(pos_, static_cast<std::size_t>(count));
-        pos_ += part.size();
-        return part;
-    }
-    std::uint8_t U8() { return Bytes(1)[0]; }
-    std::uint16_t U16()
-    {
-        auto b = Bytes(2);
-        return static_cast<std::uint16_t>(b[0] | b[1] << 8);
-    }
-    std::uint32_t U32()
-    {
-        auto b = Bytes(4);
-        return b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-    }
-    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t pos_ = 0;
-};
-
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint32_t kOs2v1HeaderSize = 12;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-// The largest header we parse; the V5 header.
-constexpr std::uint32_t kMaxHeaderSize = 124;
-
-// Compression codes of the Windows headers. OS/2 2.x headers share 0 to 2
-// but use 3 and 4 for Huffman and RLE24, which we refuse anyway.
-constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitFields = 3, kBiAlphaBitFields = 6;
+// A read past the end means the file is cut short.
+[[noreturn]] void CutShort()
+{
+    throw EInvalidGraphic();
+}
 
 enum class THeaderKind { Os2v1, Os2v2, Windows };
 enum class TCompression { Rgb, Rle8, Rle4, BitFields };
@@ -99,12 +57,15 @@ struct TBmpInfo {
     bool TopDown = false;
     int BitCount = 0;
     TCompression Compression = TCompression::Rgb;
-    bool AlphaMaskFollows = false;  // a 40-byte header with BI_ALPHABITFIELDS
+    bool AlphaMaskFollows = false; // a 40-byte header with BI_ALPHABITFIELDS
     std::uint32_t ColorsUsed = 0;
-    std::array<std::uint32_t, 3> Masks{};  // red, green, blue, when in the header
+    std::array<std::uint32_t, 3> Masks{}; // red, green, blue, when in the header
 };
 
-bool IsEmpty(const TBmpInfo& info) { return info.Width == 0 || info.Height == 0; }
+bool IsEmpty(const TBmpInfo& info)
+{
+    return info.Width == 0 || info.Height == 0;
+}
 bool IsRle(const TBmpInfo& info)
 {
     return info.Compression == TCompression::Rle8 || info.Compression == TCompression::Rle4;
@@ -113,13 +74,13 @@ bool IsRle(const TBmpInfo& info)
 std::uint32_t ReadFileHeader(TByteReader& reader)
 {
     if (reader.U8() != 'B' || reader.U8() != 'M') throw EInvalidGraphic();
-    reader.Skip(8);  // file size and reserved words: often wrong, never needed
-    return reader.U32();
+    reader.Skip(8); // file size and reserved words: often wrong, never needed
+    return reader.U32Le();
 }
 
 THeaderKind KindOfHeader(std::uint32_t size)
 {
-    if (size == kOs2v1HeaderSize) return THeaderKind::Os2v1;
+    if (size == kBmpOs2v1HeaderSize) return THeaderKind::Os2v1;
     if (size == 40 || size == 52 || size == 56 || size == 108 || size == 124) return THeaderKind::Windows;
     if (size >= 16 && size <= 64) return THeaderKind::Os2v2;
     throw EInvalidGraphic();
@@ -147,32 +108,33 @@ TCompression CompressionOf(const TBmpInfo& info, std::uint32_t code)
 TBmpInfo ReadInfoHeader(TByteReader& reader)
 {
     TBmpInfo info;
-    info.HeaderSize = reader.U32();
+    info.HeaderSize = reader.U32Le();
     info.Kind = KindOfHeader(info.HeaderSize);
 
     if (info.Kind == THeaderKind::Os2v1) {
-        info.Width = reader.U16();
-        info.Height = reader.U16();
-        const std::uint16_t planes = reader.U16();
-        info.BitCount = reader.U16();
+        info.Width = reader.U16Le();
+        info.Height = reader.U16Le();
+        const std::uint16_t planes = reader.U16Le();
+        info.BitCount = reader.U16Le();
         if (planes != 1 || !ValidBitCount(info.BitCount)) throw EInvalidGraphic();
     } else {
         // OS/2 2.x headers may stop after any field; the missing ones are 0.
-        std::array<std::uint8_t, kMaxHeaderSize> raw{};
+        std::array<std::uint8_t, kBmpMaxHeaderSize> raw{};
         auto present = reader.Bytes(info.HeaderSize - 4);
         std::copy(present.begin(), present.end(), raw.begin() + 4);
-        TByteReader fields(raw);
+        TByteReader fields(raw, CutShort);
         fields.Skip(4);
-        info.Width = fields.I32();
-        const std::int32_t height = fields.I32();
-        const std::uint16_t planes = fields.U16();
-        info.BitCount = fields.U16();
-        const std::uint32_t compression = fields.U32();
-        fields.Skip(12);  // image size, resolution: not needed
-        info.ColorsUsed = fields.U32();
-        fields.Skip(4);  // important colours
+        info.Width = fields.I32Le();
+        const std::int32_t height = fields.I32Le();
+        const std::uint16_t planes = fields.U16Le();
+        info.BitCount = fields.U16Le();
+        const std::uint32_t compression = fields.U32Le();
+        fields.Skip(12); // image size, resolution: not needed
+        info.ColorsUsed = fields.U32Le();
+        fields.Skip(4); // important colours
         if (info.HeaderSize >= 52)
-            for (auto& mask : info.Masks) mask = fields.U32();
+            for (auto& mask : info.Masks)
+                mask = fields.U32Le();
 
         if (planes != 1 || info.Width < 0 || !ValidBitCount(info.BitCount)) throw EInvalidGraphic();
         info.TopDown = height < 0;
@@ -210,7 +172,8 @@ TChannel ChannelOf(std::uint32_t mask)
     if ((bits & (bits + 1)) != 0) throw EInvalidGraphic();
     channel.Bits = std::popcount(bits);
     if (channel.Bits <= 8)
-        for (std::uint32_t v = 0; v < (1u << channel.Bits); ++v) channel.Widened[v] = Widen(v, channel.Bits);
+        for (std::uint32_t v = 0; v < (1u << channel.Bits); ++v)
+            channel.Widened[v] = Widen(v, channel.Bits);
     return channel;
 }
 
@@ -222,8 +185,9 @@ std::array<TChannel, 3> ReadChannels(TByteReader& reader, TBmpInfo& info)
         // 16 bits without masks are 5-5-5; 32 bits without masks are copied.
         return {ChannelOf(0x7C00), ChannelOf(0x03E0), ChannelOf(0x001F)};
     }
-    if (info.HeaderSize == kInfoHeaderSize) {
-        for (auto& mask : info.Masks) mask = reader.U32();
+    if (info.HeaderSize == kBmpInfoHeaderSize) {
+        for (auto& mask : info.Masks)
+            mask = reader.U32Le();
         if (info.AlphaMaskFollows) reader.Skip(4);
     }
     const std::uint32_t pixelBits = info.BitCount == 16 ? 0xFFFFu : 0xFFFFFFFFu;
@@ -252,12 +216,17 @@ std::vector<TColor> ReadPalette(TByteReader& reader, const TBmpInfo& info, std::
 TPixelFormat FormatOf(const TBmpInfo& info)
 {
     switch (info.BitCount) {
-    case 1: return TPixelFormat::pf1bit;
-    case 2:  // no 2-bit layout: indexes widen to 4 bits
-    case 4: return TPixelFormat::pf4bit;
-    case 8: return TPixelFormat::pf8bit;
-    case 32: return info.Compression == TCompression::Rgb ? TPixelFormat::pf32bit : TPixelFormat::pf24bit;
-    default: return TPixelFormat::pf24bit;  // 16 and 24 bits
+    case 1:
+        return TPixelFormat::pf1bit;
+    case 2: // no 2-bit layout: indexes widen to 4 bits
+    case 4:
+        return TPixelFormat::pf4bit;
+    case 8:
+        return TPixelFormat::pf8bit;
+    case 32:
+        return info.Compression == TCompression::Rgb ? TPixelFormat::pf32bit : TPixelFormat::pf24bit;
+    default:
+        return TPixelFormat::pf24bit; // 16 and 24 bits
     }
 }
 
@@ -285,7 +254,8 @@ std::uint8_t ChannelValue(std::uint32_t pixel, const TChannel& channel)
 // A row of 2-bit indexes, widened to our 4-bit layout.
 void WidenTwoBitRow(const std::uint8_t* src, int width, int y, TBitmap& bitmap)
 {
-    for (int x = 0; x < width; ++x) bitmap.SetPixelIndex(x, y, (src[x >> 2] >> (6 - 2 * (x & 3))) & 3);
+    for (int x = 0; x < width; ++x)
+        bitmap.SetPixelIndex(x, y, (src[x >> 2] >> (6 - 2 * (x & 3))) & 3);
 }
 
 // A row of 16 or 32-bit pixels split by their masks into blue, green, red.
@@ -305,7 +275,10 @@ std::uint64_t RowBytes(const TBmpInfo& info)
 {
     return (static_cast<std::uint64_t>(info.Width) * info.BitCount + 7) / 8;
 }
-std::uint64_t FileStride(const TBmpInfo& info) { return (RowBytes(info) + 3) / 4 * 4; }
+std::uint64_t FileStride(const TBmpInfo& info)
+{
+    return (RowBytes(info) + 3) / 4 * 4;
+}
 
 // An uncompressed file must hold every row, except perhaps the padding of
 // the last one; checked before the bitmap is allocated.
@@ -330,7 +303,7 @@ void ReadRows(std::span<const std::uint8_t> bytes, std::uint32_t pixelOffset, co
             WidenTwoBitRow(src, width, y, bitmap);
         else if (split)
             BitFieldRow(src, width, info.BitCount / 8, channels, bitmap.ScanLine(y));
-        else  // 1, 4, 8, 24 and plain 32 bits have our own row layout
+        else // 1, 4, 8, 24 and plain 32 bits have our own row layout
             std::memcpy(bitmap.ScanLine(y), src, static_cast<std::size_t>(rowBytes));
     }
 }
@@ -339,7 +312,7 @@ void ReadRows(std::span<const std::uint8_t> bytes, std::uint32_t pixelOffset, co
 // it places beyond the right edge or above the top are dropped. Every
 // command consumes bytes, so the walk always ends.
 class TRleDecoder {
-public:
+  public:
     TRleDecoder(TByteReader& stream, const TBmpInfo& info, TBitmap& bitmap)
         : stream_(stream), info_(info), bitmap_(bitmap), bits_(info.BitCount)
     {
@@ -347,7 +320,8 @@ public:
 
     void Run()
     {
-        for (int y = 0; y < bitmap_.Height(); ++y) std::memset(bitmap_.ScanLine(y), 0, bitmap_.Stride());
+        for (int y = 0; y < bitmap_.Height(); ++y)
+            std::memset(bitmap_.ScanLine(y), 0, bitmap_.Stride());
         while (row_ < info_.Height) {
             if (stream_.Remaining() == 0) {
                 // A missing end marker is fine once the last row is full.
@@ -361,15 +335,22 @@ public:
                 continue;
             }
             switch (value) {
-            case 0: NextRow(); break;
-            case 1: return;
-            case 2: Move(); break;
-            default: Absolute(value); break;
+            case 0:
+                NextRow();
+                break;
+            case 1:
+                return;
+            case 2:
+                Move();
+                break;
+            default:
+                Absolute(value);
+                break;
             }
         }
     }
 
-private:
+  private:
     // The bitmap row the stream is on; called only while that row exists.
     std::uint8_t* Row() { return bitmap_.ScanLine(BitmapRow(info_, row_)); }
 
@@ -390,7 +371,8 @@ private:
     void Repeat(int count, std::uint8_t value)
     {
         std::uint8_t* row = Row();
-        for (int i = 0; i < count; ++i) Put(row, bits_ == 8 ? value : (i & 1) ? value & 0x0F : value >> 4);
+        for (int i = 0; i < count; ++i)
+            Put(row, bits_ == 8 ? value : (i & 1) ? value & 0x0F : value >> 4);
     }
     // A literal run, padded to a whole 16-bit word.
     void Absolute(int count)
@@ -418,29 +400,7 @@ private:
     TBitmap& bitmap_;
     const int bits_;
     std::int64_t column_ = 0;
-    std::int64_t row_ = 0;  // counted from the bottom, as the stream does
-};
-
-// Little-endian output.
-class TByteWriter {
-public:
-    explicit TByteWriter(std::size_t capacity) { bytes_.reserve(capacity); }
-    void U8(std::uint8_t v) { bytes_.push_back(v); }
-    void U16(std::uint16_t v)
-    {
-        U8(static_cast<std::uint8_t>(v));
-        U8(static_cast<std::uint8_t>(v >> 8));
-    }
-    void U32(std::uint32_t v)
-    {
-        U16(static_cast<std::uint16_t>(v));
-        U16(static_cast<std::uint16_t>(v >> 16));
-    }
-    void Bytes(const std::uint8_t* data, std::size_t size) { bytes_.insert(bytes_.end(), data, data + size); }
-    std::vector<std::uint8_t> Take() { return std::move(bytes_); }
-
-private:
-    std::vector<std::uint8_t> bytes_;
+    std::int64_t row_ = 0; // counted from the bottom, as the stream does
 };
 
 } // namespace
@@ -448,7 +408,7 @@ private:
 TBitmap DecodeBmp(std::span<const std::uint8_t> bytes)
 {
     if (bytes.empty()) return TBitmap();
-    TByteReader reader(bytes);
+    TByteReader reader(bytes, CutShort);
     const std::uint32_t pixelOffset = ReadFileHeader(reader);
     TBmpInfo info = ReadInfoHeader(reader);
 
@@ -474,60 +434,6 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> bytes)
     // Last, so that sizing the bitmap cannot add a colour to the palette.
     if (indexed) bitmap.SetPalette(std::move(colors));
     return bitmap;
-}
-
-// An empty bitmap is written as a header with its width and height (0 for a
-// new bitmap) and no pixels; DecodeBmp reads that back as an empty bitmap.
-std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap)
-{
-    const TPixelFormat format =
-        bitmap.PixelFormat() == TPixelFormat::pfDevice ? TBitmap::DisplayFormat : bitmap.PixelFormat();
-    const int bitCount = BitsPerPixel(format);
-
-    // A palette of 0 entries would read back as a full one; black entries
-    // show what the bitmap shows for indexes beyond its palette.
-    std::vector<TColor> palette;
-    if (IsPaletteFormat(format)) {
-        const std::size_t capacity = std::size_t{1} << bitCount;
-        palette = bitmap.Palette();
-        if (palette.size() > capacity) palette.resize(capacity);
-        if (palette.empty()) palette.assign(capacity, clBlack);
-    }
-
-    const std::size_t stride = StrideFor(format, bitmap.Width());
-    const std::size_t imageSize = stride * static_cast<std::size_t>(bitmap.Height());
-    const std::size_t pixelOffset = kFileHeaderSize + kInfoHeaderSize + palette.size() * 4;
-    const std::size_t fileSize = pixelOffset + imageSize;
-
-    TByteWriter out(fileSize);
-    out.U8('B');
-    out.U8('M');
-    out.U32(static_cast<std::uint32_t>(fileSize));
-    out.U32(0);
-    out.U32(static_cast<std::uint32_t>(pixelOffset));
-
-    out.U32(kInfoHeaderSize);
-    out.U32(static_cast<std::uint32_t>(bitmap.Width()));
-    out.U32(static_cast<std::uint32_t>(bitmap.Height()));  // positive: rows from the bottom
-    out.U16(1);
-    out.U16(static_cast<std::uint16_t>(bitCount));
-    out.U32(kBiRgb);
-    out.U32(static_cast<std::uint32_t>(imageSize));
-    out.U32(0);  // no resolution: the tool has none to give
-    out.U32(0);
-    out.U32(static_cast<std::uint32_t>(palette.size()));
-    out.U32(0);
-
-    for (TColor color : palette) {
-        out.U8(BlueOf(color));
-        out.U8(GreenOf(color));
-        out.U8(RedOf(color));
-        out.U8(0);
-    }
-    // Our rows have the file's stride, so each is written whole.
-    if (!bitmap.Empty())
-        for (int y = bitmap.Height() - 1; y >= 0; --y) out.Bytes(bitmap.ScanLine(y), stride);
-    return out.Take();
 }
 
 } // namespace o2t

@@ -5,6 +5,7 @@
 
 #include "image/BmpCodec.h"
 #include "base/FileIO.h"
+#include "base/TextHelpers.h"
 
 namespace o2t {
 
@@ -37,9 +38,9 @@ TImageKind ImageKindOf(const std::filesystem::path& path)
         const auto wide = name[dot + i];
         // A wide character beyond ASCII matches no ASCII extension.
         const char c = sizeof wide == 1 || static_cast<std::uint32_t>(wide) < 0x80 ? static_cast<char>(wide) : '\0';
-        ext[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+        ext[i] = c;
     }
-    const std::string_view lowered(ext, 4);
+    const AnsiString lowered = FoldAscii(std::string_view(ext, 4));
     if (lowered == ".png") return TImageKind::Png;
     if (lowered == ".bmp") return TImageKind::Bmp;
     return TImageKind::None;

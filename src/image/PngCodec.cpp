@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/Errors.h"
+#include "image/ByteReader.h"
 #include "image/PngFormat.h"
 
 namespace o2t {
@@ -41,33 +42,6 @@ constexpr std::uint64_t kMaxDecodedBytes = 4 * static_cast<std::uint64_t>(kMaxBi
 {
     throw EPngError(kReadErrorText);
 }
-
-// A reader over untrusted bytes that refuses to step past their end.
-class TByteReader {
-  public:
-    explicit TByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-    std::span<const std::uint8_t> Take(std::size_t count)
-    {
-        if (count > bytes_.size() - pos_) FailRead();
-        auto part = bytes_.subspan(pos_, count);
-        pos_ += count;
-        return part;
-    }
-
-    std::uint8_t ReadU8() { return Take(1)[0]; }
-
-    std::uint32_t ReadU32()
-    {
-        auto b = Take(4);
-        return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
-               static_cast<std::uint32_t>(b[2]) << 8 | b[3];
-    }
-
-  private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t pos_ = 0;
-};
 
 struct TPngHeader {
     std::uint32_t Width = 0;
@@ -101,15 +75,15 @@ bool IsOneOf(std::uint8_t value, std::initializer_list<std::uint8_t> allowed)
 TPngHeader ParseHeader(std::span<const std::uint8_t> data)
 {
     if (data.size() != 13) FailRead();
-    TByteReader reader(data);
+    TByteReader reader(data, FailRead);
     TPngHeader header;
-    header.Width = reader.ReadU32();
-    header.Height = reader.ReadU32();
-    header.BitDepth = reader.ReadU8();
-    header.ColorType = reader.ReadU8();
-    const std::uint8_t compression = reader.ReadU8();
-    const std::uint8_t filter = reader.ReadU8();
-    header.Interlace = reader.ReadU8();
+    header.Width = reader.U32Be();
+    header.Height = reader.U32Be();
+    header.BitDepth = reader.U8();
+    header.ColorType = reader.U8();
+    const std::uint8_t compression = reader.U8();
+    const std::uint8_t filter = reader.U8();
+    header.Interlace = reader.U8();
 
     const std::uint8_t family = header.ColorType & 7;
     if (IsOneOf(family, {1, 5, 7})) throw EPngError(kColorTypeText);
@@ -162,17 +136,17 @@ TPngHeader ScanChunks(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < kPngSignature.size() || !std::equal(kPngSignature.begin(), kPngSignature.end(), bytes.begin()))
         throw EPngError(kNotPngText);
-    TByteReader reader(bytes.subspan(kPngSignature.size()));
+    TByteReader reader(bytes.subspan(kPngSignature.size()), FailRead);
     TPngHeader header;
     bool haveHeader = false;
     std::uint64_t idatBytes = 0;
     for (bool end = false; !end;) {
-        const std::uint32_t length = reader.ReadU32();
+        const std::uint32_t length = reader.U32Be();
         if (length > kMaxPngChunkLength) FailRead();
-        auto typeBytes = reader.Take(4);
+        auto typeBytes = reader.Bytes(4);
         const std::string type(typeBytes.begin(), typeBytes.end());
-        auto data = reader.Take(length);
-        reader.Take(4); // the CRC; libpng checks it
+        auto data = reader.Bytes(length);
+        reader.Bytes(4); // the CRC; libpng checks it
         if (type == "IHDR") {
             if (haveHeader) throw EPngError(kTwoHeadersText);
             header = ParseHeader(data);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string_view>
@@ -15,70 +14,6 @@
 #include "preview/FontSystem.h"
 
 namespace o2t {
-
-const TComposer::TMaskPaint& TComposer::WindowMaskPaint(int width, int height)
-{
-    if (width == maskPaintWidth_ && height == maskPaintHeight_ && maskPaintVersion_ == maskVersion_)
-        return maskPaint_;
-    // Per pixel this is what filling a scratch bitmap with fuchsia, copying
-    // the mask onto it without its white pixels, and copying the scratch onto
-    // each state without its black pixels gives: fuchsia where the mask is
-    // white, the state unchanged where it is black, the mask's grey elsewhere;
-    // where the mask does not reach, the scratch's fuchsia.
-    TMaskPaint paint;
-    const TBitmap& mask = windowMask_;
-    const int maskW = mask.Width(), maskH = mask.Height();
-    const bool palette = IsPaletteFormat(mask.PixelFormat());
-    const bool bytes = mask.PixelFormat() == TPixelFormat::pf8bit;
-    std::array<TColor, 256> paletteColour{};
-    if (palette)
-        for (int i = 0; i < 256; ++i)
-            paletteColour[i] = i < static_cast<int>(mask.Palette().size()) ? mask.Palette()[i] : clBlack;
-    // Runs this long are painted in their colour; shorter ones join the
-    // ready pixels of the span they adjoin.
-    constexpr int kOneColourRun = 16;
-    auto addRun = [&](int y, int x0, int x1, TColor colour) {
-        if (x1 - x0 >= kOneColourRun) {
-            paint.Spans.push_back({y, x0, x1, -1, colour});
-            return;
-        }
-        TMaskSpan* last = paint.Spans.empty() ? nullptr : &paint.Spans.back();
-        if (last && last->Pixels >= 0 && last->Y == y && last->X1 == x0)
-            last->X1 = x1;
-        else
-            paint.Spans.push_back({y, x0, x1, static_cast<std::int32_t>(paint.Bgrx.size() / 4), colour});
-        for (int x = x0; x < x1; ++x) {
-            paint.Bgr.insert(paint.Bgr.end(), {BlueOf(colour), GreenOf(colour), RedOf(colour)});
-            paint.Bgrx.insert(paint.Bgrx.end(), {BlueOf(colour), GreenOf(colour), RedOf(colour), 0});
-        }
-    };
-    // A colour beyond 24 bits stands for the pixels left unchanged.
-    constexpr std::int64_t kUnchanged = -2;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = bytes && y < maskH ? mask.ScanLine(y) : nullptr;
-        std::int64_t runColour = kUnchanged;
-        int runStart = 0;
-        for (int x = 0; x <= width; ++x) {
-            std::int64_t c = kUnchanged;
-            if (x < width) {
-                const TColor m = x >= maskW || y >= maskH ? clWhite
-                                 : row                  ? paletteColour[row[x]]
-                                 : palette              ? paletteColour[mask.PixelIndex(x, y) & 255]
-                                                        : mask.Pixel(x, y);
-                if (m != clBlack) c = m == clWhite ? clFuchsia : m;
-            }
-            if (c == runColour) continue;
-            if (runColour != kUnchanged) addRun(y, runStart, x, static_cast<TColor>(runColour));
-            runColour = c;
-            runStart = x;
-        }
-    }
-    maskPaint_ = std::move(paint);
-    maskPaintVersion_ = maskVersion_;
-    maskPaintWidth_ = width;
-    maskPaintHeight_ = height;
-    return maskPaint_;
-}
 
 namespace {
 
@@ -136,43 +71,6 @@ std::shared_ptr<const TDecodedImage> TComposer::WindowImage(const TSkinDocument&
     return LookedAtImage(file, stamp);
 }
 
-void TComposer::ApplyWindowMask(TStateBitmaps& states, const TMaskPaint& paint, int width, int height)
-{
-    for (TBitmap* state : states.All()) {
-        if (IsPaletteFormat(state->PixelFormat()) || state->PixelFormat() == TPixelFormat::pfDevice)
-            state->SetPixelFormat(TPixelFormat::pf24bit);
-        const int bpp = BitsPerPixel(state->PixelFormat()) / 8;
-        const std::uint8_t* ready = bpp == 4 ? paint.Bgrx.data() : paint.Bgr.data();
-        const int rows = std::min(height, state->Height()), cols = std::min(width, state->Width());
-        int y = -1;
-        std::uint8_t* row = nullptr;
-        for (const TMaskSpan& span : paint.Spans) {
-            if (span.Y >= rows) break;
-            const int end = std::min(span.X1, cols);
-            if (span.X0 >= end) continue;
-            if (span.Y != y) row = state->ScanLine(y = span.Y);
-            std::uint8_t* p = row + static_cast<std::size_t>(span.X0) * bpp;
-            if (span.Pixels >= 0) {
-                std::memcpy(p, ready + static_cast<std::size_t>(span.Pixels) * bpp,
-                            static_cast<std::size_t>(end - span.X0) * bpp);
-                continue;
-            }
-            const std::uint8_t b = BlueOf(span.Colour), g = GreenOf(span.Colour), r = RedOf(span.Colour);
-            if (bpp == 4) {
-                // Whole pixels at a time, the fourth byte 0.
-                const std::uint32_t pixel = b | (g << 8) | (r << 16);
-                for (int x = span.X0; x < end; ++x, p += 4) std::memcpy(p, &pixel, 4);
-                continue;
-            }
-            for (int x = span.X0; x < end; ++x, p += 3) {
-                p[0] = b;
-                p[1] = g;
-                p[2] = r;
-            }
-        }
-    }
-}
-
 namespace {
 
 // Puts the window picture into a state bitmap; ahead, a 24-bit picture goes
@@ -209,8 +107,8 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
     const TBars bars = use == TCompositionUse::Preview && options.ShowBars ? TBars::Shown : TBars::Hidden;
     // A save's main images never hold the analyzer, whatever its flag says.
     const auto shown = [&](const TBtn& element) {
-        return element.Name != "window" && element.ShowImage &&
-               (use == TCompositionUse::Preview || element.Name != "analyzer");
+        return element.Name != kWindowElement && element.ShowImage &&
+               (use == TCompositionUse::Preview || element.Name != kAnalyzerElement);
     };
 
     // A state that the alpha images widened to 32 bits last time is likely
@@ -227,11 +125,11 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
     int windowWidth = 0, windowHeight = 0;
     // What the last window's mask put down; nothing below changes the mask,
     // so the last pass paints it again without looking at the mask anew.
-    const TMaskPaint* maskPaint = nullptr;
+    const TWindowMask::TPaint* maskPaint = nullptr;
     try {
         for (int i = 0; i < count; ++i) {
             const TBtn& window = Btns[i];
-            if (window.Name != "window") continue;
+            if (window.Name != kWindowElement) continue;
             std::filesystem::path own;
             std::optional<TFileStamp> stamp;
             const std::filesystem::path& file = LookAtImageFile(document, window.ImagePath, own, stamp);
@@ -244,9 +142,9 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
             }
             maskPaint = nullptr;
             if (!window.UseColorKey) continue;
-            if (stamp) UpdateWindowMask({file, *stamp, window.ColorKey, options.AlphaFirst}, image.get());
-            maskPaint = &WindowMaskPaint(windowWidth, windowHeight);
-            ApplyWindowMask(bitmaps, *maskPaint, windowWidth, windowHeight);
+            if (stamp) windowMask_.Update({file, *stamp, window.ColorKey, options.AlphaFirst}, image.get());
+            maskPaint = &windowMask_.Paint(windowWidth, windowHeight);
+            TWindowMask::Apply(bitmaps, *maskPaint, windowWidth, windowHeight);
         }
 
         // One look at each file tells that it exists and which version the
@@ -281,15 +179,15 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
 
     for (int i = 0; i < count; ++i) {
         TBtn& element = document.Btns[i];
-        if (element.Name == "window") continue;
+        if (element.Name == kWindowElement) continue;
         if (element.ShowCaption || (options.AllCaptions && HasOption(element.Options, "CAPTION")))
             element.FontCharSet = DrawElementCaption(Fonts(), document, bitmaps, element);
     }
 
     for (int i = 0; i < count; ++i) {
-        if (Btns[i].Name != "window" || !Btns[i].UseColorKey) continue;
-        if (!maskPaint) maskPaint = &WindowMaskPaint(windowWidth, windowHeight);
-        ApplyWindowMask(bitmaps, *maskPaint, windowWidth, windowHeight);
+        if (Btns[i].Name != kWindowElement || !Btns[i].UseColorKey) continue;
+        if (!maskPaint) maskPaint = &windowMask_.Paint(windowWidth, windowHeight);
+        TWindowMask::Apply(bitmaps, *maskPaint, windowWidth, windowHeight);
     }
 
     // The three states become three main images of one format: a state that
@@ -300,21 +198,6 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
         if (FormatRank(state->PixelFormat()) > FormatRank(widest)) widest = state->PixelFormat();
     for (TBitmap* state : states)
         if (!state->Empty() && FormatRank(state->PixelFormat()) < FormatRank(widest)) state->SetPixelFormat(widest);
-}
-
-void TComposer::UpdateWindowMask(TMaskSource source, const TDecodedImage* image)
-{
-    if (maskSource_ == source) return;
-    if (source.AlphaFirst && ImageKindOf(source.File) == TImageKind::Png && image && image->HasAlpha) {
-        windowMask_ = image->AlphaMask;
-    } else {
-        TBitmap mask = image ? image->Color : TBitmap();
-        MaskByColor(mask, source.Key);
-        mask.SetPixelFormat(TPixelFormat::pf8bit);
-        windowMask_ = std::move(mask);
-    }
-    maskSource_ = std::move(source);
-    ++maskVersion_;
 }
 
 TComposer::TComposer(std::shared_ptr<TImageCache> images) : images_(std::move(images)) {}
@@ -332,7 +215,7 @@ std::optional<std::pair<int, int>> TComposer::WindowSize(const TSkinDocument& do
     std::optional<std::pair<int, int>> size;
     for (int i = 0; i < document.ElementCount(); ++i) {
         const TBtn& window = document.Btns[i];
-        if (window.Name != "window") continue;
+        if (window.Name != kWindowElement) continue;
         const auto decoded = WindowImage(document, window.ImagePath);
         size = decoded ? std::pair(decoded->Color.Width(), decoded->Color.Height()) : std::pair(0, 0);
     }
@@ -342,7 +225,7 @@ std::optional<std::pair<int, int>> TComposer::WindowSize(const TSkinDocument& do
 void ShowAnalyzers(TSkinDocument& document, bool shown)
 {
     for (int i = 0; i < document.ElementCount(); ++i)
-        if (document.Btns[i].Name == "analyzer") document.Btns[i].ShowImage = shown;
+        if (document.Btns[i].Name == kAnalyzerElement) document.Btns[i].ShowImage = shown;
 }
 
 } // namespace o2t

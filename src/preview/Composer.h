@@ -16,6 +16,7 @@
 #include "image/ImageCache.h"
 #include "image/TBitmap.h"
 #include "preview/ElementDrawing.h"
+#include "preview/WindowMask.h"
 #include "skin/SkinDocument.h"
 
 namespace o2t {
@@ -62,52 +63,12 @@ class TComposer {
 
     // The window mask of the last composition (8-bit grey: white
     // transparent, black opaque; the picture's edges beyond it transparent).
-    const TBitmap& WindowMask() const { return windowMask_; }
+    const TBitmap& WindowMask() const { return windowMask_.Bitmap(); }
     // A mask made elsewhere, painted from the next composition on until the
     // window's file, key colour or alpha choice changes.
-    void SetWindowMask(TBitmap mask)
-    {
-        windowMask_ = std::move(mask);
-        ++maskVersion_;
-    }
+    void SetWindowMask(TBitmap mask) { windowMask_.Set(std::move(mask)); }
 
   private:
-    // A span of one row that the window mask paints: in one colour, or (a
-    // soft edge, whose colour changes every pixel or two) from pixels made
-    // ready in both layouts, so that it is one copy rather than many runs.
-    struct TMaskSpan {
-        int Y, X0, X1;
-        std::int32_t Pixels; // its first pixel among the ready ones; -1: all in Colour
-        TColor Colour;
-    };
-    // What the window mask paints, the spans in row order.
-    struct TMaskPaint {
-        std::vector<TMaskSpan> Spans;
-        std::vector<std::uint8_t> Bgr, Bgrx; // the ready pixels, 24 and 32 bits
-    };
-    // What the window mask was made from: the same file version, key and
-    // choice give the same mask.
-    struct TMaskSource {
-        std::filesystem::path File;
-        TFileStamp Stamp;
-        TColor Key = 0;
-        bool AlphaFirst = true;
-        bool operator==(const TMaskSource& o) const
-        {
-            return File == o.File && Stamp.Size == o.Stamp.Size && Stamp.MTimeNs == o.Stamp.MTimeNs && Key == o.Key &&
-                   AlphaFirst == o.AlphaFirst;
-        }
-    };
-
-    // Makes the window mask again, from the window's picture as just looked
-    // at, when its file version, key or the alpha choice changed since it
-    // was made. A window that is gone keeps the mask it had.
-    void UpdateWindowMask(TMaskSource source, const TDecodedImage* image);
-    // The window image's transparency painted over the state bitmaps.
-    static void ApplyWindowMask(TStateBitmaps& states, const TMaskPaint& paint, int width, int height);
-    // What ApplyWindowMask paints, worked out again only when the mask or
-    // the size has changed.
-    const TMaskPaint& WindowMaskPaint(int width, int height);
     // The file an element's image text names, as NativePath finds it, and
     // its stamp when it is a regular file: one look at the file. The file is
     // the kept exact name's (see exactNames_), or else the name resolved anew
@@ -143,15 +104,7 @@ class TComposer {
     // The states whose elements left them in 32 bits at the last composition:
     // the next one widens their window picture ahead.
     std::array<bool, 3> widenedLast_{};
-    // The window mask and what it was made from; its version counts the
-    // masks made, so that the paint worked out for one is known to still hold.
-    TBitmap windowMask_;
-    std::optional<TMaskSource> maskSource_;
-    std::uint64_t maskVersion_ = 0;
-    // The mask version and size maskPaint_ was worked out for.
-    std::optional<std::uint64_t> maskPaintVersion_;
-    int maskPaintWidth_ = -1, maskPaintHeight_ = -1;
-    TMaskPaint maskPaint_;
+    TWindowMask windowMask_;
 };
 
 } // namespace o2t

@@ -1,15 +1,11 @@
-#include "preview/FontLookup.h"
+#include "preview/FontSource.h"
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
 #include <map>
-#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "base/Errors.h"
-#include "preview/FontRaster.h"
 
 namespace o2t {
 
@@ -35,7 +31,10 @@ using TFcFontSetPtr = std::unique_ptr<FcFontSet, TFcFontSetFree>;
 using TFcObjectSetPtr = std::unique_ptr<FcObjectSet, TFcObjectSetFree>;
 using TFcConfigPtr = std::unique_ptr<FcConfig, TFcConfigFree>;
 
-const FcChar8* FcText(const std::string& s) { return reinterpret_cast<const FcChar8*>(s.c_str()); }
+const FcChar8* FcText(const std::string& s)
+{
+    return reinterpret_cast<const FcChar8*>(s.c_str());
+}
 
 // FcInit loads the configuration and scans the fonts; sessions on several
 // threads each make a library, and the scan should happen once. fontconfig
@@ -63,20 +62,10 @@ FcConfig* SharedFontconfig()
     return config;
 }
 
-// Characters a Japanese face has whatever fontconfig concludes from its long
-// kanji list: hiragana, katakana and a few of the commonest kanji.
-constexpr FcChar32 kKanaAndKanji[] = {0x3042, 0x3093, 0x30A2, 0x30F3, 0x4E00, 0x4EBA, 0x65E5, 0x672C, 0x8A9E};
-
 bool HasLanguage(const FcLangSet* languages, const char* language)
 {
     // A different territory ("zh-tw" for "zh-cn") is not the language asked for.
     return languages && FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>(language)) == FcLangEqual;
-}
-
-bool CoversKanaAndKanji(const FcCharSet* chars)
-{
-    return chars && std::all_of(std::begin(kKanaAndKanji), std::end(kKanaAndKanji),
-                                [&](FcChar32 c) { return FcCharSetHasChar(chars, c); });
 }
 
 bool HasCharIn(const FcCharSet* chars, FcChar32 first, FcChar32 last)
@@ -87,47 +76,104 @@ bool HasCharIn(const FcCharSet* chars, FcChar32 first, FcChar32 last)
     return false;
 }
 
-} // namespace
+class TFontconfigSource;
 
-namespace {
+// fontconfig's order of the fonts for a request, sorted on first need and
+// trimmed to fonts that add coverage.
+class TSortedFallbacks : public TFallbackFonts {
+  public:
+    TSortedFallbacks(TFontconfigSource& source, TFcPatternPtr request) : source_(source), request_(std::move(request))
+    {
+    }
+    std::optional<TFontFile*> At(std::size_t index, char32_t code) override;
 
-// The font chosen for one name and language, and where each code point
-// drawn with it was found.
-struct TLineFont {
-    TFontFile* Primary = nullptr;
-    std::string Family;      // the primary font's family name
-    TFcPatternPtr Request;   // the substituted request, sorted for fallbacks on first need
-    TFcFontSetPtr Fallbacks; // fontconfig's order, trimmed to fonts that add coverage
-    bool FallbacksSorted = false;
-    std::unordered_map<char32_t, TGlyphRef> Glyphs;
+  private:
+    TFontconfigSource& source_;
+    TFcPatternPtr request_; // the substituted request
+    TFcFontSetPtr fonts_;
+    bool sorted_ = false;
 };
 
-} // namespace
+class TFontconfigSource : public TFontSource {
+  public:
+    explicit TFontconfigSource(FT_Library library) : config_(SharedFontconfig()), library_(library) {}
 
-struct TFontLibrary::TImpl {
-    // Destroyed in reverse order: the fonts before the faces they point to,
-    // the faces before the library that made them.
-    TFcConfigPtr Config;
-    TFtLibraryPtr Library;
-    std::map<std::pair<std::string, int>, std::unique_ptr<TFontFile>> Files; // nullptr: cannot be opened
-    std::unordered_map<std::string, std::unique_ptr<TLineFont>> Fonts;
+    FcConfig* Config() const { return config_.get(); }
 
-    TFontFile* File(const std::string& path, int index)
-    {
-        auto [it, added] = Files.try_emplace({path, index});
-        if (added) it->second = OpenFontFile(Library.get(), path, index);
-        return it->second.get();
-    }
-
+    // The face of a font's file, opened once; nullptr when it cannot be opened.
     TFontFile* File(const FcPattern* font)
     {
         FcChar8* path = nullptr;
         int index = 0;
         if (FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch) return nullptr;
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
-        return File(reinterpret_cast<const char*>(path), index);
+        auto [it, added] = files_.try_emplace({reinterpret_cast<const char*>(path), index});
+        if (added) it->second = OpenFontFile(library_, it->first.first, index);
+        return it->second.get();
     }
 
+    std::optional<TFaceCoverage> InstalledFace(const std::string& family) override
+    {
+        TFcFontSetPtr fonts = InstalledFonts(family);
+        if (fonts->nfont == 0) return std::nullopt;
+        TFaceCoverage coverage;
+        for (int i = 0; i < fonts->nfont; ++i) {
+            const FcPattern* font = fonts->fonts[i];
+            FcLangSet* languages = nullptr;
+            FcCharSet* chars = nullptr;
+            FcPatternGetLangSet(font, FC_LANG, 0, &languages);
+            FcPatternGetCharSet(font, FC_CHARSET, 0, &chars);
+            coverage.Japanese |= HasLanguage(languages, "ja");
+            coverage.Korean |= HasLanguage(languages, "ko");
+            coverage.SimplifiedChinese |= HasLanguage(languages, "zh-cn");
+            coverage.TraditionalChinese |= HasLanguage(languages, "zh-tw");
+            coverage.KanaAndKanji |= chars && HasKanaAndKanji([&](char32_t c) { return FcCharSetHasChar(chars, c); });
+            coverage.Latin |= HasCharIn(chars, 'A', 'Z') || HasCharIn(chars, 'a', 'z');
+            coverage.Cyrillic |= HasCharIn(chars, 0x0410, 0x044F);
+            coverage.Greek |= HasCharIn(chars, 0x0391, 0x03C9);
+            coverage.Hebrew |= HasCharIn(chars, 0x05D0, 0x05EA);
+            coverage.Arabic |= HasCharIn(chars, 0x0621, 0x064A);
+            coverage.Thai |= HasCharIn(chars, 0x0E01, 0x0E2E);
+            coverage.Symbol |= FileIsSymbol(font);
+        }
+        return coverage;
+    }
+
+    TChosenFont Choose(const std::string& family, const std::string& language) override
+    {
+        TFcPatternPtr request(FcPatternCreate());
+        if (!family.empty()) FcPatternAddString(request.get(), FC_FAMILY, FcText(family));
+        if (!language.empty()) FcPatternAddString(request.get(), FC_LANG, FcText(language));
+        FcConfigSubstitute(Config(), request.get(), FcMatchPattern);
+        FcDefaultSubstitute(request.get());
+
+        // An installed family draws with its own regular font; any other name
+        // gets what fontconfig puts in its place.
+        TFcFontSetPtr installed = InstalledFonts(family);
+        FcResult result = FcResultNoMatch;
+        TFcPatternPtr match;
+        if (installed->nfont > 0) {
+            FcFontSet* sets[] = {installed.get()};
+            match.reset(FcFontSetMatch(Config(), sets, 1, request.get(), &result));
+        } else {
+            match.reset(FcFontMatch(Config(), request.get(), &result));
+        }
+        if (!match) throw EO2TError("フォント \"" + family + "\" の代わりになるフォントがありません");
+        TChosenFont font;
+        font.Primary = File(match.get());
+        if (FcChar8* name = nullptr; FcPatternGetString(match.get(), FC_FAMILY, 0, &name) == FcResultMatch)
+            font.Family = reinterpret_cast<const char*>(name);
+        if (!font.Primary) {
+            FcChar8* path = nullptr;
+            FcPatternGetString(match.get(), FC_FILE, 0, &path);
+            throw EO2TError("フォント ファイル \"" + std::string(path ? reinterpret_cast<const char*>(path) : "") +
+                            "\" を読み込めません");
+        }
+        font.Fallbacks = std::make_unique<TSortedFallbacks>(*this, std::move(request));
+        return font;
+    }
+
+  private:
     // The installed fonts with a family of exactly this name, letter case aside.
     TFcFontSetPtr InstalledFonts(const std::string& family)
     {
@@ -138,7 +184,7 @@ struct TFontLibrary::TImpl {
         TFcObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SPACING,
                                                  FC_FONTFORMAT, FC_FILE, FC_INDEX, FC_LANG, FC_CHARSET, FC_SYMBOL,
                                                  FC_SCALABLE, FC_OUTLINE, static_cast<char*>(nullptr)));
-        TFcFontSetPtr listed(FcFontList(Config.get(), pattern.get(), objects.get()));
+        TFcFontSetPtr listed(FcFontList(Config(), pattern.get(), objects.get()));
         if (!listed) return result;
         // fontconfig's listing ignores blanks in family names; we do not.
         for (int i = 0; i < listed->nfont; ++i) {
@@ -153,72 +199,6 @@ struct TFontLibrary::TImpl {
         return result;
     }
 
-    TLineFont& Font(const std::string& family, const std::string& language)
-    {
-        const std::string key = family + '\n' + language;
-        if (auto it = Fonts.find(key); it != Fonts.end()) return *it->second;
-
-        auto font = std::make_unique<TLineFont>();
-        font->Request.reset(FcPatternCreate());
-        if (!family.empty()) FcPatternAddString(font->Request.get(), FC_FAMILY, FcText(family));
-        if (!language.empty()) FcPatternAddString(font->Request.get(), FC_LANG, FcText(language));
-        FcConfigSubstitute(Config.get(), font->Request.get(), FcMatchPattern);
-        FcDefaultSubstitute(font->Request.get());
-
-        // An installed family draws with its own regular font; any other name
-        // gets what fontconfig puts in its place.
-        TFcFontSetPtr installed = InstalledFonts(family);
-        FcResult result = FcResultNoMatch;
-        TFcPatternPtr match;
-        if (installed->nfont > 0) {
-            FcFontSet* sets[] = {installed.get()};
-            match.reset(FcFontSetMatch(Config.get(), sets, 1, font->Request.get(), &result));
-        } else {
-            match.reset(FcFontMatch(Config.get(), font->Request.get(), &result));
-        }
-        if (!match) throw EO2TError("フォント \"" + family + "\" の代わりになるフォントがありません");
-        font->Primary = File(match.get());
-        if (FcChar8* name = nullptr; FcPatternGetString(match.get(), FC_FAMILY, 0, &name) == FcResultMatch)
-            font->Family = reinterpret_cast<const char*>(name);
-        if (!font->Primary) {
-            FcChar8* path = nullptr;
-            FcPatternGetString(match.get(), FC_FILE, 0, &path);
-            throw EO2TError("フォント ファイル \"" +
-                            std::string(path ? reinterpret_cast<const char*>(path) : "") + "\" を読み込めません");
-        }
-        return *Fonts.emplace(key, std::move(font)).first->second;
-    }
-
-    // Where a code point is drawn from: the chosen font, else the first font
-    // in fontconfig's order that has it, else the chosen font's missing glyph.
-    TGlyphRef Glyph(TLineFont& font, char32_t code)
-    {
-        if (auto it = font.Glyphs.find(code); it != font.Glyphs.end()) return it->second;
-        TGlyphRef ref{font.Primary, GlyphIndex(*font.Primary, code)};
-        if (ref.Index == 0) {
-            if (!font.FallbacksSorted) {
-                FcResult result = FcResultNoMatch;
-                font.Fallbacks.reset(FcFontSort(Config.get(), font.Request.get(), FcTrue, nullptr, &result));
-                font.FallbacksSorted = true;
-            }
-            for (int i = 0; font.Fallbacks && i < font.Fallbacks->nfont; ++i) {
-                FcPattern* candidate = font.Fallbacks->fonts[i];
-                FcCharSet* chars = nullptr;
-                if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &chars) != FcResultMatch ||
-                    !FcCharSetHasChar(chars, code))
-                    continue;
-                TFontFile* file = File(candidate);
-                if (!file) continue;
-                if (FT_UInt index = GlyphIndex(*file, code)) {
-                    ref = {file, index};
-                    break;
-                }
-            }
-        }
-        font.Glyphs.emplace(code, ref);
-        return ref;
-    }
-
     bool FileIsSymbol(const FcPattern* font)
     {
         FcBool symbol = FcFalse;
@@ -227,67 +207,32 @@ struct TFontLibrary::TImpl {
         const TFontFile* file = File(font);
         return file && file->HasSymbolEncoding();
     }
+
+    TFcConfigPtr config_;
+    FT_Library library_;
+    std::map<std::pair<std::string, int>, std::unique_ptr<TFontFile>> files_; // nullptr: cannot be opened
 };
 
-TFontLibrary::TFontLibrary() : impl_(std::make_unique<TImpl>())
+std::optional<TFontFile*> TSortedFallbacks::At(std::size_t index, char32_t code)
 {
-    impl_->Config.reset(SharedFontconfig());
-    impl_->Library = NewFreeTypeLibrary();
-}
-
-TFontLibrary::~TFontLibrary() = default;
-
-std::optional<TFaceCoverage> TFontLibrary::InstalledFace(const std::string& family)
-{
-    TFcFontSetPtr fonts = impl_->InstalledFonts(family);
-    if (fonts->nfont == 0) return std::nullopt;
-    TFaceCoverage coverage;
-    for (int i = 0; i < fonts->nfont; ++i) {
-        const FcPattern* font = fonts->fonts[i];
-        FcLangSet* languages = nullptr;
-        FcCharSet* chars = nullptr;
-        FcPatternGetLangSet(font, FC_LANG, 0, &languages);
-        FcPatternGetCharSet(font, FC_CHARSET, 0, &chars);
-        coverage.Japanese |= HasLanguage(languages, "ja");
-        coverage.Korean |= HasLanguage(languages, "ko");
-        coverage.SimplifiedChinese |= HasLanguage(languages, "zh-cn");
-        coverage.TraditionalChinese |= HasLanguage(languages, "zh-tw");
-        coverage.KanaAndKanji |= CoversKanaAndKanji(chars);
-        coverage.Latin |= HasCharIn(chars, 'A', 'Z') || HasCharIn(chars, 'a', 'z');
-        coverage.Cyrillic |= HasCharIn(chars, 0x0410, 0x044F);
-        coverage.Greek |= HasCharIn(chars, 0x0391, 0x03C9);
-        coverage.Hebrew |= HasCharIn(chars, 0x05D0, 0x05EA);
-        coverage.Arabic |= HasCharIn(chars, 0x0621, 0x064A);
-        coverage.Thai |= HasCharIn(chars, 0x0E01, 0x0E2E);
-        coverage.Symbol |= impl_->FileIsSymbol(font);
+    if (!sorted_) {
+        FcResult result = FcResultNoMatch;
+        fonts_.reset(FcFontSort(source_.Config(), request_.get(), FcTrue, nullptr, &result));
+        sorted_ = true;
     }
-    return coverage;
+    if (!fonts_ || index >= static_cast<std::size_t>(fonts_->nfont)) return std::nullopt;
+    FcPattern* candidate = fonts_->fonts[index];
+    FcCharSet* chars = nullptr;
+    if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &chars) != FcResultMatch || !FcCharSetHasChar(chars, code))
+        return nullptr;
+    return source_.File(candidate);
 }
 
-bool TFontLibrary::UsesSymbolEncoding(const std::string& family, const std::string& language)
-{
-    return impl_->Font(family, language).Primary->HasSymbolEncoding();
-}
+} // namespace
 
-std::string TFontLibrary::DrawnFamily(const std::string& family, const std::string& language)
+std::unique_ptr<TFontSource> NewFontSource(FT_Library library)
 {
-    return impl_->Font(family, language).Family;
-}
-
-int TFontLibrary::Ascent(const std::string& family, const std::string& language, int pixelSize)
-{
-    TFontFile& primary = *impl_->Font(family, language).Primary;
-    SetPixelSize(primary, std::clamp(pixelSize, 1, kMaxPixelSize));
-    return AscentOf(primary);
-}
-
-void TFontLibrary::DrawLine(TBitmap& target, int x, int y, const std::string& family, const std::string& language,
-                            int pixelSize, TColor colour, std::u32string_view text)
-{
-    if (!PrepareLineTarget(target, text, pixelSize)) return;
-    TLineFont& font = impl_->Font(family, language);
-    DrawGlyphLine(target, x, y, *font.Primary, std::min(pixelSize, kMaxPixelSize), colour, text,
-                  [&](char32_t code) { return impl_->Glyph(font, code); });
+    return std::make_unique<TFontconfigSource>(library);
 }
 
 } // namespace o2t

@@ -4,14 +4,12 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 
 #include "base/Errors.h"
-#include "preview/FontLookup.h"
 
 namespace o2t {
 
@@ -194,34 +192,6 @@ FT_UInt GlyphIndex(const TFontFile& file, char32_t code)
     // A font with only a symbol map still answers Latin-1 code points there.
     if (code <= 0xFF) return CharIndex(file, file.MsSymbol, 0xF000 + code);
     return 0;
-}
-
-int PixelSizeForPoints(int points)
-{
-    const double pixels = std::round(std::abs(static_cast<double>(points)) * 96.0 / 72.0);
-    return static_cast<int>(std::min(pixels, static_cast<double>(INT_MAX)));
-}
-
-int CharsetFromCoverage(const TFaceCoverage& coverage)
-{
-    // The languages a face claims decide first, Japanese before the others;
-    // kana alone cannot, since GB2312 and Big5 faces carry kana too.
-    if (coverage.Japanese) return 128;
-    if (coverage.Korean) return 129;
-    if (coverage.SimplifiedChinese) return 134;
-    if (coverage.TraditionalChinese) return 136;
-    if (coverage.KanaAndKanji) return 128;
-    if (coverage.Symbol) return 2;
-    if (coverage.Latin) return 0;
-    // A face without Latin answers the first script it has letters of, in
-    // the order of the code page bits in its OS/2 table; with none it can
-    // only be a face of symbols.
-    if (coverage.Cyrillic) return 204;
-    if (coverage.Greek) return 161;
-    if (coverage.Hebrew) return 177;
-    if (coverage.Arabic) return 178;
-    if (coverage.Thai) return 222;
-    return 2;
 }
 
 bool PrepareLineTarget(TBitmap& target, std::u32string_view text, int pixelSize)

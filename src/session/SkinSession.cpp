@@ -100,4 +100,18 @@ TConvertOptions TSkinSession::ConvertOptions() const
     return options;
 }
 
+void TSkinSession::SetDisplayOptions(const TDisplayOptions& options)
+{
+    CheckBox3 = options.ShowBars;
+    CheckBox4 = options.ShowAnalyzer;
+    CheckBox10 = options.AllCaptions;
+    CheckBox7 = options.AlphaFirst;
+}
+
+void TSkinSession::SetConvertOptions(const TConvertOptions& options)
+{
+    SetDisplayOptions(options.Display);
+    CheckBox6 = options.SaveAsPng;
+}
+
 } // namespace o2t

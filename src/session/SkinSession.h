@@ -119,6 +119,11 @@ class TSkinSession {
     // The boxes as the options they stand for.
     TDisplayOptions DisplayOptions() const;
     TConvertOptions ConvertOptions() const;
+    // The boxes ticked as the options say, for callers that speak in options
+    // (the fuzz targets, the benchmarks); nothing is recomposed and no
+    // element changes. Options no box stands for are not kept.
+    void SetDisplayOptions(const TDisplayOptions& options);
+    void SetConvertOptions(const TConvertOptions& options);
 
     const TSessionPaths& Paths() const { return settings_.Paths; }
     // The list read at start (its first line is not an entry).

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/Errors.h"
+#include "base/WideText.h"
 #include "base/WindowsErrors.h"
 
 namespace o2t {
@@ -22,9 +23,7 @@ bool EntryNameUtf8(archive_entry* entry, std::string& storage)
 {
     const wchar_t* wide = archive_entry_pathname_w(entry);
     if (wide == nullptr) return false;
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    storage.assign(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
-    if (size > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, storage.data(), size, nullptr, nullptr);
+    storage = WideToUtf8(wide);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "base/NativeText.h"
+#include "base/TextHelpers.h"
 #include "skin/ArchiveFiles.h"
 
 namespace o2t {
@@ -19,21 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
-
-std::string LowerAscii(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
-
-// The file name without its extension, as the reader does it for a skin path.
-std::string StemOf(const std::string& fileName)
-{
-    const std::size_t dot = fileName.rfind('.');
-    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
-}
 
 std::string Quoted(const fs::path& path) { return "\"" + PathToUtf8(path) + "\""; }
 
@@ -71,21 +57,6 @@ TEntryName SplitEntryName(std::string_view name)
             result.Escapes = true;
     }
     return result;
-}
-
-bool IsSkinFile(const std::vector<std::string>& parts)
-{
-    for (const std::string& part : parts)
-        if (part.front() == '.') return false; // dot-files and dot-folders of other systems
-    const std::string name = LowerAscii(parts.back());
-    return name.size() > 4 && name.ends_with(".ini") && name != "desktop.ini";
-}
-
-std::string JoinParts(const std::vector<std::string>& parts)
-{
-    std::string joined;
-    for (const std::string& part : parts) joined += (joined.empty() ? "" : "/") + part;
-    return joined;
 }
 
 // One extraction: the archive's reader, where the entries go and what they
@@ -206,31 +177,9 @@ private:
 
 } // namespace
 
-bool IsSkinEntry(const std::vector<std::string>& parts)
-{
-    return !parts.empty() && IsSkinFile(parts);
-}
-
-std::vector<TArchiveSkin> RankedSkins(std::vector<std::vector<std::string>> skinFiles, const fs::path& root)
-{
-    std::sort(skinFiles.begin(), skinFiles.end(), [](const auto& a, const auto& b) {
-        if (a.size() != b.size()) return a.size() < b.size();
-        return a < b;
-    });
-    std::vector<TArchiveSkin> skins;
-    for (const auto& parts : skinFiles) {
-        std::string name = JoinParts(parts);
-        if (!skins.empty() && skins.back().Name == name) continue;
-        fs::path file = root;
-        for (const std::string& part : parts) file /= Utf8ToPath(part);
-        skins.push_back({std::move(name), std::move(file)});
-    }
-    return skins;
-}
-
 bool IsSkinArchive(const fs::path& path)
 {
-    const std::string ext = LowerAscii(PathToUtf8(path.extension()));
+    const std::string ext = FoldAscii(PathToUtf8(path.extension()));
     return ext == ".zip" || ext == ".lzh" || ext == ".lha";
 }
 
@@ -253,34 +202,9 @@ void TSkinArchive::FindSkins(const std::vector<std::vector<std::string>>& files)
 {
     std::vector<std::vector<std::string>> found;
     for (const auto& parts : files)
-        if (IsSkinFile(parts)) found.push_back(parts);
+        if (IsSkinEntry(parts)) found.push_back(parts);
     // An entry written twice was extracted once; it is one skin.
     skins_ = RankedSkins(std::move(found), folder_.Path());
-}
-
-std::size_t FindNamedSkin(const std::vector<TArchiveSkin>& skins, std::string_view name, const std::string& place)
-{
-    std::string wanted = LowerAscii(name);
-    std::replace(wanted.begin(), wanted.end(), '\\', '/');
-    // The whole path decides first, then the file name, then the file name
-    // without its extension.
-    auto keyOf = [&skins](std::size_t i, int rank) {
-        const std::string path = LowerAscii(skins[i].Name);
-        const std::string file = path.substr(path.rfind('/') + 1);
-        return rank == 0 ? path : rank == 1 ? file : StemOf(file);
-    };
-    std::string list;
-    for (const TArchiveSkin& skin : skins) list += (list.empty() ? "" : ", ") + skin.Name;
-    for (int rank = 0; rank < 3; ++rank) {
-        std::vector<std::size_t> matches;
-        for (std::size_t i = 0; i < skins.size(); ++i)
-            if (keyOf(i, rank) == wanted) matches.push_back(i);
-        if (matches.size() == 1) return matches.front();
-        if (matches.size() > 1)
-            throw EArchiveError(place + " には \"" + std::string(name) +
-                                "\" に当たるスキンが複数あります。次のどれかを書いてください: " + list);
-    }
-    throw EArchiveError(place + " にスキン \"" + std::string(name) + "\" はありません。あるのは次のスキンです: " + list);
 }
 
 std::size_t TSkinArchive::FindSkin(std::string_view name) const
@@ -307,8 +231,8 @@ std::string TSkinArchive::BaseName(std::size_t index) const
     if (skins_.size() == 1) return StemOf(PathToUtf8(path_.filename()));
     const std::string file = PathToUtf8(skins_.at(index).File.filename());
     const std::string stem = StemOf(file);
-    const bool shared = std::count_if(skins_.begin(), skins_.end(), [&](const TArchiveSkin& skin) {
-                            return LowerAscii(StemOf(PathToUtf8(skin.File.filename()))) == LowerAscii(stem);
+    const bool shared = std::count_if(skins_.begin(), skins_.end(), [&](const TFoundSkin& skin) {
+                            return FoldAscii(StemOf(PathToUtf8(skin.File.filename()))) == FoldAscii(stem);
                         }) > 1;
     if (!shared) return stem;
     std::string joined = StemOf(skins_[index].Name);

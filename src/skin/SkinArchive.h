@@ -10,19 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "skin/ConversionReport.h"
 #include "base/Errors.h"
 #include "base/PrivateFolder.h"
+#include "skin/ConversionReport.h"
+#include "skin/SkinList.h"
 
 namespace o2t {
-
-// An archive that cannot be read or is damaged, an entry refused because it
-// would land outside the extraction folder or is no plain file or folder, or
-// an archive without a skin.
-class EArchiveError : public EO2TError {
-public:
-    using EO2TError::EO2TError;
-};
 
 // What one archive may hold; beyond it the extraction stops with ELimitError.
 struct TArchiveLimits {
@@ -30,29 +23,8 @@ struct TArchiveLimits {
     std::size_t MaxEntries = 10000;                         // files, folders and skipped entries
 };
 
-struct TArchiveSkin {
-    std::string Name;           // the skin file's path inside the archive, "/" between folders (UTF-8)
-    std::filesystem::path File; // the extracted skin file
-};
-
 // True for a name ending in ".zip", ".lzh" or ".lha", in any letter case.
 bool IsSkinArchive(const std::filesystem::path& path);
-
-// True for a skin file, given its path inside an archive or a folder split at
-// the folders: an ".ini" other than "desktop.ini", with no part beginning
-// with "." (the dot-files and dot-folders of other systems).
-bool IsSkinEntry(const std::vector<std::string>& parts);
-
-// Skin files below root, given split at the folders, as a choice is offered:
-// the shallowest first, then by path; a path given twice is one skin.
-std::vector<TArchiveSkin> RankedSkins(std::vector<std::vector<std::string>> skinFiles,
-                                      const std::filesystem::path& root);
-
-// The skin a user names among skins found in place (an archive or a
-// folder, so named in the messages): its path there, its file name, or its
-// file name without ".ini", in any letter case, "\" or "/" between folders.
-// Throws EArchiveError naming the skins there are when none or several match.
-std::size_t FindNamedSkin(const std::vector<TArchiveSkin>& skins, std::string_view name, const std::string& place);
 
 class TSkinArchive {
 public:
@@ -67,7 +39,7 @@ public:
     const std::filesystem::path& Folder() const { return folder_.Path(); }
     // Every ".ini" of the archive outside "__MACOSX/", dot-files and
     // "desktop.ini": the shallowest first, then by name. Never empty.
-    const std::vector<TArchiveSkin>& Skins() const { return skins_; }
+    const std::vector<TFoundSkin>& Skins() const { return skins_; }
     // Entries left out because their names could not be decoded.
     const std::vector<TReportItem>& Notes() const { return notes_; }
 
@@ -101,7 +73,7 @@ private:
 
     std::filesystem::path path_;
     TPrivateFolder folder_;
-    std::vector<TArchiveSkin> skins_;
+    std::vector<TFoundSkin> skins_;
     std::vector<TReportItem> notes_;
 };
 

@@ -9,7 +9,7 @@ namespace o2t {
 
 namespace fs = std::filesystem;
 
-std::vector<TArchiveSkin> FindFolderSkins(const fs::path& folder, std::size_t maxEntries)
+std::vector<TFoundSkin> FindFolderSkins(const fs::path& folder, std::size_t maxEntries)
 {
     const fs::path root = fs::absolute(folder).lexically_normal();
     std::error_code ec;
@@ -38,7 +38,7 @@ std::vector<TArchiveSkin> FindFolderSkins(const fs::path& folder, std::size_t ma
             parts.push_back(PathToUtf8(part));
         if (IsSkinEntry(parts)) found.push_back(std::move(parts));
     }
-    std::vector<TArchiveSkin> skins = RankedSkins(std::move(found), root);
+    std::vector<TFoundSkin> skins = RankedSkins(std::move(found), root);
     if (skins.empty())
         throw ESkinFolderError("フォルダー \"" + PathToUtf8(root) + "\" にスキン設定ファイル (.ini) がありません");
     return skins;

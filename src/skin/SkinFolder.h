@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/Errors.h"
-#include "skin/SkinArchive.h"
+#include "skin/SkinList.h"
 
 namespace o2t {
 
@@ -23,6 +23,6 @@ class ESkinFolderError : public EO2TError {
 // file. Links to folders are not followed. Throws EFOpenError when the
 // folder cannot be read, ELimitError after maxEntries files and folders (a
 // home folder dropped by mistake), ESkinFolderError when it holds no skin.
-std::vector<TArchiveSkin> FindFolderSkins(const std::filesystem::path& folder, std::size_t maxEntries = 20000);
+std::vector<TFoundSkin> FindFolderSkins(const std::filesystem::path& folder, std::size_t maxEntries = 20000);
 
 } // namespace o2t

@@ -69,7 +69,7 @@ public:
         const TStringList& notShown = settings_.NotShowCaptions;
         for (std::size_t i = 1; i < notShown.size(); ++i)
             if (LowerCase(notShown[i]) == btn.Name) btn.ShowCaption = false;
-        if (btn.Name != "analyzer") btn.ShowImage = true;
+        if (btn.Name != kAnalyzerElement) btn.ShowImage = true;
     }
 
 private:

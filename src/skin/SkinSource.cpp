@@ -24,7 +24,7 @@ TSkinSource::TSkinSource(const fs::path& path) : path_(path)
 std::vector<std::string> TSkinSource::Names() const
 {
     std::vector<std::string> names;
-    for (const TArchiveSkin& skin : skins_)
+    for (const TFoundSkin& skin : skins_)
         names.push_back(skin.Name);
     return names;
 }

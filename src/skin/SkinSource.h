@@ -44,7 +44,7 @@ class TSkinSource {
     std::filesystem::path path_;
     std::shared_ptr<const TSkinArchive> archive_; // for an archive only
     bool folder_ = false;
-    std::vector<TArchiveSkin> skins_;
+    std::vector<TFoundSkin> skins_;
 };
 
 } // namespace o2t

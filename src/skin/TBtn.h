@@ -2,11 +2,18 @@
 // The element record and the playlist settings of an open skin.
 
 #include <cstdint>
+#include <string_view>
 
 #include "image/TBitmap.h"
 #include "base/AnsiText.h"
 
 namespace o2t {
+
+// The element names (TBtn::Name) the program treats apart from the others:
+// the window, whose picture is the background, and the analyzer, which the
+// target player draws itself.
+inline constexpr std::string_view kWindowElement = "window";
+inline constexpr std::string_view kAnalyzerElement = "analyzer";
 
 // One element of the skin: one section of the skin file that holds a key.
 // Texts are skin bytes; names are held lower-cased.

@@ -8,6 +8,7 @@
 #include "TestRegistry.h"
 #include "app/TForm2.h"
 #include "app/TURLLabel.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -55,8 +56,8 @@ void AboutBoxTest::Layout()
     QCOMPARE(box.size(), QSize(342, 123));
     QCOMPARE(box.minimumSize(), box.maximumSize());
     QVERIFY(box.windowFlags().testFlag(Qt::Tool));
-    QCOMPARE(box.Label1->text(), QString("Ombrix To Tavrin Converter 0.31"));
-    QCOMPARE(box.Label3->text(), QString("Ombrix To Tavrin Converter 0.31"));
+    QCOMPARE(box.Label1->text(), QString(kProgramTitle));
+    QCOMPARE(box.Label3->text(), QString(kProgramTitle));
     QCOMPARE(box.Label1->pos(), QPoint(24, 16));
     QCOMPARE(box.Label3->pos(), QPoint(26, 18));
     QVERIFY(box.Label1->font().bold());

@@ -25,6 +25,7 @@
 #include "app/QtConversions.h"
 #include "app/TBatchWindow.h"
 #include "app/TForm1.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -164,7 +165,7 @@ void Form1BatchTest::ASkinOfTheSummaryOpensInTheMainWindow()
         QTest::mouseClick(batch.Results->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(batch.Results->viewport(), Qt::LeftButton, {}, at);
         QVERIFY(WaitIdle(form));
-        QCOMPARE(form.windowTitle(), "Ombrix To Tavrin Converter 0.31" + title);
+        QCOMPARE(form.windowTitle(), QString(kProgramTitle) + title);
     }
     QVERIFY(fixture.SkinsOffered.empty()); // the skin is known: nothing to choose
     QVERIFY(fixture.Reports.empty());

@@ -18,6 +18,7 @@
 #include "app/TForm2.h"
 #include "app/TImageView.h"
 #include "session/SkinSession.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kProgramTitle = "Ombrix To Tavrin Converter 0.31";
+const QString kTitle = QString(kProgramTitle);
 
 QStringList Rows(const TForm1& form)
 {
@@ -66,7 +67,7 @@ void Form1CommandsTest::OpenThroughTheMenu()
     QVERIFY(WaitIdle(form));
 
     QVERIFY(fixture.Reports.empty());
-    QCOMPARE(form.windowTitle(), kProgramTitle + " [Aozora.ini]");
+    QCOMPARE(form.windowTitle(), kTitle + " [Aozora.ini]");
     const QStringList rows = Rows(form);
     QCOMPARE(rows.size(), 20);
     QCOMPARE(rows.mid(0, 5), QStringList({"Window", "Preference", "Logo", "Title", "Time"}));
@@ -105,7 +106,7 @@ void Form1CommandsTest::CancelledOpenChangesNothing()
     form.O1->trigger();
     QVERIFY(WaitIdle(form));
     QCOMPARE(fixture.OpenAsked.size(), 1);
-    QCOMPARE(form.windowTitle(), kProgramTitle);
+    QCOMPARE(form.windowTitle(), kTitle);
     QCOMPARE(form.ListBox1->count(), 0);
     QVERIFY(fixture.Reports.empty());
 }
@@ -133,7 +134,7 @@ void Form1CommandsTest::Drop()
 
     QVERIFY(DropFiles(form, {PathToQString(copy)}));
     QVERIFY(fixture.Reports.empty());
-    QCOMPARE(form.windowTitle(), opened ? kProgramTitle + " [" + fileName + "]" : kProgramTitle);
+    QCOMPARE(form.windowTitle(), opened ? kTitle + " [" + fileName + "]" : kTitle);
     QCOMPARE(form.ListBox1->count(), opened ? 20 : 0);
 }
 
@@ -157,7 +158,7 @@ void Form1CommandsTest::OnlyTheFirstFileOfADropCounts()
     for (const QString& file : files)
         paths << fixture.SkinPath(file);
     QVERIFY(DropFiles(form, paths));
-    QCOMPARE(form.windowTitle(), kProgramTitle + title);
+    QCOMPARE(form.windowTitle(), kTitle + title);
     QVERIFY(fixture.Reports.empty());
 }
 
@@ -171,12 +172,12 @@ void Form1CommandsTest::FailedOpenShowsWhatItLeft()
 
     QVERIFY(DropFiles(form, {broken}));
     QCOMPARE(fixture.Reports.size(), std::size_t(1));
-    QCOMPARE(fixture.Reports[0].Caption, kProgramTitle);
+    QCOMPARE(fixture.Reports[0].Caption, kTitle);
     const QString text = fixture.Reports[0].Text;
     QVERIFY2(text.contains("missing.bmp"), qPrintable(text));
     QVERIFY2(text.endsWith("."), qPrintable(text));
     // The open got as far as the title and the rows; the preview is the old one.
-    QCOMPARE(form.windowTitle(), kProgramTitle + " [Broken.ini]");
+    QCOMPARE(form.windowTitle(), kTitle + " [Broken.ini]");
     QCOMPARE(Rows(form), QStringList({"Window"}));
     QCOMPARE(form.Image1->Picture(), before);
 }
@@ -263,7 +264,7 @@ void Form1CommandsTest::ErrorTextEndingInABracketGetsNoPoint()
     form.S1->trigger();
     QVERIFY(WaitIdle(form));
     QCOMPARE(fixture.Reports.size(), std::size_t(1));
-    QCOMPARE(fixture.Reports[0].Caption, kProgramTitle);
+    QCOMPARE(fixture.Reports[0].Caption, kTitle);
     QCOMPARE(fixture.Reports[0].Text, QString("リストのインデックスが範囲を超えています (2)"));
     QVERIFY(!Exists(fixture.OutPath("Parts.ssf")));
 }
@@ -276,7 +277,7 @@ void Form1CommandsTest::AboutBoxIsShownModallyEachTime()
     form.AboutA1->trigger();
     form.AboutA1->trigger();
     QCOMPARE(fixture.AboutShown, std::vector<TForm2*>({&form.Form2(), &form.Form2()}));
-    QCOMPARE(form.Form2().Label1->text(), kProgramTitle);
+    QCOMPARE(form.Form2().Label1->text(), kTitle);
 }
 
 void Form1CommandsTest::OpenAndSaveRunOffTheWindowsThread()
@@ -303,7 +304,7 @@ void Form1CommandsTest::OpenAndSaveRunOffTheWindowsThread()
     QVERIFY(form.O1->isEnabled() && form.S1->isEnabled() && form.ListBox1->isEnabled());
     QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
     QVERIFY(fixture.SaveProposed.isEmpty());
-    QCOMPARE(form.windowTitle(), kProgramTitle + " [Aozora.zip]");
+    QCOMPARE(form.windowTitle(), kTitle + " [Aozora.zip]");
 
     fixture.SaveChoice = fixture.OutPath("Blue.ssf");
     form.S1->trigger();

@@ -13,6 +13,7 @@
 #include "app/TImageView.h"
 #include "app/TShape.h"
 #include "session/SkinSession.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -224,7 +225,7 @@ void Form1FieldPanelTest::UnreadableColourIsReportedAfterTheEarlierSteps()
     QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
     ClickRow(form, Row(fixture.Session(), "Bad"));
     QCOMPARE(fixture.Reports.size(), std::size_t(1));
-    QCOMPARE(fixture.Reports[0].Caption, QString("Ombrix To Tavrin Converter 0.31"));
+    QCOMPARE(fixture.Reports[0].Caption, QString(kProgramTitle));
     QCOMPARE(fixture.Reports[0].Text, QString("'zz' は整数ではありません."));
     // The texts had been filled before the colour was read.
     QCOMPARE(form.Label3->text(), QString("X=1"));

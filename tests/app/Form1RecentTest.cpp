@@ -17,6 +17,7 @@
 #include "app/QtConversions.h"
 #include "app/TForm1.h"
 #include "session/SkinSession.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -140,7 +141,7 @@ void Form1RecentTest::AnEntryOpensItsSkin()
     next->RecentMenu->actions().first()->trigger();
     QVERIFY(WaitIdle(*next));
     QVERIFY(fixture.Reports.empty());
-    QCOMPARE(next->windowTitle(), QString("Ombrix To Tavrin Converter 0.31 [Aozora.zip]"));
+    QCOMPARE(next->windowTitle(), QString(kProgramTitle) + QString(" [Aozora.zip]"));
     QCOMPARE(next->ListBox1->count(), 20);
 }
 

@@ -25,6 +25,7 @@
 #include "image/BmpCodec.h"
 #include "image/GraphicUnit.h"
 #include "session/SkinSession.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -193,7 +194,7 @@ void Form1ReloadTest::AnArchiveIsOpenedAgainAsTheSameSkin()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kReloadTimeout);
     QVERIFY(fixture.Reports.empty());
     QCOMPARE(fixture.SkinsOffered.size(), std::size_t(1)); // not asked again
-    QCOMPARE(form.windowTitle(), QString("Ombrix To Tavrin Converter 0.31 [Pack.zip: 夕焼け/深い/Aozora.ini]"));
+    QCOMPARE(form.windowTitle(), QString(kProgramTitle) + QString(" [Pack.zip: 夕焼け/深い/Aozora.ini]"));
     QVERIFY(form.StatusText->text().contains("Pack.zip"));
 }
 

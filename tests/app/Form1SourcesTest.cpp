@@ -15,6 +15,7 @@
 #include "app/TForm1.h"
 #include "app/TImageView.h"
 #include "session/SkinSession.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const QString kProgramTitle = "Ombrix To Tavrin Converter 0.31";
+const QString kTitle = QString(kProgramTitle);
 
 // How a test hands the source over.
 enum class TVia { Drop, OpenDialog, CommandLine };
@@ -99,7 +100,7 @@ void Form1SourcesTest::OpensTheOnlySkinOfASource()
 
     QVERIFY2(fixture.Reports.empty(), qPrintable(fixture.Reports.empty() ? "" : fixture.Reports[0].Text));
     QVERIFY(fixture.SkinsOffered.empty());
-    QCOMPARE(form.windowTitle(), kProgramTitle + title);
+    QCOMPARE(form.windowTitle(), kTitle + title);
     QCOMPARE(form.ListBox1->count(), 20);
     QVERIFY(Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
 }
@@ -135,7 +136,7 @@ void Form1SourcesTest::SeveralSkinsAreOfferedAsAChoice()
 
     QVERIFY(fixture.Reports.empty());
     QCOMPARE(fixture.SkinsOffered, std::vector<QStringList>({offered}));
-    QCOMPARE(form.windowTitle(), kProgramTitle + title);
+    QCOMPARE(form.windowTitle(), kTitle + title);
     QCOMPARE(form.ListBox1->count(), 20);
     const QString skinDir = AnsiToQString(fixture.Session().Document.SkinDir);
     QVERIFY2(skinDir.endsWith(folder), qPrintable(skinDir));
@@ -156,7 +157,7 @@ void Form1SourcesTest::CancelledChoiceChangesNothing()
     }
     QCOMPARE(fixture.SkinsOffered.size(), std::size_t(4));
     QVERIFY(fixture.Reports.empty());
-    QCOMPARE(form.windowTitle(), kProgramTitle + " [Aozora.ini]");
+    QCOMPARE(form.windowTitle(), kTitle + " [Aozora.ini]");
     QCOMPARE(form.Image1->Picture(), before);
     QVERIFY(fixture.Session().Document.Archive == nullptr);
 }
@@ -195,7 +196,7 @@ void Form1SourcesTest::SourcesWithoutASkinAreReported()
     QVERIFY(DropFiles(form, {path}));
     QCOMPARE(fixture.Reports.size(), std::size_t(1));
     QVERIFY2(fixture.Reports[0].Text.contains(message), qPrintable(fixture.Reports[0].Text));
-    QCOMPARE(form.windowTitle(), kProgramTitle);
+    QCOMPARE(form.windowTitle(), kTitle);
     QCOMPARE(form.ListBox1->count(), 0);
     QVERIFY(form.RecentSkins().isEmpty());
 }

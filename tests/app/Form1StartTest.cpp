@@ -26,6 +26,7 @@
 #include "app/TImageView.h"
 #include "app/TShape.h"
 #include "session/SkinSession.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -54,8 +55,8 @@ void Form1StartTest::TitlesAndSizes()
     TAppFixture fixture;
     TForm1& form = fixture.Form();
     QCOMPARE(form.objectName(), QString("Form1"));
-    QCOMPARE(form.windowTitle(), QString("Ombrix To Tavrin Converter 0.31"));
-    QCOMPARE(form.ApplicationTitle(), QString("Ombrix To Tavrin Converter 0.31"));
+    QCOMPARE(form.windowTitle(), QString(kProgramTitle));
+    QCOMPARE(form.ApplicationTitle(), QString(kProgramTitle));
     QCOMPARE(form.centralWidget()->size(), StartClientSize());
     QCOMPARE(form.minimumSize(), form.size());
     QVERIFY(form.acceptDrops());
@@ -360,8 +361,8 @@ void Form1StartTest::MissingNotShowCaptionsIsReportedUnderTheFirstTitle()
     QVERIFY2(text.endsWith("は開けません."), qPrintable(text));
     QVERIFY(fixture.Session().NotShowCaptions().empty());
     // The rest of the start-up still ran.
-    QCOMPARE(form.ApplicationTitle(), QString("Ombrix To Tavrin Converter 0.31"));
-    QCOMPARE(form.windowTitle(), QString("Ombrix To Tavrin Converter 0.31"));
+    QCOMPARE(form.ApplicationTitle(), QString(kProgramTitle));
+    QCOMPARE(form.windowTitle(), QString(kProgramTitle));
     QCOMPARE(form.centralWidget()->size(), StartClientSize());
     QCOMPARE(form.minimumSize(), form.size());
     QVERIFY(form.acceptDrops());
@@ -371,11 +372,11 @@ void Form1StartTest::ErrorBoxShowsTheTextAsItStands()
 {
     // A skin's value quoted in the message must not be taken for markup.
     const QString text = "'<b>1</b>' は整数ではありません.";
-    const auto box = NewErrorBox(nullptr, "Ombrix To Tavrin Converter 0.31", text);
+    const auto box = NewErrorBox(nullptr, QString(kProgramTitle), text);
     QCOMPARE(box->textFormat(), Qt::PlainText);
     QCOMPARE(box->text(), text);
     QCOMPARE(box->icon(), QMessageBox::Critical);
-    QCOMPARE(box->windowTitle(), QString("Ombrix To Tavrin Converter 0.31"));
+    QCOMPARE(box->windowTitle(), QString(kProgramTitle));
     QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 

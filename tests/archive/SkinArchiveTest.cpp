@@ -9,6 +9,7 @@
 #include "support/ArchiveFixtures.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -144,7 +145,7 @@ TEST_F(SkinArchive, OpensASkinInASubFolderFromEveryForm)
         EXPECT_EQ(fx.Doc().Report.Items()[0].Kind, TReportKind::NameCase);
         EXPECT_EQ(fx.Doc().Report.Items()[0].Section, "Play");
         EXPECT_EQ(fx.Doc().Report.Items()[0].Subject, "画像\\ボタン.BMP");
-        EXPECT_EQ(fx.Doc().Title(), std::string("Ombrix To Tavrin Converter 0.31 [skin") + form.Extension + "]");
+        EXPECT_EQ(fx.Doc().Title(), std::string(kProgramTitle) + " [skin" + form.Extension + "]");
         EXPECT_EQ(fx.Doc().ProposedSaveName(), fx.Root() / "skin");
         EXPECT_EQ(fx.Doc().Archive, archive);
     }
@@ -163,7 +164,7 @@ TEST_F(SkinArchive, OpenSkinTakesAnArchiveInPlaceOfASkinFile)
     fx.Open(fx.WriteSkin("plain.ini", "[Window]\nImage=none.txt\n"));
     EXPECT_EQ(fx.Doc().Archive, nullptr);
     EXPECT_FALSE(fs::exists(folder));
-    EXPECT_EQ(fx.Doc().Title(), "Ombrix To Tavrin Converter 0.31 [plain.ini]");
+    EXPECT_EQ(fx.Doc().Title(), std::string(kProgramTitle) + " [plain.ini]");
 }
 
 TEST_F(SkinArchive, OffersEverySkinShallowestFirstAndNamesThemByTheArchive)
@@ -185,7 +186,7 @@ TEST_F(SkinArchive, OffersEverySkinShallowestFirstAndNamesThemByTheArchive)
     fx.SetCommandMap("1,Window,window\n2,Preference,preference\n");
     auto archive = std::make_shared<const TSkinArchive>(path, TArchiveLimits{}, TempParent());
     std::vector<std::string> names;
-    for (const TArchiveSkin& skin : archive->Skins()) names.push_back(skin.Name);
+    for (const TFoundSkin& skin : archive->Skins()) names.push_back(skin.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"Aozora.ini", "b/Yuuyake.ini", "c/Aozora.ini"}));
     EXPECT_FALSE(fs::exists(archive->Folder() / "__MACOSX"));
 
@@ -218,7 +219,7 @@ TEST_F(SkinArchive, OffersEverySkinShallowestFirstAndNamesThemByTheArchive)
 
     // The next face inside the archive is referred to where its own save puts it.
     fx.OpenArchive(archive, 0);
-    EXPECT_EQ(fx.Doc().Title(), "Ombrix To Tavrin Converter 0.31 [pack.zip: Aozora.ini]");
+    EXPECT_EQ(fx.Doc().Title(), std::string(kProgramTitle) + " [pack.zip: Aozora.ini]");
     fs::path output = fx.Doc().ProposedSaveName();
     output += ".ssf";
     fx.Save(output);
@@ -227,7 +228,7 @@ TEST_F(SkinArchive, OffersEverySkinShallowestFirstAndNamesThemByTheArchive)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "SetTargetSSF Yuuyake.ssf"), lines.end());
 
     fx.OpenArchive(archive, 1);
-    EXPECT_EQ(fx.Doc().Title(), "Ombrix To Tavrin Converter 0.31 [pack.zip: b/Yuuyake.ini]");
+    EXPECT_EQ(fx.Doc().Title(), std::string(kProgramTitle) + " [pack.zip: b/Yuuyake.ini]");
     EXPECT_THROW(fx.OpenArchive(archive, 3), EListError);
 }
 

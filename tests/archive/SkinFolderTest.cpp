@@ -14,10 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testsupport;
 
-std::vector<std::string> Names(const std::vector<TArchiveSkin>& skins)
+std::vector<std::string> Names(const std::vector<TFoundSkin>& skins)
 {
     std::vector<std::string> names;
-    for (const TArchiveSkin& skin : skins)
+    for (const TFoundSkin& skin : skins)
         names.push_back(skin.Name);
     return names;
 }
@@ -35,9 +35,9 @@ TEST_P(FolderSkins, AreFoundShallowestFirstAsInAnArchive)
     TTempDir dir;
     for (const std::string& file : GetParam().Files)
         WriteBytes(dir / Utf8ToPath(file), "[Window]\r\n");
-    const std::vector<TArchiveSkin> skins = FindFolderSkins(dir.Path());
+    const std::vector<TFoundSkin> skins = FindFolderSkins(dir.Path());
     EXPECT_EQ(Names(skins), GetParam().Skins);
-    for (const TArchiveSkin& skin : skins)
+    for (const TFoundSkin& skin : skins)
         EXPECT_EQ(skin.File, dir / Utf8ToPath(skin.Name));
 }
 

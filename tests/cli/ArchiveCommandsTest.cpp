@@ -8,6 +8,7 @@
 #include "cli/CliRun.h"
 #include "base/LineFile.h"
 #include "support/SkinFixture.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -99,7 +100,7 @@ TEST_F(ArchiveCommands, InspectComposeAndCheckOpenTheChosenSkin)
 
     const auto check = RunO2t(Args({"check", "--json", Zip().string(), "--skin", "Yuuyake.ini"}));
     ASSERT_EQ(check.Status, 0) << check.Err;
-    EXPECT_NE(check.Out.find("\"title\": \"Ombrix To Tavrin Converter 0.31 [aozora-pack.zip: 青空/Yuuyake.ini]\""),
+    EXPECT_NE(check.Out.find("\"title\": \"" + std::string(kProgramTitle) + " [aozora-pack.zip: 青空/Yuuyake.ini]\""),
               std::string::npos)
         << check.Out;
     EXPECT_NE(check.Out.find("\"subject\": \"IMAGES\\\\Stop.png\""), std::string::npos) << check.Out;

@@ -7,6 +7,7 @@
 
 #include "cli/CliRun.h"
 #include "support/SkinFixture.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -74,7 +75,8 @@ TEST_F(ReportCommands, CheckPrintsTheExampleSkinsReportAndWritesNothing)
 
     const auto json = RunO2t(Args({"check", "--json", kExample.string()}));
     ASSERT_EQ(json.Status, 0) << json.Err;
-    for (const char* part : {"\"title\": \"Ombrix To Tavrin Converter 0.31 [Aozora.ini]\"", "\"name-case\": 1,",
+    const std::string title = "\"title\": \"" + std::string(kProgramTitle) + " [Aozora.ini]\"";
+    for (const char* part : {title.c_str(), "\"name-case\": 1,",
                              "\"kind\": \"name-case\"", "\"section\": \"Play\"",
                              "\"subject\": \"Images\\\\Play.PNG\"", "\"summary\": \"report: "})
         EXPECT_NE(json.Out.find(part), std::string::npos) << part << "\n" << json.Out;

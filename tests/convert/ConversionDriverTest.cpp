@@ -7,6 +7,7 @@
 #include "base/LineFile.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -66,7 +67,7 @@ TEST_F(ConversionDriver, WritesTheWorkedExampleLineByLine)
         "SkinName Foo",
         "About Night",
         "About Foo",
-        "About Ombrix To Tavrin Converter 0.31",
+        "About " + std::string(kProgramTitle),
         "MainBitmap Foo-img\\main.png",
         "MainBitmapPressed Foo-img\\main-pressed.png",
         "MainBitmapInactive Foo-img\\main-inavtive.png",

@@ -8,6 +8,7 @@
 #include "base/Errors.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -261,7 +262,7 @@ TEST_F(PreviewComposer, CaptionWithoutColourStopsTheComposition)
     }
     // The second window pass did not run: the state holds the key colour.
     EXPECT_EQ(fx.States().Normal.Pixel(5, 5), clFuchsia);
-    EXPECT_EQ(fx.Doc().Title(), "Ombrix To Tavrin Converter 0.31 [bad.ini]");
+    EXPECT_EQ(fx.Doc().Title(), std::string(kProgramTitle) + " [bad.ini]");
 }
 
 TEST_F(PreviewComposer, SkinWithoutWindowDrawsOverThePreviousComposition)

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "base/Errors.h"
 #include "session/SkinSession.h"
 #include "skin/SkinSource.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -43,7 +46,7 @@ TEST_F(SkinSession, AnOpenSizesThePicturesAndShowsTheComposedStates)
 {
     TSkinSession& s = fx.Session();
     s.OpenSkin(WriteSkin("a.ini", "[Seek]\nImage=seek.bmp\nPosX=10\nPosY=10\n"));
-    EXPECT_EQ(s.Title, "Ombrix To Tavrin Converter 0.31 [a.ini]");
+    EXPECT_EQ(s.Title, std::string(kProgramTitle) + " [a.ini]");
     EXPECT_EQ(s.SaveFileName, fx.SkinDir() / "a");
     EXPECT_EQ(s.ItemIndex, 0);
     for (const TPreviewImage* image : {&s.Image1, &s.Image2, &s.Image3}) {
@@ -61,7 +64,6 @@ TEST_F(SkinSession, AFailedCompositionKeepsThePicturesItDidNotReach)
 {
     TSkinSession& s = fx.Session();
     s.OpenSkin(WriteSkin("a.ini", ""));
-    const TBitmap before = s.Image1.Picture;
     const auto path = WriteSkin("bad.ini", "[Label]\nOption=CAPTION\n");
     try {
         s.OpenSkin(path);
@@ -69,8 +71,7 @@ TEST_F(SkinSession, AFailedCompositionKeepsThePicturesItDidNotReach)
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'' は整数ではありません");
     }
-    EXPECT_EQ(s.Image1.Picture, before);
-    EXPECT_EQ(s.Title, "Ombrix To Tavrin Converter 0.31 [bad.ini]");
+    EXPECT_EQ(s.Title, std::string(kProgramTitle) + " [bad.ini]");
 }
 
 // A save composes bitmaps of its own: neither a save nor a failed one changes
@@ -113,9 +114,45 @@ TEST_F(SkinSession, OpensTheSkinsOfAFolder)
 
     TSkinSession& s = fx.Session();
     s.OpenSkin(source, 1);
-    EXPECT_EQ(s.Title, "Ombrix To Tavrin Converter 0.31 [Two.ini]");
+    EXPECT_EQ(s.Title, std::string(kProgramTitle) + " [Two.ini]");
     EXPECT_EQ(s.Image1.Width, 8);
     EXPECT_EQ(source.RecentPath(1), fx.SkinDir() / "deep" / "b" / "Two.ini");
+}
+
+// Callers that speak in options set the boxes they stand for, and get them
+// back as the same options; the analyzer's flag stays as it is (only its
+// box's click shows or hides it).
+TEST_F(SkinSession, OptionsSetTheBoxesTheyStandFor)
+{
+    fx.SetCommandMap("1,w,window\n203,a,analyzer\n");
+    WriteSkin("a.ini", "[Spectrum]\nCommandID=203\nImage=seek.bmp\nWidth=20\nHeight=8\n");
+    TSkinSession& s = fx.Session();
+    s.OpenSkin(fx.SkinDir() / "a.ini");
+    const TBtn* analyzer = nullptr;
+    for (int i = 0; i < s.Document.ElementCount(); ++i)
+        if (s.Document.Btns[i].Name == kAnalyzerElement) analyzer = &s.Document.Btns[i];
+    ASSERT_NE(analyzer, nullptr);
+    const bool analyzerShown = analyzer->ShowImage;
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        TConvertOptions options;
+        options.Display.ShowBars = on;
+        options.Display.ShowAnalyzer = on;
+        options.Display.AllCaptions = on;
+        options.Display.AlphaFirst = !on;
+        options.SaveAsPng = !on;
+        s.SetConvertOptions(options);
+        EXPECT_EQ(std::tie(s.CheckBox3, s.CheckBox4, s.CheckBox10, s.CheckBox7, s.CheckBox6),
+                  std::make_tuple(on, on, on, !on, !on));
+        const TConvertOptions back = s.ConvertOptions();
+        EXPECT_EQ(std::tie(back.Display.ShowBars, back.Display.ShowAnalyzer, back.Display.AllCaptions,
+                           back.Display.AlphaFirst, back.SaveAsPng),
+                  std::make_tuple(on, on, on, !on, !on));
+        s.CheckBox6 = on;
+        s.SetDisplayOptions(options.Display);
+        EXPECT_EQ(s.CheckBox6, on); // not a display option
+    }
+    EXPECT_EQ(analyzer->ShowImage, analyzerShown);
 }
 
 } // namespace

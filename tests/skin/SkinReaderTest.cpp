@@ -4,6 +4,7 @@
 #include "base/LineFile.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+#include "base/Version.h"
 
 using namespace o2t;
 
@@ -55,7 +56,7 @@ TEST_F(SkinReader, ReadsKeysWithTheirDefaultsAndConversions)
     EXPECT_EQ(S().Btns[1].FontSize, 9);
     // The folder with the system's own separator after it.
     EXPECT_EQ(S().SkinDir, (fx.SkinDir() / "").string());
-    EXPECT_EQ(S().Title(), "Ombrix To Tavrin Converter 0.31 [a.ini]");
+    EXPECT_EQ(S().Title(), std::string(kProgramTitle) + " [a.ini]");
     EXPECT_EQ(S().ProposedSaveName(), fx.SkinDir() / "a");
 }
 
@@ -113,7 +114,7 @@ TEST_F(SkinReader, ShortCommandMapLineStopsTheOpenAfterTheRowIsAppended)
     EXPECT_EQ(S().Rows, (TStringList{"First", "Bad"}));
     EXPECT_EQ(S().Btns[1].PosX, 9);
     EXPECT_EQ(S().Btns[1].Name, "bad");
-    EXPECT_EQ(S().Title(), "Ombrix To Tavrin Converter 0.31 [a.ini]");
+    EXPECT_EQ(S().Title(), std::string(kProgramTitle) + " [a.ini]");
 }
 
 TEST_F(SkinReader, CaptionsHiddenByTheListFromItsSecondLine)
@@ -166,14 +167,14 @@ TEST_F(SkinReader, MissingCommandMapKeepsTheOldTitle)
     fx.Open(fx.WriteSkin("a.ini", "[A]\nPosX=1\n"));
     std::filesystem::remove(fx.DataDir() / "CommandID.dat");
     EXPECT_THROW(fx.Open(fx.WriteSkin("b.ini", "[B]\nPosX=1\n")), EFOpenError);
-    EXPECT_EQ(S().Title(), "Ombrix To Tavrin Converter 0.31 [a.ini]");
+    EXPECT_EQ(S().Title(), std::string(kProgramTitle) + " [a.ini]");
     EXPECT_TRUE(S().Rows.empty()); // the table was reset before the failure
 }
 
 TEST_F(SkinReader, MissingSkinFileFailsAfterTheTitleChanged)
 {
     EXPECT_THROW(fx.Open(fx.SkinDir() / "missing.ini"), EFOpenError);
-    EXPECT_EQ(S().Title(), "Ombrix To Tavrin Converter 0.31 [missing.ini]");
+    EXPECT_EQ(S().Title(), std::string(kProgramTitle) + " [missing.ini]");
 }
 
 TEST_F(SkinReader, ASecondOpenResetsTheSlotsBeyondTheNewCount)

@@ -1,0 +1,54 @@
+#include "skin/SkinList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace o2t;
+
+namespace {
+
+// The one ".ini" test behind the batch, the output names, archives,
+// folders and the window's drop: the extension in any letter case, skin
+// bytes (code page 932) before it included.
+TEST(SkinList, HasSkinExtensionInAnyLetterCase)
+{
+    const struct {
+        const char* Name;
+        bool Expected;
+    } cases[] = {
+        {"Aozora.ini", true}, {"FACE.INI", true}, {"b.Ini", true}, {".ini", true},    {"\x90\xc2\x8b\xf3.ini", true},
+        {"a.ini.bak", false}, {"ini", false},     {"a.in", false}, {"a.inix", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HasSkinExtension(c.Name), c.Expected) << c.Name;
+}
+
+// Which files of an archive or a folder are skins, given their path there
+// split at the folders.
+TEST(SkinList, IsSkinEntryLeavesOutDotFilesAndDesktopIni)
+{
+    const struct {
+        std::vector<std::string> Parts;
+        bool Expected;
+    } cases[] = {
+        {{"Aozora.ini"}, true},
+        {{"sub", "Face.INI"}, true},
+        {{"desktop.ini"}, false},
+        {{"skins", "Desktop.INI"}, false},
+        {{".hidden.ini"}, false},
+        {{".git", "a.ini"}, false},
+        {{".ini"}, false},
+        {{"readme.txt"}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        std::string path;
+        for (const std::string& part : c.Parts)
+            path += "/" + part;
+        EXPECT_EQ(IsSkinEntry(c.Parts), c.Expected) << path;
+    }
+}
+
+} // namespace
