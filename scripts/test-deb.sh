@@ -79,7 +79,8 @@ trap cleanup EXIT
 # may be set to install no manual pages): no warning from man or groff.
 dpkg-deb -x "$deb" "$work/root"
 for page in o2t OmbrixToTavrin; do
-  warnings="$(MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
+  warnings="$(MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)" ||
+    fail "man cannot show $page(1): $warnings"
   [ -z "$warnings" ] || fail "man warns about $page(1): $warnings"
 done
 
@@ -93,8 +94,9 @@ notes="$(desktop-file-validate "$desktop_file" 2>&1)" || fail "desktop-file-vali
 appstreamcli validate --no-net /usr/share/metainfo/org.example.ombrix_to_tavrin.metainfo.xml ||
   fail "appstreamcli rejects the AppStream file"
 # bash-completion finds the completion where the package put it.
-bash -c 'source /usr/share/bash-completion/bash_completion && __load_completion o2t && complete -p o2t' |
-  grep -q -- '-F _o2t o2t$' || fail "bash-completion does not load the completion of o2t"
+loaded="$(bash -c 'source /usr/share/bash-completion/bash_completion && __load_completion o2t && complete -p o2t')" ||
+  fail "bash-completion does not load the completion of o2t"
+[ "$loaded" = "complete -F _o2t o2t" ] || fail "bash-completion loads for o2t: $loaded"
 
 # Installed stripped: no symbol table and no debug sections left in either
 # program (the build has both).
