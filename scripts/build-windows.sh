@@ -99,7 +99,8 @@ nice -n 19 cmake --build "$build_dir" -j "$jobs" -- -k 0
 # --- the zip ----------------------------------------------------------------
 
 # One top folder holding the programs, their side files (as the build put
-# them beside o2t.exe), the read-me and the licences of everything linked in.
+# them beside o2t.exe), the read-me, the project's licence and the licences
+# of everything linked in.
 # With the desktop program come Qt's licence, how to relink it with another
 # Qt, and the source that relinking needs, so no promise of it is left open.
 version=$(project_version)
@@ -112,6 +113,7 @@ cp "$build_dir"/src/cli/*.dat "$stage/"
 # Windows's own editor wants CRLF; the version comes from the build.
 crlf() { sed "s/@VERSION@/$version/; s/\$/\r/" "$1" >"$2"; }
 crlf packaging/windows/README.txt "$stage/README.txt"
+crlf LICENSE "$stage/LICENSE.txt"
 cp -R "$deps/share/licenses" "$stage/licenses"
 if [[ $gui != 0 ]]; then
   x86_64-w64-mingw32-strip -o "$stage/OmbrixToTavrin.exe" "$build_dir/src/app/OmbrixToTavrin.exe"

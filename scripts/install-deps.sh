@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing (Chromium opens the
-# batch's page of pictures), running the GUI, the benchmarks, the fuzzers and
-# the Debian package need. Packages already present are skipped.
+# batch's page of pictures, man shows the manual pages, bash runs o2t's
+# completion), running the GUI, the benchmarks, the fuzzers and the Debian
+# package and its checks (lintian, desktop-file-validate, appstreamcli) need.
+# Packages already present are skipped.
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth imagemagick
   chromium dpkg-dev
+  man-db bash-completion lintian desktop-file-utils appstream
 )
 
 # shellcheck source=scripts/common.sh

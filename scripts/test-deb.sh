@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a Release build, installs it on this machine
-# with apt, runs the installed o2t (its help, and the example skin converted
-# into a temporary folder), and removes the package again: also when a step
-# fails.
+# Makes the Debian package from the optimised build ./test.sh made (build/,
+# RelWithDebInfo, installed stripped), checks it with lintian, installs it on
+# this machine with apt, checks what it installed (desktop entry, AppStream
+# file, manual pages, bash completion), runs the installed programs (their
+# version, o2t's help, and the example skin converted into a temporary
+# folder), and removes the package again: also when a step fails.
 #
 #   scripts/test-deb.sh
 #
-# O2T_DEB_BUILD_DIR names the build folder (default: build-deb). Needs root
-# or sudo, and refuses to run while the package is installed already.
+# O2T_DEB_BUILD_DIR names the build folder (default: build, configured as
+# ./test.sh does when it is missing). Needs root or sudo, and refuses to run
+# while the package is installed already.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/common.sh
 source scripts/common.sh
 
-build="${O2T_DEB_BUILD_DIR:-build-deb}"
+build="${O2T_DEB_BUILD_DIR:-build}"
 package=ombrix-to-tavrin
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -29,13 +32,19 @@ if [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)" = "install
   fail "$package is installed already; this script installs and removes it itself (apt-get remove $package)"
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DO2T_BUILD_TESTS=OFF
+# The build ./test.sh made, brought up to date (nothing to do right after it).
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 nice -n 19 cmake --build "$build" -j "$(nproc)"
 rm -f "$build/${package}"_*.deb
 (cd "$build" && cpack -G DEB)
 version="$(project_version)"
 deb="$PWD/$build/${package}_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "cpack wrote no $deb"
+
+# Debian's own judgement of the package: no error and no warning.
+lintian --fail-on error,warning --display-level ">=warning" "$deb" || fail "lintian finds fault with $deb"
 
 # What the package says of itself, before anything is installed.
 depends="$(dpkg-deb -f "$deb" Depends)"
@@ -49,7 +58,10 @@ for file in ./usr/bin/o2t ./usr/bin/OmbrixToTavrin ./usr/libexec/ombrix-to-tavri
   ./usr/libexec/ombrix-to-tavrin/CommandID.dat ./usr/libexec/ombrix-to-tavrin/NotShowCaptions.dat \
   ./usr/share/applications/ombrix-to-tavrin.desktop ./usr/share/icons/hicolor/scalable/apps/ombrix-to-tavrin.svg \
   ./usr/share/icons/hicolor/256x256/apps/ombrix-to-tavrin.png \
-  ./usr/share/metainfo/org.example.ombrix_to_tavrin.metainfo.xml; do
+  ./usr/share/metainfo/org.example.ombrix_to_tavrin.metainfo.xml \
+  ./usr/share/man/man1/o2t.1.gz ./usr/share/man/man1/OmbrixToTavrin.1.gz \
+  ./usr/share/bash-completion/completions/o2t \
+  ./usr/share/doc/ombrix-to-tavrin/copyright ./usr/share/doc/ombrix-to-tavrin/changelog.gz; do
   grep -q " $file\( \|$\)" <<<"$contents" || fail "the package lacks $file"
 done
 
@@ -65,11 +77,31 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The manual pages as man shows them, from the package itself (a machine
+# may be set to install no manual pages): no warning from man or groff.
+dpkg-deb -x "$deb" "$work/root"
+for page in o2t OmbrixToTavrin; do
+  warnings="$(MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)" ||
+    fail "man cannot show $page(1): $warnings"
+  [ -z "$warnings" ] || fail "man warns about $page(1): $warnings"
+done
+
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get install -y -q "$deb"
 
+# What it installed for the desktop and software centres validates.
+desktop_file=/usr/share/applications/ombrix-to-tavrin.desktop
+notes="$(desktop-file-validate "$desktop_file" 2>&1)" || fail "desktop-file-validate rejects $desktop_file: $notes"
+[ -z "$notes" ] || fail "desktop-file-validate has notes on $desktop_file: $notes"
+appstreamcli validate --no-net /usr/share/metainfo/org.example.ombrix_to_tavrin.metainfo.xml ||
+  fail "appstreamcli rejects the AppStream file"
+# bash-completion finds the completion where the package put it.
+loaded="$(bash -c 'source /usr/share/bash-completion/bash_completion && __load_completion o2t && complete -p o2t')" ||
+  fail "bash-completion does not load the completion of o2t"
+[ "$loaded" = "complete -F _o2t o2t" ] || fail "bash-completion loads for o2t: $loaded"
+
 # Installed stripped: no symbol table and no debug sections left in either
-# program (a Release build has no debug information, but its symbol table).
+# program (the build has both).
 for program in o2t OmbrixToTavrin; do
   file="/usr/libexec/ombrix-to-tavrin/$program"
   sections="$(readelf -S "$file")"
@@ -78,6 +110,11 @@ for program in o2t OmbrixToTavrin; do
 done
 
 [ "$(command -v o2t)" = /usr/bin/o2t ] || fail "o2t is not /usr/bin/o2t but $(command -v o2t)"
+for program in o2t OmbrixToTavrin; do
+  # Without a display: the desktop program answers before opening a window.
+  line="$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version)" || fail "$program --version failed"
+  [ "$line" = "$program (Ombrix To Tavrin Converter) $version" ] || fail "$program --version says: $line"
+done
 help="$(o2t --help)"
 grep -q "batch" <<<"$help" || fail "o2t --help does not list its commands"
 # Into a folder that does not exist yet, with the installed side files.

@@ -128,6 +128,21 @@ run "convert a skin in a folder past 260 characters" long_paths
 # they take long paths.
 has_manifest() { grep -aq '<longPathAware' "$1" && grep -aq '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' "$1"; }
 run "o2t.exe carries its manifest" has_manifest "$o2t"
+# The version from the one the build has, as on Linux.
+windows_version() {
+  "$wine64" "$o2t" --version | tr -d '\r' >"$out/windows/version.txt" &&
+    "$linux_o2t" --version | diff - "$out/windows/version.txt"
+}
+run "o2t.exe --version" windows_version
+# The zip carries the project's licence.
+windows_zip_licence() {
+  local version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+  python3 -c 'import sys, zipfile
+names = zipfile.ZipFile(sys.argv[1]).namelist()
+sys.exit(0 if any(n.endswith("/LICENSE.txt") for n in names) else 1)' "dist/ombrix-to-tavrin-$version-windows-x64.zip"
+}
+run "the zip carries LICENSE.txt" windows_zip_licence
 
 # --- gui: OmbrixToTavrin.exe under wine, on a virtual display ---------------
 # Where the build has the desktop program (scripts/windows-gui-check.sh says

@@ -2,7 +2,6 @@
 // beside the executable.
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -17,6 +16,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/CommandLine.h"
 #include "app/TBatchWindow.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
@@ -95,6 +95,7 @@ int TakeScreenshots(TForm1& form, const QString& folder, int row, const QString&
 int main(int argc, char** argv)
 {
     using namespace o2t;
+    if (const std::optional<int> status = AnswerWithoutWindow(argc, argv)) return *status;
     QApplication app(argc, argv);
     // The names settings are kept under: ~/.config/OmbrixToTavrin/OmbrixToTavrin.conf,
     // on Windows the registry's HKEY_CURRENT_USER\Software\OmbrixToTavrin\OmbrixToTavrin.
@@ -105,28 +106,12 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName("ombrix-to-tavrin");
     const TUiLanguage language(QLocale::system());
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription("Converts Ombrix skins into Tavrin skins and previews the result.");
-    parser.addHelpOption();
-    parser.addPositionalArgument("skin",
-                                 "An Ombrix skin file (*.ini), an archive of skins (*.zip, *.lzh) or a "
-                                 "folder of skins to open at start.",
-                                 "[SKIN]");
-    QCommandLineOption screenshot("screenshot", "Save pictures of the windows into DIR and quit.", "DIR");
-    screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
-    QCommandLineOption select("select", "With --screenshot: select row ROW first.", "ROW", "-1");
-    select.setFlags(QCommandLineOption::HiddenFromHelp);
-    QCommandLineOption batchSource("batch",
-                                   "With --screenshot: the batch window on the skins of SOURCE (default: the "
-                                   "folder of the skin given).",
-                                   "SOURCE");
-    batchSource.setFlags(QCommandLineOption::HiddenFromHelp);
-    QCommandLineOption saveAs("save-as", "Save the skin opened as FILE through File > Save and quit.", "FILE");
-    saveAs.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(screenshot);
-    parser.addOption(select);
-    parser.addOption(batchSource);
-    parser.addOption(saveAs);
+    TCommandLine commandLine;
+    QCommandLineParser& parser = commandLine.Parser;
+    const QCommandLineOption& screenshot = commandLine.Screenshot;
+    const QCommandLineOption& select = commandLine.Select;
+    const QCommandLineOption& batchSource = commandLine.BatchSource;
+    const QCommandLineOption& saveAs = commandLine.SaveAs;
     parser.process(app);
 
     std::optional<QTemporaryDir> scriptSettings;
@@ -166,8 +151,7 @@ int main(int argc, char** argv)
             const QFileInfo skin(parser.positionalArguments().first());
             batch = o2t::HasSkinExtension(skin.fileName().toStdString()) ? skin.path() : skin.filePath();
         }
-        return TakeScreenshots(form, parser.value(screenshot), parser.value(select).toInt(), batch) != 0 ||
-               errors != 0;
+        return TakeScreenshots(form, parser.value(screenshot), parser.value(select).toInt(), batch) != 0 || errors != 0;
     }
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -19,5 +20,9 @@ void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
 void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddCheckCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
+
+// The whole command line, every subcommand registered: what RunO2t parses,
+// and what the manual page and the shell completion are written from.
+std::unique_ptr<CLI::App> MakeO2tApp(TCliContext& context, TCommandAction& action, std::filesystem::path& dataDir);
 
 } // namespace o2t
