@@ -72,14 +72,14 @@ namespace {
 // Rows of the element list are one line of the face high: 12 pixels as
 // designed, more for a taller face.
 class TRowHeightDelegate : public QStyledItemDelegate {
-public:
+  public:
     TRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
     }
 
-private:
+  private:
     int height_;
 };
 
@@ -171,6 +171,23 @@ QString FileType(const QString& caption, const QString& patterns)
     return caption + "(" + patterns + ")";
 }
 
+// What a screen reader says of a picture: its size.
+QString PictureDescription(const TBitmap& picture)
+{
+    if (picture.Width() <= 0 || picture.Height() <= 0) return TForm1::tr("Empty");
+    return TForm1::tr("%1 by %2 pixels").arg(picture.Width()).arg(picture.Height());
+}
+
+// And of a swatch: its colour as red, green and blue.
+QString ColourDescription(const QColor& colour)
+{
+    return TForm1::tr("Red %1, green %2, blue %3 (%4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.name().toUpper());
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& caption, const QString& text)
@@ -236,16 +253,15 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
         services_.OpenFolder = [](const QString& folder, const QString& file) { ShowInFileManager(folder, file); };
     if (!services_.ChooseFolder)
         services_.ChooseFolder = [this](const QString& caption, const QString& start) -> std::optional<QString> {
-            const QString folder = QFileDialog::getExistingDirectory(
-                this, caption, start, FileDialogOptions() | QFileDialog::ShowDirsOnly);
+            const QString folder = QFileDialog::getExistingDirectory(this, caption, start,
+                                                                     FileDialogOptions() | QFileDialog::ShowDirsOnly);
             return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
         };
     if (!services_.ChooseArchive)
         services_.ChooseArchive = [this](const QString& start) -> std::optional<QString> {
             const QString file = QFileDialog::getOpenFileName(
                 this, tr("Archive of Skins to Convert"), start,
-                FileType(tr("Skin archives (*.zip *.lzh *.lha)"), "*.zip *.lzh *.lha"), nullptr,
-                FileDialogOptions());
+                FileType(tr("Skin archives (*.zip *.lzh *.lha)"), "*.zip *.lzh *.lha"), nullptr, FileDialogOptions());
             return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
         };
     if (!services_.Settings) services_.Settings = std::make_shared<QSettings>();
@@ -393,6 +409,11 @@ void TForm1::CreateMenus()
     F1->addSeparator();
     OpenOutputFolder = F1->addAction(tr("Open Output &Folder"));
     OpenOutputFolder->setObjectName("OpenOutputFolder");
+    F1->addSeparator();
+    Exit = F1->addAction(tr("E&xit"));
+    Exit->setObjectName("Exit");
+    Exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Exit->setMenuRole(QAction::QuitRole);
 
     ViewMenu = menuBar()->addMenu(tr("&View"));
     ViewMenu->setObjectName("ViewMenu");
@@ -426,6 +447,17 @@ void TForm1::CreateMenus()
     LiveReload->setCheckable(true);
     LiveReload->setToolTip(tr("Open the skin again when its files change on disk"));
 
+    // The state tabs from anywhere in the window, as in tabbed windows.
+    NextTab = new QAction(this);
+    NextTab->setObjectName("NextTab");
+    NextTab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    PreviousTab = new QAction(this);
+    PreviousTab->setObjectName("PreviousTab");
+    PreviousTab->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                               QKeySequence(Qt::CTRL | Qt::Key_Backtab),
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+    addActions({NextTab, PreviousTab});
+
     AboutA1 = new QAction(tr("&About"), this);
     AboutA1->setObjectName("AboutA1");
     menuBar()->addAction(AboutA1);
@@ -454,6 +486,7 @@ void TForm1::CreateStatusBar()
     ReportButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ReportButton->setAutoRaise(true);
     ReportButton->setToolTip(tr("Show the conversion report"));
+    ReportButton->setAccessibleDescription(tr("Shows the conversion report"));
     ReportButton->hide();
     statusBar()->addPermanentWidget(ReportButton);
 }
@@ -481,10 +514,6 @@ void TForm1::CreateDialogs()
 
 void TForm1::FormCreate()
 {
-    // A failure is reported under the first title; the window then goes on
-    // with an empty list, which every later step accepts.
-    Run([this] { session_.LoadNotShowCaptions(); });
-
     const QRect tab = Tab1->geometry();
     const QSize client(tab.left() + tab.width() + 10, tab.top() + tab.height() + 10);
     centralWidget()->setMinimumSize(client);
@@ -495,11 +524,42 @@ void TForm1::FormCreate()
     resize(minimumSizeHint().expandedTo(QSize(client.width(), client.height())));
     setMinimumSize(size());
     MoveToDesignPlace();
+    SetTabOrder();
+
+    // A failure is reported under the first title, over the window's place;
+    // the window then goes on with an empty list, which every later step
+    // accepts.
+    Run([this] { session_.LoadNotShowCaptions(); });
 
     applicationTitle_ = kProgramTitle;
     setWindowTitle(Utf8ToQString(session_.Title));
     setAcceptDrops(true);
     RefreshView();
+}
+
+void TForm1::SetTabOrder()
+{
+    MemoOptions->setTabChangesFocus(true);
+    ScrollBox1->setFocusPolicy(Qt::StrongFocus);
+    // In the order the window is read: the list, the field panel, the
+    // option groups from the top, the tabs, the preview, the status bar.
+    QWidget* const order[] = {ListBox1,  CheckBox1,  CheckBox2,        CheckBox8,   MemoOptions, CheckBox7,
+                              CheckBox6, CheckBox3,  CheckBox4,        CheckBox10,  CheckBox5,   CheckBox9,
+                              Tab1,      ScrollBox1, OpenFolderButton, ReportButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    // What a screen reader says of the controls that show no text.
+    const std::pair<TImageView*, QString> pictures[] = {{Image1, tr("Preview of the Normal state")},
+                                                        {Image2, tr("Preview of the Pressed state")},
+                                                        {Image3, tr("Preview of the Inactive state")},
+                                                        {SmallImage, tr("Image of the selected element")}};
+    for (const auto& [view, name] : pictures)
+        view->setAccessibleName(name);
+    ScrollBox1->setAccessibleName(tr("Preview"));
+    Shape1->setAccessibleName(tr("Font colour"));
+    Shape2->setAccessibleName(tr("Shadow colour"));
+    ListBox1->setAccessibleName(tr("Elements"));
 }
 
 void TForm1::MoveToDesignPlace()
@@ -516,6 +576,11 @@ void TForm1::ConnectCommands()
     connect(O1, &QAction::triggered, this, &TForm1::O1Click);
     connect(S1, &QAction::triggered, this, &TForm1::S1Click);
     connect(AboutA1, &QAction::triggered, this, &TForm1::AboutA1Click);
+    connect(Exit, &QAction::triggered, this, &QWidget::close);
+    connect(NextTab, &QAction::triggered, this,
+            [this] { Tab1->setCurrentIndex((Tab1->currentIndex() + 1) % Tab1->count()); });
+    connect(PreviousTab, &QAction::triggered, this,
+            [this] { Tab1->setCurrentIndex((Tab1->currentIndex() + Tab1->count() - 1) % Tab1->count()); });
     connect(RecentMenu, &QMenu::aboutToShow, this, &TForm1::RefreshRecentMenu);
     connect(ClearRecent, &QAction::triggered, this, [this] {
         services_.Settings->remove(kRecentKey);
@@ -563,8 +628,39 @@ void TForm1::ConnectCommands()
 
 void TForm1::ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool))
 {
-    connect(box, &QCheckBox::clicked, this,
-            [this, action](bool ticked) { Run([this, action, ticked] { (session_.*action)(ticked); }); });
+    const bool elementBox = box == CheckBox1 || box == CheckBox2 || box == CheckBox8;
+    connect(box, &QCheckBox::clicked, this, [this, action, elementBox](bool ticked) {
+        Run([this, action, ticked, elementBox] {
+            (session_.*action)(ticked);
+            if (elementBox) NoteElementBoxes();
+        });
+    });
+}
+
+void TForm1::NoteElementBoxes()
+{
+    const int row = session_.ItemIndex;
+    if (row < 0 || row >= session_.Document.ElementCount()) return;
+    const TBtn& e = session_.Document.Btns[static_cast<std::size_t>(row)];
+    userBoxes_[session_.Document.Rows[static_cast<std::size_t>(row)]] = {e.ImagePath, e.ShowImage, e.ShowCaption,
+                                                                         e.PushButton};
+}
+
+void TForm1::RestoreElementBoxes()
+{
+    if (userBoxes_.empty()) return;
+    std::map<AnsiString, TElementBoxes> kept;
+    for (int row = 0; row < session_.Document.ElementCount(); ++row) {
+        const AnsiString& section = session_.Document.Rows[static_cast<std::size_t>(row)];
+        const auto boxes = userBoxes_.find(section);
+        // The first element of a section name, as the reader takes the first.
+        if (boxes == userBoxes_.end() || kept.count(section)) continue;
+        if (boxes->second.Image != session_.Document.Btns[static_cast<std::size_t>(row)].ImagePath) continue;
+        session_.SetElementBoxes(row, boxes->second.ShowImage, boxes->second.ShowCaption, boxes->second.PushButton);
+        kept.insert(*boxes);
+    }
+    userBoxes_ = std::move(kept);
+    session_.Recompose();
 }
 
 void TForm1::ListBox1Select(int row)
@@ -624,11 +720,14 @@ void TForm1::OpenSource(const QString& path, const QString& skinName, TOpenPurpo
             const QString recent = PathToQString(s.RecentPath(index));
             const QString name = s.RecentPath(index) != s.SkinFile(index) ? Utf8ToQString(s.Names()[index]) : QString();
             const int row = session_.ItemIndex;
-            if (purpose == TOpenPurpose::Open) savedFile_.clear();
+            if (purpose == TOpenPurpose::Open) {
+                savedFile_.clear();
+                statusNote_.clear();
+            }
             RunInBackground([this, source, index] { session_.OpenSkin(**source, index); },
                             [this, recent, name, purpose, row] { OpenedSource(recent, name, purpose, row); },
-                            [this, recent, name, failed](const std::exception& e) {
-                                FailedSource(recent, name);
+                            [this, recent, name, purpose, failed](const std::exception& e) {
+                                FailedSource(recent, name, purpose);
                                 return failed(e);
                             });
         },
@@ -642,26 +741,35 @@ void TForm1::OpenedSource(const QString& recentPath, const QString& skinName, TO
     reloadError_.clear();
     if (purpose == TOpenPurpose::Open) {
         rowChosen_ = false;
-        reloadNote_.clear();
+        userBoxes_.clear();
+        statusNote_.clear();
     } else {
-        // As the user left it: the analyzers the box shows, and the row
-        // chosen with what the field panel said of it.
+        // As the user left it: the element boxes set, the analyzers the box
+        // shows, and the row chosen with what the field panel said of it.
+        RestoreElementBoxes();
         if (session_.CheckBox4) session_.CheckBox4Click(true);
         if (rowChosen_ && row >= 0 && row < session_.Document.ElementCount()) {
             rewriteOptions_ = true;
             session_.ListBox1Click(row);
         }
-        reloadNote_ = tr("Reloaded %1").arg(QFileInfo(recentPath).fileName());
+        statusNote_ = tr("Reloaded %1").arg(QFileInfo(recentPath).fileName());
     }
     WatchOpenSkin();
     Opened(recentPath);
 }
 
-void TForm1::FailedSource(const QString& recentPath, const QString& skinName)
+void TForm1::FailedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose)
 {
+    // A skin that failed to open has no row of its own to act on: the boxes
+    // change nothing until the user picks one.
+    if (purpose == TOpenPurpose::Open) {
+        session_.ItemIndex = -1;
+        rowChosen_ = false;
+        userBoxes_.clear();
+    }
     // What was read of it is watched with what was open, so that the next
     // change to either opens it again; the pictures stay the last good ones.
-    const QStringList watched = watcher_->Files();
+    const TSkinWatcher::TFind watched = watcher_->Finder();
     openPath_ = recentPath;
     openSkinName_ = skinName;
     WatchOpenSkin(watched);
@@ -669,7 +777,7 @@ void TForm1::FailedSource(const QString& recentPath, const QString& skinName)
 
 bool TForm1::ReportReloadFailure(const std::exception& failure)
 {
-    reloadNote_ = tr("Could not reload %1").arg(QFileInfo(openPath_).fileName());
+    statusNote_ = tr("Could not reload %1").arg(QFileInfo(openPath_).fileName());
     // An editor that saves the same mistake again is told once.
     const QString text = Utf8ToQString(ErrorReportText(failure.what()));
     const bool repeated = text == reloadError_;
@@ -688,17 +796,21 @@ void TForm1::SkinChanged()
     OpenSource(openPath_, openSkinName_, TOpenPurpose::Reload);
 }
 
-void TForm1::WatchOpenSkin(const QStringList& alsoWatched)
+void TForm1::WatchOpenSkin(const TSkinWatcher::TFind& alsoWatched)
 {
-    QStringList files = alsoWatched;
-    if (LiveReload->isChecked()) {
-        for (const std::filesystem::path& file : session_.Document.SourceFiles())
-            files << PathToQString(file);
-        if (!openPath_.isEmpty()) files << openPath_;
-    } else {
-        files.clear();
+    if (!LiveReload->isChecked()) {
+        watcher_->Watch(TSkinWatcher::TFind());
+        return;
     }
-    watcher_->Watch(files);
+    // The files as the skin's names find them at each look, so that an image
+    // that comes back in another letter case is seen.
+    watcher_->Watch([alsoWatched, find = session_.Document.SourceFileFinder(), openPath = openPath_] {
+        QStringList files = alsoWatched ? alsoWatched() : QStringList();
+        for (const std::filesystem::path& file : find())
+            files << PathToQString(file);
+        if (!openPath.isEmpty()) files << openPath;
+        return files;
+    });
 }
 
 void TForm1::SetLiveReload(bool on)
@@ -795,10 +907,31 @@ void TForm1::ShowReportClick()
         connect(reportWindow_, &TReportWindow::NoteChosen, this, &TForm1::ChooseNote);
         reportWindow_->ShowReport(session_.Document.Report.Items(), shownSkinOpen_);
         shownReport_ = session_.Document.Report.Items();
+        PlaceReportWindow();
     }
     reportWindow_->show();
     reportWindow_->raise();
     reportWindow_->activateWindow();
+}
+
+void TForm1::PlaceReportWindow()
+{
+    // Beside the window, right or else left, where the screen has room; never
+    // off the screen, over the window only where nothing else fits.
+    reportWindow_->adjustSize();
+    const QRect main = frameGeometry();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(main.topLeft(), reportWindow_->size());
+    // The frame the desktop adds, as the main window's has it.
+    const QSize frame = main.size() - size();
+    const QSize outer = reportWindow_->size() + frame;
+    constexpr int kGap = 8;
+    QPoint place(main.right() + 1 + kGap, main.top());
+    if (place.x() + outer.width() - 1 > room.right()) place.setX(main.left() - kGap - outer.width());
+    if (place.x() < room.left()) place.setX(room.right() - outer.width() + 1);
+    place.setX(std::max(place.x(), room.left()));
+    place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - outer.height() + 1)));
+    reportWindow_->move(place);
 }
 
 void TForm1::ChooseNote(int index)
@@ -825,9 +958,11 @@ void TForm1::S1Click()
         // The dialog offers the name last chosen until the next open.
         session_.SaveFileName = QStringToPath(*chosen);
         savedFile_.clear();
+        statusNote_.clear();
         RunInBackground([this, path = session_.SaveFileName] { session_.WriteTargetSkin(path); },
                         [this, saved = QFileInfo(*chosen)] {
                             savedFile_ = saved.fileName();
+                            statusNote_ = tr("Saved %1").arg(savedFile_);
                             services_.Settings->setValue(kOutputFolderKey, saved.absolutePath());
                             services_.Settings->setValue(kOutputFileKey, saved.fileName());
                         });
@@ -896,7 +1031,8 @@ void TForm1::dropEvent(QDropEvent* event)
     }
     // An archive or folder may ask which skin to open: the drop is finished
     // first, so that the file manager it came from is not kept waiting.
-    QMetaObject::invokeMethod(this, [this, path] { OpenSkinFile(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { OpenSkinFile(path); }, Qt::QueuedConnection);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -987,8 +1123,11 @@ void TForm1::RefreshView()
         const QSignalBlocker block(ListBox1);
         if (session_.Document.Rows != shownRows_) {
             ListBox1->clear();
-            for (const AnsiString& row : session_.Document.Rows)
-                ListBox1->addItem(AnsiToQString(row));
+            // A long name is cut in its row: the tooltip shows it whole.
+            for (const AnsiString& row : session_.Document.Rows) {
+                auto* item = new QListWidgetItem(AnsiToQString(row), ListBox1);
+                item->setToolTip(item->text());
+            }
             shownRows_ = session_.Document.Rows;
         }
         if (ListBox1->currentRow() != session_.ItemIndex) ListBox1->setCurrentRow(session_.ItemIndex);
@@ -1019,6 +1158,7 @@ void TForm1::RefreshPictures()
         view->setGeometry(
             QRect(QPoint(origin.width(), origin.height()), view->ShownSize({image->Width, image->Height})));
         view->setVisible(image->Visible);
+        view->setAccessibleDescription(PictureDescription(image->Picture));
         if (image->Visible) extent = extent.expandedTo({view->geometry().right() + 1, view->geometry().bottom() + 1});
     }
     // The scroll box scrolls over the picture shown.
@@ -1058,8 +1198,11 @@ void TForm1::RefreshPanel()
     Shape1->setVisible(p.FontSwatchVisible);
     Shape2->SetBrushColor(ToQColor(p.ShadowSwatch));
     Shape2->setVisible(p.ShadowSwatchVisible);
+    for (TShape* swatch : {Shape1, Shape2})
+        swatch->setAccessibleDescription(ColourDescription(swatch->BrushColor()));
     SmallImage->SetPicture(ToQImage(p.SmallImage));
     SmallImage->setVisible(p.SmallImageVisible);
+    SmallImage->setAccessibleDescription(PictureDescription(p.SmallImage));
 }
 
 void TForm1::RefreshStatus()
@@ -1067,7 +1210,8 @@ void TForm1::RefreshStatus()
     const QString folder = services_.Settings->value(kOutputFolderKey).toString();
     const bool folderThere = !folder.isEmpty() && QFileInfo(folder).isDir();
     OpenOutputFolder->setToolTip(QDir::toNativeSeparators(folder));
-    StatusText->setText(savedFile_.isEmpty() ? reloadNote_ : tr("Saved %1").arg(savedFile_));
+    // The newest news wins.
+    StatusText->setText(statusNote_);
     OpenFolderButton->setVisible(!savedFile_.isEmpty() && folderThere);
     OpenFolderButton->setToolTip(QDir::toNativeSeparators(folder));
 
@@ -1077,6 +1221,7 @@ void TForm1::RefreshStatus()
     const bool skinOpen = !session_.Document.Rows.empty() || !items.empty();
     ReportButton->setVisible(skinOpen);
     ReportButton->setText(TReportWindow::SummaryText(items.size()));
+    ReportButton->setAccessibleName(tr("Conversion report: %1").arg(ReportButton->text()));
     ReportButton->setIcon(
         style()->standardIcon(items.empty() ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxWarning));
     if (reportWindow_ && (items != shownReport_ || skinOpen != shownSkinOpen_))

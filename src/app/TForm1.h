@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/SkinWatcher.h"
 #include "base/AnsiText.h"
 #include "skin/ConversionReport.h"
 
@@ -39,7 +41,6 @@ class TReportWindow;
 class TImageView;
 class TShape;
 class TSkinSession;
-class TSkinWatcher;
 class TWorker;
 
 // What the window asks of the desktop. Tests replace these, so that nothing
@@ -77,7 +78,7 @@ std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& caption
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // The application's title until the window is set up.
     static constexpr const char* kStartTitle = "OmbrixToTavrinConveter";
     // The window's designed place on the screen.
@@ -172,6 +173,7 @@ public:
     QMenu* F1 = nullptr;
     QAction* O1 = nullptr;
     QAction* S1 = nullptr;
+    QAction* Exit = nullptr;
     QAction* AboutA1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
@@ -190,6 +192,8 @@ public:
     std::vector<QAction*> ZoomFactors; // 1x first
     QAction* ShowReport = nullptr;
     QAction* LiveReload = nullptr;
+    QAction* NextTab = nullptr;     // Ctrl+Tab
+    QAction* PreviousTab = nullptr; // Ctrl+Shift+Tab
     QLabel* StatusText = nullptr;
     QToolButton* OpenFolderButton = nullptr;
     QToolButton* ReportButton = nullptr;
@@ -205,11 +209,12 @@ public:
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void CreateControls();
     void CreateMenus();
     void CreateDialogs();
     void CreateStatusBar();
+    void SetTabOrder();
     void ConnectCommands();
     void FormCreate();
     void MoveToDesignPlace();
@@ -239,13 +244,16 @@ private:
     enum class TOpenPurpose { Open, Reload };
     void OpenSource(const QString& path, const QString& skinName, TOpenPurpose purpose);
     void OpenedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose, int row);
-    void FailedSource(const QString& recentPath, const QString& skinName);
+    void FailedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose);
+    // The element boxes the user set, set again on the elements of a reload
+    // whose section and image are as they were.
+    void RestoreElementBoxes();
     // Whether a failed reload's error is to be reported: not when the last
     // reload failed the same way.
     bool ReportReloadFailure(const std::exception& failure);
     // The open skin's files changed on disk.
     void SkinChanged();
-    void WatchOpenSkin(const QStringList& alsoWatched = {});
+    void WatchOpenSkin(const TSkinWatcher::TFind& alsoWatched = {});
     // After an open: the skin heads the recent list.
     void Opened(const QString& recentPath);
     std::optional<int> ChooseSkinOf(const QString& source, const QStringList& names);
@@ -253,6 +261,10 @@ private:
 
     void ListBox1Select(int row);
     void ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool));
+    // After a click on an element's box: what it now shows, kept for reloads.
+    void NoteElementBoxes();
+    // Places the report window beside this one where the screen has room.
+    void PlaceReportWindow();
 
     TSkinSession& session_;
     TForm1Services services_;
@@ -264,7 +276,8 @@ private:
     bool rewriteOptions_ = false; // a selection rewrites the memo even if unchanged
     bool selectedSincePress_ = false;
     int zoom_ = 1;
-    QString savedFile_;           // what the last save of this run wrote, for the status bar
+    QString savedFile_;  // what the last save of this run wrote, for the output folder button
+    QString statusNote_; // the newest news: a save, a reload or a failed one
     TReportWindow* reportWindow_ = nullptr;
     std::vector<TReportItem> shownReport_;
     bool shownSkinOpen_ = false;
@@ -277,10 +290,17 @@ private:
     // What is open, to open it again: the recent path and, in an archive, the skin's path there.
     QString openPath_;
     QString openSkinName_;
-    bool rowChosen_ = false;     // the user chose the selected row since the open
+    bool rowChosen_ = false;        // the user chose the selected row since the open
     QTimer* reloadRetry_ = nullptr; // a change that came while the window was busy
-    QString reloadNote_;         // what the status bar says of the last reload
-    QString reloadError_;        // the error of the last failed reload, shown once
+    QString reloadError_;           // the error of the last failed reload, shown once
+    // An element's boxes as the user set them, by section.
+    struct TElementBoxes {
+        AnsiString Image;
+        bool ShowImage = true;
+        bool ShowCaption = false;
+        bool PushButton = false;
+    };
+    std::map<AnsiString, TElementBoxes> userBoxes_;
 };
 
 } // namespace o2t

@@ -2,6 +2,7 @@
 // dialogs, titles, fonts, sizes, and a start without "NotShowCaptions.dat".
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -16,8 +17,10 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
@@ -31,7 +34,7 @@ using namespace o2t;
 
 class Form1StartTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void TitlesAndSizes();
     void ControlGeometry_data();
     void ControlGeometry();
@@ -47,6 +50,8 @@ private slots:
     void GrowsWithTheWindowButNeverBelowTheStartSize();
     void MissingNotShowCaptionsIsReportedUnderTheFirstTitle();
     void ErrorBoxShowsTheTextAsItStands();
+    void ExitEndsTheFileMenuAndClosesTheWindow();
+    void AnErrorAtStartIsCentredOnTheWindow();
 };
 
 void Form1StartTest::TitlesAndSizes()
@@ -62,8 +67,7 @@ void Form1StartTest::TitlesAndSizes()
     QVERIFY(!form.windowIcon().isNull());
     // The designed place where the screen holds the whole window there.
     const QRect place(QPoint(TForm1::kDesignLeft, TForm1::kDesignTop), form.frameGeometry().size());
-    if (QGuiApplication::primaryScreen()->availableGeometry().contains(place))
-        QCOMPARE(form.pos(), place.topLeft());
+    if (QGuiApplication::primaryScreen()->availableGeometry().contains(place)) QCOMPARE(form.pos(), place.topLeft());
     QVERIFY(fixture.Reports.empty());
     // The side file was read: its entries (after the remark line) are in the list.
     QVERIFY(fixture.Session().NotShowCaptions().size() > 1);
@@ -279,6 +283,8 @@ void Form1StartTest::Menus_data()
                         << "保存(&S)" << QKeySequence(Qt::CTRL | Qt::Key_S) << true;
     QTest::newRow("AboutA1") << "AboutA1"
                              << "About(&A)" << QKeySequence() << false;
+    QTest::newRow("Exit") << "Exit"
+                          << "終了(&X)" << QKeySequence(Qt::CTRL | Qt::Key_Q) << true;
 }
 
 void Form1StartTest::Menus()
@@ -377,6 +383,44 @@ void Form1StartTest::ErrorBoxShowsTheTextAsItStands()
     QCOMPARE(box->icon(), QMessageBox::Critical);
     QCOMPARE(box->windowTitle(), QString("Ombrix To Tavrin Converter 0.31"));
     QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void Form1StartTest::ExitEndsTheFileMenuAndClosesTheWindow()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    const QList<QAction*> file = form.F1->actions();
+    QCOMPARE(file.last(), form.Exit);
+    QVERIFY(file.indexOf(form.Exit) > file.indexOf(form.S1));
+    QVERIFY(form.isVisible());
+    form.Exit->trigger();
+    QVERIFY(!form.isVisible());
+}
+
+void Form1StartTest::AnErrorAtStartIsCentredOnTheWindow()
+{
+    TAppFixture fixture;
+    fixture.RemoveDataFile("NotShowCaptions.dat");
+    // The window's own error box, closed as soon as it shows.
+    QRect box, window;
+    QTimer::singleShot(0, [&box, &window] {
+        if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box = shown->frameGeometry();
+            window = shown->parentWidget()->window()->geometry();
+            shown->accept();
+        }
+    });
+    TForm1Services services;
+    services.Settings = std::make_shared<QSettings>(fixture.SettingsFile(), QSettings::IniFormat);
+    TForm1 form(fixture.Session(), services);
+    QVERIFY(!box.isEmpty());
+    QCOMPARE(window, form.geometry());
+    QVERIFY2((box.center() - window.center()).manhattanLength() <= 2,
+             qPrintable(QString("box at %1,%2, window centre %3,%4")
+                            .arg(box.center().x())
+                            .arg(box.center().y())
+                            .arg(window.center().x())
+                            .arg(window.center().y())));
 }
 
 O2T_REGISTER_TEST(Form1StartTest);
