@@ -918,7 +918,6 @@ void TForm1::PlaceReportWindow()
 {
     // Beside the window, right or else left, where the screen has room; never
     // off the screen, over the window only where nothing else fits.
-    reportWindow_->adjustSize();
     const QRect main = frameGeometry();
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect(main.topLeft(), reportWindow_->size());
