@@ -14,7 +14,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/SkinWatcher.h"
+#include "app/RecentSkins.h"
+#include "app/LiveReload.h"
 #include "base/AnsiText.h"
 #include "skin/ConversionReport.h"
 
@@ -29,7 +30,6 @@ class QPlainTextEdit;
 class QScrollArea;
 class QSettings;
 class QTabWidget;
-class QTimer;
 class QToolButton;
 class QMessageBox;
 
@@ -84,9 +84,9 @@ class TForm1 : public QMainWindow {
     // The window's designed place on the screen.
     static constexpr int kDesignLeft = 551;
     static constexpr int kDesignTop = 162;
-    static constexpr int kMaxRecent = 10;
+    static constexpr int kMaxRecent = TRecentSkins::kMax;
     // Settings keys.
-    static constexpr const char* kRecentKey = "Files/Recent";
+    static constexpr const char* kRecentKey = TRecentSkins::kKey;
     static constexpr const char* kOutputFolderKey = "Files/LastOutputFolder";
     static constexpr const char* kOutputFileKey = "Files/LastOutputFile";
     static constexpr const char* kLiveReloadKey = "View/LiveReload";
@@ -119,7 +119,7 @@ class TForm1 : public QMainWindow {
     // Reopens the open skin when its files change on disk (View > Reload on
     // Changes); the choice is remembered.
     void SetLiveReload(bool on);
-    const TSkinWatcher& Watcher() const { return *watcher_; }
+    const TSkinWatcher& Watcher() const { return reload_->Watcher(); }
     // The last output folder in the file manager.
     void OpenOutputFolderClick();
     // The preview's enlargement, 1 to TImageView::kMaxZoom.
@@ -238,6 +238,8 @@ class TForm1 : public QMainWindow {
     void RefreshPanel();
     void RefreshStatus();
     void RefreshRecentMenu();
+    // The folder of the last save while it is there; empty otherwise.
+    QString LastOutputFolder() const;
 
     // Why a skin is opened: by the user, or again after a change on disk
     // (keeping the selected row and the analyzer choice).
@@ -251,9 +253,6 @@ class TForm1 : public QMainWindow {
     // Whether a failed reload's error is to be reported: not when the last
     // reload failed the same way.
     bool ReportReloadFailure(const std::exception& failure);
-    // The open skin's files changed on disk.
-    void SkinChanged();
-    void WatchOpenSkin(const TSkinWatcher::TFind& alsoWatched = {});
     // After an open: the skin heads the recent list.
     void Opened(const QString& recentPath);
     std::optional<int> ChooseSkinOf(const QString& source, const QStringList& names);
@@ -285,14 +284,9 @@ class TForm1 : public QMainWindow {
     TWorker* worker_ = nullptr;
     bool busy_ = false;
     bool screenWatched_ = false;
-    TSkinWatcher* watcher_ = nullptr;
+    TLiveReload* reload_ = nullptr;
     TBatchWindow* batchWindow_ = nullptr;
-    // What is open, to open it again: the recent path and, in an archive, the skin's path there.
-    QString openPath_;
-    QString openSkinName_;
-    bool rowChosen_ = false;        // the user chose the selected row since the open
-    QTimer* reloadRetry_ = nullptr; // a change that came while the window was busy
-    QString reloadError_;           // the error of the last failed reload, shown once
+    bool rowChosen_ = false; // the user chose the selected row since the open
     // An element's boxes as the user set them, by section.
     struct TElementBoxes {
         AnsiString Image;

@@ -23,6 +23,7 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
+#include "app/LiveReload.h"
 #include "app/QtConversions.h"
 #include "app/SkinWatcher.h"
 #include "app/TForm1.h"
@@ -92,6 +93,7 @@ class Form1ReloadTest : public QObject {
     void TheElementBoxesSetAreKept();
     void TheStatusBarTellsTheNewestNews();
     void TheMenuEntryTurnsItOffForGood();
+    void AChangeWaitsUntilTheWindowIsReady();
 };
 
 void Form1ReloadTest::AChangedImageIsShownWithTheViewKept_data()
@@ -333,6 +335,38 @@ void Form1ReloadTest::TheMenuEntryTurnsItOffForGood()
     QVERIFY(next->Watcher().Files().isEmpty());
     next->LiveReload->trigger();
     QVERIFY(next->Watcher().Files().contains(PathToQString(ButtonFile(fixture))));
+}
+
+void Form1ReloadTest::AChangeWaitsUntilTheWindowIsReady()
+{
+    TAppFixture fixture;
+    const QString skin = fixture.WritePartsSkin();
+    bool ready = false;
+    TLiveReload reload([&ready] { return ready; });
+    QSignalSpy due(&reload, &TLiveReload::Due);
+    reload.Opened(skin, "Inner/Parts.ini", false);
+    reload.Watch(TSkinDocument()); // nothing read: the file opened only
+    QCOMPARE(reload.Watcher().Files(), QStringList({skin}));
+
+    // A change while the window is busy waits for it, however long.
+    Save(QStringToPath(skin), "[Window]\n", TWrite::InPlace);
+    QTest::qWait(4 * TSkinWatcher::kSettleMs);
+    QCOMPARE(due.count(), 0);
+    ready = true;
+    QTRY_COMPARE_WITH_TIMEOUT(due.count(), 1, kReloadTimeout);
+    QCOMPARE(due.first(), QVariantList({skin, QString("Inner/Parts.ini")}));
+
+    // The same failure is told once, until a good open.
+    QVERIFY(reload.TellFailure("broken"));
+    QVERIFY(!reload.TellFailure("broken"));
+    QVERIFY(reload.TellFailure("broken otherwise"));
+    reload.Opened(skin, {}, false);
+    QVERIFY(reload.TellFailure("broken otherwise"));
+
+    // Off, nothing is watched.
+    reload.SetOn(false);
+    reload.Watch(TSkinDocument());
+    QVERIFY(reload.Watcher().Files().isEmpty());
 }
 
 O2T_REGISTER_TEST(Form1ReloadTest);
