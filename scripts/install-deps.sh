@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libpng-dev zlib1g-dev libdeflate-dev libfreetype-dev libfontconfig-dev libarchive-dev
   libcli11-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libgl-dev
   fontconfig fonts-ipafont-gothic fonts-dejavu-core
   clang libclang-rt-14-dev
   xvfb xauth imagemagick

@@ -25,11 +25,31 @@ TSkinWatcher::TStamp TSkinWatcher::StampOf(const QString& file)
     return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
 }
 
+namespace {
+
+// The folder of a file, or for a missing one the nearest folder of its
+// path that exists: where it would appear.
+QString FolderToWatch(const QString& file)
+{
+    QFileInfo folder(QFileInfo(file).absolutePath());
+    while (!folder.isDir() && !folder.isRoot() && folder.absoluteFilePath() != folder.absolutePath())
+        folder = QFileInfo(folder.absolutePath());
+    return folder.absoluteFilePath();
+}
+
+} // namespace
+
 void TSkinWatcher::Watch(const QStringList& files)
+{
+    Watch(files.isEmpty() ? TFind() : TFind([files] { return files; }));
+}
+
+void TSkinWatcher::Watch(TFind find)
 {
     settle_.stop();
     fileSignalled_ = false;
-    files_ = files;
+    find_ = std::move(find);
+    files_ = find_ ? find_() : QStringList();
     files_.removeDuplicates();
     stamps_.clear();
     for (const QString& file : files_)
@@ -43,11 +63,9 @@ void TSkinWatcher::WatchPaths()
 {
     // A file that was replaced or removed has left the watch; it is taken
     // up again where it is back.
-    QStringList paths;
-    for (const QString& file : files_) {
-        paths << QFileInfo(file).absolutePath();
+    QStringList paths = Folders();
+    for (const QString& file : files_)
         if (QFileInfo::exists(file)) paths << file;
-    }
     paths.removeDuplicates();
     const QStringList watched = watcher_.files() + watcher_.directories();
     QStringList added;
@@ -56,11 +74,33 @@ void TSkinWatcher::WatchPaths()
     if (!added.isEmpty()) watcher_.addPaths(added);
 }
 
+QStringList TSkinWatcher::Folders() const
+{
+    QStringList folders;
+    for (const QString& file : files_)
+        folders << FolderToWatch(file);
+    folders.removeDuplicates();
+    return folders;
+}
+
 void TSkinWatcher::Settled()
 {
     // A folder also changes for files the skin does not read (an editor's
-    // backup, a save beside the skin): only the skin's own files count.
+    // backup, a save beside the skin): only the skin's own files count, and
+    // the files its names now find.
     bool changed = fileSignalled_;
+    if (find_) {
+        QStringList found = find_();
+        found.removeDuplicates();
+        if (found != files_) {
+            changed = true;
+            files_ = found;
+            std::map<QString, TStamp> stamps;
+            for (const QString& file : files_)
+                stamps[file] = stamps_.count(file) ? stamps_[file] : TStamp{};
+            stamps_ = std::move(stamps);
+        }
+    }
     for (auto& [file, stamp] : stamps_) {
         TStamp now = StampOf(file);
         if (now != stamp) changed = true;

@@ -2,8 +2,11 @@
 // Tells when the files an open skin is read from change on disk, once the
 // writes have settled. Editors that save by writing a new file and renaming
 // it over the old one are seen through the files' folders, and the files
-// are watched anew after every change.
+// are watched anew after every change. The files are found again after
+// every change too, so that a missing one that comes back where the skin's
+// names find it (in another letter case, say) counts as a change.
 
+#include <functional>
 #include <map>
 
 #include <QDateTime>
@@ -20,12 +23,22 @@ class TSkinWatcher : public QObject {
     // How long the files must stay unchanged before a change is told.
     static constexpr int kSettleMs = 500;
 
+    // The files to watch as the disk is when it is called; it must not
+    // depend on anything a command on the worker thread changes.
+    using TFind = std::function<QStringList()>;
+
     explicit TSkinWatcher(QObject* parent = nullptr);
 
-    // Watches these files (missing ones too) and their folders from now on,
-    // as they are now; an empty list watches nothing.
+    // Watches the files found (missing ones too) from now on, as they are
+    // now, with their folders or, for a missing file, the nearest folder of
+    // its path that exists; nothing watches nothing.
+    void Watch(TFind find);
+    // The same for a fixed list.
     void Watch(const QStringList& files);
     const QStringList& Files() const { return files_; }
+    const TFind& Finder() const { return find_; }
+    // The folders watched for the files.
+    QStringList Folders() const;
 
   signals:
     // A file has changed, appeared or gone, and nothing more has happened
@@ -48,6 +61,7 @@ class TSkinWatcher : public QObject {
 
     QFileSystemWatcher watcher_;
     QTimer settle_;
+    TFind find_;
     QStringList files_;
     std::map<QString, TStamp> stamps_;
     bool fileSignalled_ = false;

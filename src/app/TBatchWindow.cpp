@@ -3,7 +3,11 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +23,7 @@
 #include "app/QtConversions.h"
 #include "app/TReportWindow.h"
 #include "app/Worker.h"
+#include "skin/SkinArchive.h"
 
 namespace o2t {
 
@@ -41,6 +46,16 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+// The source a drop names: its first item, when that is a folder or an
+// archive of skins; empty otherwise.
+QString DroppedSource(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
+    const QString path = data->urls().first().toLocalFile();
+    if (path.isEmpty()) return {};
+    return QFileInfo(path).isDir() || IsSkinArchive(QStringToPath(path)) ? path : QString();
 }
 
 // The error of a failed piece of work as the error report shows it.
@@ -74,6 +89,9 @@ TBatchWindow::TBatchWindow(TBatchWindowServices services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Pages);
 
+    // The source field takes no text of its own: a drop there goes to the window.
+    setAcceptDrops(true);
+    Source->setAcceptDrops(false);
     Output->setText(services_.Settings->value(kOutputFolderKey).toString());
     Gallery->setChecked(services_.Settings->value(kGalleryKey, false).toBool());
     RefreshChoosePage();
@@ -286,8 +304,9 @@ void TBatchWindow::ShowListed(std::vector<TBatchJob> jobs, std::vector<TBatchSki
 
 QString TBatchWindow::Shown(const fs::path& skin) const
 {
+    // What lies outside the source (the page of pictures) is shown whole.
     const fs::path relative = skin.lexically_relative(root_);
-    return PathToQString(relative.empty() ? skin : relative);
+    return PathToQString(relative.empty() || *relative.begin() == ".." ? skin : relative);
 }
 
 int TBatchWindow::TickedCount() const
@@ -344,6 +363,10 @@ void TBatchWindow::Convert()
     chosen_ = static_cast<int>(chosen.size());
     done_ = 0;
     Results->clear();
+    listed_.clear();
+    chosenSkins_.clear();
+    for (const TBatchSkin& skin : chosen)
+        chosenSkins_.push_back(skin.Skin);
     Current->setText(tr("Starting..."));
     Count->setText(tr("%1 of %2 done").arg(0).arg(chosen_));
     Progress->setRange(0, chosen_);
@@ -369,6 +392,19 @@ void TBatchWindow::Cancel()
     CancelButton->setText(tr("Stopping after this skin..."));
 }
 
+void TBatchWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!Busy() && !DroppedSource(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TBatchWindow::dropEvent(QDropEvent* event)
+{
+    const QString source = DroppedSource(event->mimeData());
+    if (source.isEmpty() || Busy()) return;
+    event->acceptProposedAction();
+    SetSource(source);
+}
+
 void TBatchWindow::reject()
 {
     // Closed while converting: the skin under way is finished, no other.
@@ -387,15 +423,27 @@ void TBatchWindow::SkinFinished(const fs::path& skin, bool converted, const QStr
     ++done_;
     Count->setText(tr("%1 of %2 done").arg(done_).arg(chosen_));
     Progress->setValue(done_);
-    const QString detail = converted ? TReportWindow::SummaryText(notes) : message;
-    auto* item = new QTreeWidgetItem(Results, {Shown(skin), converted ? tr("Converted") : tr("Failed"), detail});
+    AddResult(skin, converted ? tr("Converted") : tr("Failed"),
+              converted ? TReportWindow::SummaryText(notes) : message);
+}
+
+void TBatchWindow::AddResult(const fs::path& skin, const QString& result, const QString& detail)
+{
+    auto* item = new QTreeWidgetItem(Results, {Shown(skin), result, detail});
     item->setData(0, Qt::UserRole, PathToQString(skin));
     item->setToolTip(0, PathToQString(skin));
     item->setToolTip(2, detail);
+    listed_.insert(skin);
 }
 
 void TBatchWindow::ShowSummary(const TBatchResult& result)
 {
+    // Every failure counted has its row with its message, also one that is
+    // no skin (the page of pictures); and a cancel names the skins it left.
+    for (const TBatchFailure& failure : result.Failures)
+        if (!listed_.count(failure.Skin)) AddResult(failure.Skin, tr("Failed"), Utf8ToQString(failure.Message));
+    for (const fs::path& skin : chosenSkins_)
+        if (!listed_.count(skin)) AddResult(skin, tr("Not converted"), tr("The batch was cancelled before it."));
     QString text = tr("Converted: %1, failed: %2.").arg(result.Converted.size()).arg(result.Failures.size());
     if (result.Cancelled) text += " " + tr("Cancelled: %n skin(s) left out.", nullptr, chosen_ - done_);
     Summary->setText(text);

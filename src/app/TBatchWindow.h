@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <QDialog>
@@ -113,6 +114,9 @@ class TBatchWindow : public QDialog {
 
   protected:
     void reject() override;
+    // A folder or an archive dropped on the window is the source.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // Where a listed skin is opened from.
@@ -129,6 +133,7 @@ class TBatchWindow : public QDialog {
     void SkinStarted(const std::filesystem::path& skin);
     void SkinFinished(const std::filesystem::path& skin, bool converted, const QString& message,
                       const TReportCounts& notes);
+    void AddResult(const std::filesystem::path& skin, const QString& result, const QString& detail);
     void ShowSummary(const TBatchResult& result);
     void RefreshChoosePage();
     int TickedCount() const;
@@ -143,6 +148,8 @@ class TBatchWindow : public QDialog {
     std::filesystem::path root_;                       // what the shown paths are relative to
     int chosen_ = 0;                                   // skins in the batch under way
     int done_ = 0;
+    std::vector<std::filesystem::path> chosenSkins_; // as the engine names them
+    std::set<std::filesystem::path> listed_;         // those with a row in the summary
 };
 
 } // namespace o2t

@@ -16,7 +16,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -32,7 +31,6 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
@@ -41,9 +39,12 @@
 #include "app/Anchors.h"
 #include "app/AppFont.h"
 #include "app/Desktop.h"
+#include "app/DesktopServices.h"
+#include "app/Form1Layout.h"
+#include "app/LiveReload.h"
 #include "app/LineGrid.h"
 #include "app/QtConversions.h"
-#include "app/SkinWatcher.h"
+#include "app/RecentSkins.h"
 #include "app/TBatchWindow.h"
 #include "app/TForm2.h"
 #include "app/TImageView.h"
@@ -55,6 +56,7 @@
 #include "session/SkinSession.h"
 #include "skin/SkinArchive.h"
 #include "skin/SkinDocument.h"
+#include "skin/SkinList.h"
 #include "skin/SkinSource.h"
 
 // The icon lives in this static library; naming its resources keeps them
@@ -69,86 +71,6 @@ namespace o2t {
 
 namespace {
 
-// Rows of the element list are one line of the face high: 12 pixels as
-// designed, more for a taller face.
-class TRowHeightDelegate : public QStyledItemDelegate {
-public:
-    TRowHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
-    }
-
-private:
-    int height_;
-};
-
-template <class W> W* Placed(W* widget, const char* name, QRect geometry)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption, QRect geometry, bool checked,
-                       bool enabled = true)
-{
-    auto* box = Placed(new QCheckBox(caption, parent), name, geometry);
-    // The platform's box and a fallback face may need a few pixels more than
-    // designed; the box widens within its group rather than cut its text.
-    const int room = parent->width() - geometry.left() - 2;
-    box->resize(std::clamp(box->sizeHint().width(), geometry.width(), std::max(room, geometry.width())),
-                geometry.height());
-    box->setChecked(checked);
-    box->setEnabled(enabled);
-    return box;
-}
-
-// A label that takes the size of its text, as the designed labels do.
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, QPoint place)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->move(place);
-    label->adjustSize();
-    return label;
-}
-
-// A text of fixed size: what does not fit is cut off.
-QLabel* NewStaticText(QWidget* parent, const char* name, QRect geometry)
-{
-    auto* text = Placed(new QLabel(parent), name, geometry);
-    text->setTextFormat(Qt::PlainText);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    return text;
-}
-
-void SetLabel(QLabel* label, const AnsiString& text)
-{
-    label->setText(AnsiToQString(text));
-    label->adjustSize();
-}
-
-// A control that follows a text on its row keeps clear of it where the face
-// runs wider than the designed one, as far as the panel's edge allows.
-void KeepRightOf(QWidget* follower, const QWidget* text, int designedLeft)
-{
-    constexpr int kGap = 4;
-    const int widest = follower->parentWidget()->width() - follower->width() - 2;
-    follower->move(std::max(designedLeft, std::min(text->geometry().right() + 1 + kGap, widest)), follower->y());
-}
-
-// A text that goes on the text before it ("Image=" and its path) starts
-// right after it where the face runs wider, and keeps its right edge.
-void KeepAfter(QWidget* follower, const QWidget* text, QRect designed)
-{
-    const int left = std::max(designed.left(), text->geometry().right() + 2);
-    follower->setGeometry(left, follower->y(), designed.right() + 1 - left, follower->height());
-}
-
 bool IsSkinFileName(const QString& path)
 {
     return HasSkinExtension(QFileInfo(path).fileName().toStdString());
@@ -160,12 +82,21 @@ bool IsDroppedSkin(const QString& path)
     return IsSkinFileName(path) || IsSkinArchive(QStringToPath(path)) || QFileInfo(path).isDir();
 }
 
-// A file-type entry as the user reads it. The patterns that follow the
-// caption are the ones used: here "*.*" would skip files without a point,
-// where on Windows it meant every file.
-QString FileType(const QString& caption, const QString& patterns)
+// What a screen reader says of a picture: its size.
+QString PictureDescription(const TBitmap& picture)
 {
-    return caption + "(" + patterns + ")";
+    if (picture.Width() <= 0 || picture.Height() <= 0) return TForm1::tr("Empty");
+    return TForm1::tr("%1 by %2 pixels").arg(picture.Width()).arg(picture.Height());
+}
+
+// And of a swatch: its colour as red, green and blue.
+QString ColourDescription(const QColor& colour)
+{
+    return TForm1::tr("Red %1, green %2, blue %3 (%4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.name().toUpper());
 }
 
 } // namespace
@@ -182,10 +113,7 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
 {
     InitAppResources();
     worker_ = new TWorker(this);
-    watcher_ = new TSkinWatcher(this);
-    reloadRetry_ = new QTimer(this);
-    reloadRetry_->setSingleShot(true);
-    reloadRetry_->setInterval(TSkinWatcher::kSettleMs);
+    reload_ = new TLiveReload([this] { return !busy_ && !QApplication::activeModalWidget(); }, this);
     setObjectName("Form1");
     setWindowTitle("Ombrix To Tavrin Converter");
     setWindowIcon(QIcon(":/icons/ombrix-to-tavrin.png"));
@@ -196,57 +124,9 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
     CreateDialogs();
     CreateStatusBar();
 
-    if (!services_.ReportError)
-        services_.ReportError = [this](const QString& caption, const QString& text) {
-            NewErrorBox(this, caption, text)->exec();
-        };
-    if (!services_.ChooseOpenFile)
-        services_.ChooseOpenFile = [this](const QString& previous) -> std::optional<QString> {
-            if (!previous.isEmpty()) OpenDialog1->selectFile(previous);
-            if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return {};
-            return OpenDialog1->selectedFiles().first();
-        };
-    if (!services_.ChooseSaveFile)
-        services_.ChooseSaveFile = [this](const QString& proposed) -> std::optional<QString> {
-            if (!proposed.isEmpty()) {
-                SaveDialog1->setDirectory(QFileInfo(proposed).absolutePath());
-                SaveDialog1->selectFile(QFileInfo(proposed).fileName());
-            }
-            if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return {};
-            return SaveDialog1->selectedFiles().first();
-        };
-    if (!services_.ShowAboutBox) services_.ShowAboutBox = [](TForm2& aboutBox) { aboutBox.exec(); };
-    if (!services_.ChooseSkin)
-        services_.ChooseSkin = [this](const QString& source, const QStringList& skins) -> std::optional<int> {
-            QInputDialog dialog(this);
-            dialog.setWindowTitle(tr("Choose a Skin"));
-            dialog.setLabelText(
-                tr("%1 holds several skins. Which one do you want to open?").arg(QFileInfo(source).fileName()));
-            dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
-            dialog.setComboBoxItems(skins);
-            dialog.setTextValue(skins.value(0));
-            if (dialog.exec() != QDialog::Accepted) return {};
-            const qsizetype index = skins.indexOf(dialog.textValue());
-            return index < 0 ? std::nullopt : std::optional<int>(static_cast<int>(index));
-        };
-    if (!services_.OpenFolder)
-        services_.OpenFolder = [](const QString& folder, const QString& file) { ShowInFileManager(folder, file); };
-    if (!services_.ChooseFolder)
-        services_.ChooseFolder = [this](const QString& caption, const QString& start) -> std::optional<QString> {
-            const QString folder = QFileDialog::getExistingDirectory(
-                this, caption, start, FileDialogOptions() | QFileDialog::ShowDirsOnly);
-            return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
-        };
-    if (!services_.ChooseArchive)
-        services_.ChooseArchive = [this](const QString& start) -> std::optional<QString> {
-            const QString file = QFileDialog::getOpenFileName(
-                this, tr("Archive of Skins to Convert"), start,
-                FileType(tr("Skin archives (*.zip *.lzh *.lha)"), "*.zip *.lzh *.lha"), nullptr,
-                FileDialogOptions());
-            return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
-        };
-    if (!services_.Settings) services_.Settings = std::make_shared<QSettings>();
+    TakeDesktopServices(services_, *this);
     LiveReload->setChecked(services_.Settings->value(kLiveReloadKey, true).toBool());
+    reload_->SetOn(LiveReload->isChecked());
 
     FormCreate();
     // The About box is made once, hidden, after the main window.
@@ -262,226 +142,8 @@ TForm1::~TForm1()
     worker_->Wait();
 }
 
-void TForm1::CreateControls()
-{
-    auto* client = new QWidget(this);
-    client->setObjectName("Form1Client");
-    setCentralWidget(client);
-    // Group frames run through the middle of their captions, and check boxes
-    // keep a small box, so that texts fit the places designed for them. A
-    // style sheet stops the window's font from reaching the controls, so it
-    // names the font itself.
-    const QFont font = WindowFont();
-    client->setStyleSheet(QString("* { font-family: \"%1\"; font-size: %2px; }"
-                                  "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-                                  "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0px 1px; }"
-                                  "QCheckBox { spacing: 4px; }"
-                                  "QCheckBox::indicator { width: 13px; height: 13px; }")
-                              .arg(QFontInfo(font).family())
-                              .arg(font.pixelSize()));
-
-    // Each place is the designed one, moved down by the lines of text above
-    // it and grown by those it holds (see TLineGrid). The left column holds
-    // 25 lines: the field panel's 15 (with its caption, two rows of boxes, ten
-    // rows of values and the two of the options), then three groups of a
-    // caption and their boxes; the list and the tabs run as deep.
-    const TLineGrid lines{QFontMetrics(font)};
-    ListBox1 = Placed(new QListWidget(client), "ListBox1", lines.Place({8, 8, 105, 297}, 0, 15));
-    ListBox1->setItemDelegate(new TRowHeightDelegate(std::max(TLineGrid::kDesignedLine, lines.LineHeight()), ListBox1));
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->viewport()->installEventFilter(this);
-
-    // The field panel.
-    GroupBox1 =
-        Placed(new QGroupBox(tr("Field settings"), client), "GroupBox1", lines.Place({120, 4, 201, 301}, 0, 15));
-    CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", tr("Show image"), lines.Place({16, 16, 81, 17}, 1, 1), true);
-    CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", tr("Show caption"), lines.Place({100, 16, 93, 17}, 1, 1), false);
-    CheckBox8 = NewCheckBox(GroupBox1, "CheckBox8", tr("Push button"), lines.Place({16, 32, 85, 17}, 2, 1), false);
-    Label1 = NewLabel(GroupBox1, "Label1", "Image=", lines.At(8, 50, 3));
-    StaticText2 = NewStaticText(GroupBox1, "StaticText2", lines.Place({48, 50, 145, 11}, 3, 1));
-    KeepAfter(StaticText2, Label1, {48, 50, 145, 11});
-    Label2 = NewLabel(GroupBox1, "Label2", "ToolTip=", lines.At(8, 65, 4));
-    StaticText1 = NewStaticText(GroupBox1, "StaticText1", lines.Place({56, 66, 125, 15}, 4, 1));
-    KeepAfter(StaticText1, Label2, {56, 66, 125, 15});
-    Label11 = NewLabel(GroupBox1, "Label11", "Caption=", lines.At(8, 80, 5));
-    Label3 = NewLabel(GroupBox1, "Label3", "X=", lines.At(8, 94, 6));
-    Label4 = NewLabel(GroupBox1, "Label4", "Y=", lines.At(72, 94, 6));
-    Label5 = NewLabel(GroupBox1, "Label5", "Width=", lines.At(8, 109, 7));
-    Label6 = NewLabel(GroupBox1, "Label6", "Height=", lines.At(72, 109, 7));
-    Label8 = NewLabel(GroupBox1, "Label8", "FontFace=", lines.At(8, 122, 8));
-    Label7 = NewLabel(GroupBox1, "Label7", "FontSize=", lines.At(8, 136, 9));
-    Label9 = NewLabel(GroupBox1, "Label9", "FontColor=", lines.At(8, 151, 10));
-    Shape1 = Placed(new TShape(GroupBox1), "Shape1", lines.Place({152, 150, 37, 13}, 10, 1));
-    Label10 = NewLabel(GroupBox1, "Label10", "ShadowColor=", lines.At(8, 165, 11));
-    Shape2 = Placed(new TShape(GroupBox1), "Shape2", lines.Place({152, 164, 37, 13}, 11, 1));
-    Label12 = NewLabel(GroupBox1, "Label12", "FontCharSet=", lines.At(8, 180, 12));
-    MemoOptions =
-        Placed(new QPlainTextEdit("Options=", GroupBox1), "MemoOptions", lines.Place({8, 194, 181, 25}, 13, 2));
-    MemoOptions->setFrameShape(QFrame::NoFrame);
-    MemoOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MemoOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MemoOptions->setBackgroundRole(QPalette::Window);
-    MemoOptions->viewport()->setBackgroundRole(QPalette::Window);
-    MemoOptions->document()->setDocumentMargin(0);
-    // A file dropped on the memo is a skin to open, not text to insert.
-    MemoOptions->setAcceptDrops(false);
-    MemoOptions->viewport()->setAcceptDrops(false);
-    SmallImage =
-        Placed(new TImageView(TImageFit::ShrinkToFit, GroupBox1), "SmallImage", lines.Place({8, 224, 181, 69}, 15, 0));
-
-    GroupBox3 = Placed(new QGroupBox(tr("Settings"), client), "GroupBox3", lines.Place({8, 308, 313, 57}, 15, 3));
-    CheckBox7 = NewCheckBox(GroupBox3, "CheckBox7", tr("Alpha channel of the Window image first"),
-                            lines.Place({12, 16, 217, 17}, 1, 1), true);
-    CheckBox6 = NewCheckBox(GroupBox3, "CheckBox6", tr("Save as PNG"), lines.Place({12, 36, 133, 17}, 2, 1), true);
-
-    GroupBox2 =
-        Placed(new QGroupBox(tr("Display settings"), client), "GroupBox2", lines.Place({8, 368, 313, 69}, 18, 4));
-    CheckBox3 = NewCheckBox(GroupBox2, "CheckBox3", tr("Show bar images"), lines.Place({12, 16, 165, 17}, 1, 1), false);
-    CheckBox4 =
-        NewCheckBox(GroupBox2, "CheckBox4", tr("Show the analyzer image"), lines.Place({12, 32, 169, 17}, 2, 1), false);
-    CheckBox10 =
-        NewCheckBox(GroupBox2, "CheckBox10", tr("Show all captions"), lines.Place({12, 48, 173, 17}, 3, 1), false);
-
-    // Shown greyed: nothing reads them.
-    GroupBox4 =
-        Placed(new QGroupBox(tr("Conversion settings"), client), "GroupBox4", lines.Place({8, 440, 313, 57}, 22, 3));
-    CheckBox5 = NewCheckBox(GroupBox4, "CheckBox5", tr("Make AllRepeat a loop"), lines.Place({12, 16, 145, 17}, 1, 1),
-                            false, false);
-    CheckBox9 = NewCheckBox(GroupBox4, "CheckBox9", tr("Play first where Play and Suspend overlap"),
-                            lines.Place({12, 36, 237, 17}, 2, 1), false, false);
-
-    // One scroll box inside the tab control shows whichever picture the
-    // chosen tab makes visible; the tab pages themselves stay empty. Below
-    // the line of the tabs, it runs as deep as the tab control.
-    Tab1 = Placed(new QTabWidget(client), "Tab1", lines.Place({328, 8, 405, 489}, 0, 25));
-    for (const char* state : {"Normal", "Pressed", "Inactive"})
-        Tab1->addTab(new QWidget, state);
-    ScrollBox1 = Placed(new QScrollArea(Tab1), "ScrollBox1", lines.Place({4, 24, 397, 461}, 1, 24));
-    ScrollBox1->setWidgetResizable(false);
-    auto* pictures = new QWidget;
-    pictures->setObjectName("ScrollBox1Pictures");
-    ScrollBox1->setWidget(pictures);
-    ScrollBox1->raise();
-    ScrollBox1->viewport()->installEventFilter(this);
-    Image1 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image1", {0, 0, 210, 210});
-    Image2 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image2", {0, 0, 220, 220});
-    Image3 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image3", {0, 0, 200, 200});
-}
-
-void TForm1::CreateMenus()
-{
-    F1 = menuBar()->addMenu(tr("&File"));
-    F1->setObjectName("F1");
-    O1 = F1->addAction(tr("&Open..."));
-    O1->setObjectName("O1");
-    O1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    RecentMenu = F1->addMenu(tr("Open &Recent"));
-    RecentMenu->setObjectName("RecentMenu");
-    ClearRecent = new QAction(tr("&Clear Menu"), this);
-    ClearRecent->setObjectName("ClearRecent");
-    S1 = F1->addAction(tr("&Save..."));
-    S1->setObjectName("S1");
-    S1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    F1->addSeparator();
-    BatchConvert = F1->addAction(tr("Convert a &Batch..."));
-    BatchConvert->setObjectName("BatchConvert");
-    BatchConvert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    F1->addSeparator();
-    OpenOutputFolder = F1->addAction(tr("Open Output &Folder"));
-    OpenOutputFolder->setObjectName("OpenOutputFolder");
-
-    ViewMenu = menuBar()->addMenu(tr("&View"));
-    ViewMenu->setObjectName("ViewMenu");
-    ZoomIn = ViewMenu->addAction(tr("Zoom &In"));
-    ZoomIn->setObjectName("ZoomIn");
-    // "=" is "+" without Shift on most keyboards; both enlarge.
-    ZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-    ZoomOut = ViewMenu->addAction(tr("Zoom &Out"));
-    ZoomOut->setObjectName("ZoomOut");
-    ZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    ActualSize = ViewMenu->addAction(tr("&Actual Size"));
-    ActualSize->setObjectName("ActualSize");
-    ActualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    ZoomMenu = ViewMenu->addMenu(tr("&Zoom"));
-    ZoomMenu->setObjectName("ZoomMenu");
-    auto* factors = new QActionGroup(this);
-    for (int factor = 1; factor <= TImageView::kMaxZoom; ++factor) {
-        QAction* action = ZoomMenu->addAction(tr("%1×").arg(factor));
-        action->setObjectName(QString("Zoom%1").arg(factor));
-        action->setCheckable(true);
-        action->setChecked(factor == 1);
-        factors->addAction(action);
-        ZoomFactors.push_back(action);
-    }
-    ViewMenu->addSeparator();
-    ShowReport = ViewMenu->addAction(tr("Conversion &Report"));
-    ShowReport->setObjectName("ShowReport");
-    ViewMenu->addSeparator();
-    LiveReload = ViewMenu->addAction(tr("Reload on &Changes"));
-    LiveReload->setObjectName("LiveReload");
-    LiveReload->setCheckable(true);
-    LiveReload->setToolTip(tr("Open the skin again when its files change on disk"));
-
-    AboutA1 = new QAction(tr("&About"), this);
-    AboutA1->setObjectName("AboutA1");
-    menuBar()->addAction(AboutA1);
-}
-
-void TForm1::CreateStatusBar()
-{
-    // What a save wrote and what the report noticed, out of the designed
-    // area, so the controls keep their places.
-    StatusText = new QLabel(this);
-    StatusText->setObjectName("StatusText");
-    StatusText->setTextFormat(Qt::PlainText);
-    statusBar()->addWidget(StatusText, 1);
-
-    OpenFolderButton = new QToolButton(this);
-    OpenFolderButton->setObjectName("OpenFolderButton");
-    OpenFolderButton->setText(tr("Open output folder"));
-    OpenFolderButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    OpenFolderButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    OpenFolderButton->setAutoRaise(true);
-    OpenFolderButton->hide();
-    statusBar()->addPermanentWidget(OpenFolderButton);
-
-    ReportButton = new QToolButton(this);
-    ReportButton->setObjectName("ReportButton");
-    ReportButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ReportButton->setAutoRaise(true);
-    ReportButton->setToolTip(tr("Show the conversion report"));
-    ReportButton->hide();
-    statusBar()->addPermanentWidget(ReportButton);
-}
-
-void TForm1::CreateDialogs()
-{
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName("OpenDialog1");
-    OpenDialog1->setOptions(FileDialogOptions());
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setNameFilters({FileType(tr("Ombrix skin setting files (*.ini)"), "*.ini"),
-                                 FileType(tr("Skin archives (*.zip *.lzh *.lha)"), "*.zip *.lzh *.lha"),
-                                 FileType(tr("All files (*.*)"), "*")});
-
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setOptions(FileDialogOptions());
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setDefaultSuffix("ssf");
-    SaveDialog1->setNameFilters(
-        {FileType(tr("Tavrin skin setting files (*.ssf)"), "*.ssf"), FileType(tr("All files (*.*)"), "*")});
-}
-
 void TForm1::FormCreate()
 {
-    // A failure is reported under the first title; the window then goes on
-    // with an empty list, which every later step accepts.
-    Run([this] { session_.LoadNotShowCaptions(); });
-
     const QRect tab = Tab1->geometry();
     const QSize client(tab.left() + tab.width() + 10, tab.top() + tab.height() + 10);
     centralWidget()->setMinimumSize(client);
@@ -492,11 +154,42 @@ void TForm1::FormCreate()
     resize(minimumSizeHint().expandedTo(QSize(client.width(), client.height())));
     setMinimumSize(size());
     MoveToDesignPlace();
+    SetTabOrder();
+
+    // A failure is reported under the first title, over the window's place;
+    // the window then goes on with an empty list, which every later step
+    // accepts.
+    Run([this] { session_.LoadNotShowCaptions(); });
 
     applicationTitle_ = kProgramTitle;
     setWindowTitle(Utf8ToQString(session_.Title));
     setAcceptDrops(true);
     RefreshView();
+}
+
+void TForm1::SetTabOrder()
+{
+    MemoOptions->setTabChangesFocus(true);
+    ScrollBox1->setFocusPolicy(Qt::StrongFocus);
+    // In the order the window is read: the list, the field panel, the
+    // option groups from the top, the tabs, the preview, the status bar.
+    QWidget* const order[] = {ListBox1,  CheckBox1,  CheckBox2,        CheckBox8,   MemoOptions, CheckBox7,
+                              CheckBox6, CheckBox3,  CheckBox4,        CheckBox10,  CheckBox5,   CheckBox9,
+                              Tab1,      ScrollBox1, OpenFolderButton, ReportButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    // What a screen reader says of the controls that show no text.
+    const std::pair<TImageView*, QString> pictures[] = {{Image1, tr("Preview of the Normal state")},
+                                                        {Image2, tr("Preview of the Pressed state")},
+                                                        {Image3, tr("Preview of the Inactive state")},
+                                                        {SmallImage, tr("Image of the selected element")}};
+    for (const auto& [view, name] : pictures)
+        view->setAccessibleName(name);
+    ScrollBox1->setAccessibleName(tr("Preview"));
+    Shape1->setAccessibleName(tr("Font colour"));
+    Shape2->setAccessibleName(tr("Shadow colour"));
+    ListBox1->setAccessibleName(tr("Elements"));
 }
 
 void TForm1::MoveToDesignPlace()
@@ -513,9 +206,14 @@ void TForm1::ConnectCommands()
     connect(O1, &QAction::triggered, this, &TForm1::O1Click);
     connect(S1, &QAction::triggered, this, &TForm1::S1Click);
     connect(AboutA1, &QAction::triggered, this, &TForm1::AboutA1Click);
+    connect(Exit, &QAction::triggered, this, &QWidget::close);
+    connect(NextTab, &QAction::triggered, this,
+            [this] { Tab1->setCurrentIndex((Tab1->currentIndex() + 1) % Tab1->count()); });
+    connect(PreviousTab, &QAction::triggered, this,
+            [this] { Tab1->setCurrentIndex((Tab1->currentIndex() + Tab1->count() - 1) % Tab1->count()); });
     connect(RecentMenu, &QMenu::aboutToShow, this, &TForm1::RefreshRecentMenu);
     connect(ClearRecent, &QAction::triggered, this, [this] {
-        services_.Settings->remove(kRecentKey);
+        TRecentSkins(services_.Settings).Clear();
         RefreshRecentMenu();
     });
     connect(OpenOutputFolder, &QAction::triggered, this, &TForm1::OpenOutputFolderClick);
@@ -529,8 +227,8 @@ void TForm1::ConnectCommands()
     connect(ReportButton, &QToolButton::clicked, this, &TForm1::ShowReportClick);
     connect(BatchConvert, &QAction::triggered, this, &TForm1::BatchConvertClick);
     connect(LiveReload, &QAction::toggled, this, &TForm1::SetLiveReload);
-    connect(watcher_, &TSkinWatcher::Changed, this, &TForm1::SkinChanged);
-    connect(reloadRetry_, &QTimer::timeout, this, &TForm1::SkinChanged);
+    connect(reload_, &TLiveReload::Due, this,
+            [this](const QString& path, const QString& skinName) { OpenSource(path, skinName, TOpenPurpose::Reload); });
 
     // A row chosen by mouse or keyboard fills the field panel; the program's own
     // choice (signals blocked while the view follows the session) does not.
@@ -560,8 +258,39 @@ void TForm1::ConnectCommands()
 
 void TForm1::ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool))
 {
-    connect(box, &QCheckBox::clicked, this,
-            [this, action](bool ticked) { Run([this, action, ticked] { (session_.*action)(ticked); }); });
+    const bool elementBox = box == CheckBox1 || box == CheckBox2 || box == CheckBox8;
+    connect(box, &QCheckBox::clicked, this, [this, action, elementBox](bool ticked) {
+        Run([this, action, ticked, elementBox] {
+            (session_.*action)(ticked);
+            if (elementBox) NoteElementBoxes();
+        });
+    });
+}
+
+void TForm1::NoteElementBoxes()
+{
+    const int row = session_.ItemIndex;
+    if (row < 0 || row >= session_.Document.ElementCount()) return;
+    const TBtn& e = session_.Document.Btns[static_cast<std::size_t>(row)];
+    userBoxes_[session_.Document.Rows[static_cast<std::size_t>(row)]] = {e.ImagePath, e.ShowImage, e.ShowCaption,
+                                                                         e.PushButton};
+}
+
+void TForm1::RestoreElementBoxes()
+{
+    if (userBoxes_.empty()) return;
+    std::map<AnsiString, TElementBoxes> kept;
+    for (int row = 0; row < session_.Document.ElementCount(); ++row) {
+        const AnsiString& section = session_.Document.Rows[static_cast<std::size_t>(row)];
+        const auto boxes = userBoxes_.find(section);
+        // The first element of a section name, as the reader takes the first.
+        if (boxes == userBoxes_.end() || kept.count(section)) continue;
+        if (boxes->second.Image != session_.Document.Btns[static_cast<std::size_t>(row)].ImagePath) continue;
+        session_.SetElementBoxes(row, boxes->second.ShowImage, boxes->second.ShowCaption, boxes->second.PushButton);
+        kept.insert(*boxes);
+    }
+    userBoxes_ = std::move(kept);
+    session_.Recompose();
 }
 
 void TForm1::ListBox1Select(int row)
@@ -621,11 +350,14 @@ void TForm1::OpenSource(const QString& path, const QString& skinName, TOpenPurpo
             const QString recent = PathToQString(s.RecentPath(index));
             const QString name = s.RecentPath(index) != s.SkinFile(index) ? Utf8ToQString(s.Names()[index]) : QString();
             const int row = session_.ItemIndex;
-            if (purpose == TOpenPurpose::Open) savedFile_.clear();
+            if (purpose == TOpenPurpose::Open) {
+                savedFile_.clear();
+                statusNote_.clear();
+            }
             RunInBackground([this, source, index] { session_.OpenSkin(**source, index); },
                             [this, recent, name, purpose, row] { OpenedSource(recent, name, purpose, row); },
-                            [this, recent, name, failed](const std::exception& e) {
-                                FailedSource(recent, name);
+                            [this, recent, name, purpose, failed](const std::exception& e) {
+                                FailedSource(recent, name, purpose);
                                 return failed(e);
                             });
         },
@@ -634,75 +366,53 @@ void TForm1::OpenSource(const QString& path, const QString& skinName, TOpenPurpo
 
 void TForm1::OpenedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose, int row)
 {
-    openPath_ = recentPath;
-    openSkinName_ = skinName;
-    reloadError_.clear();
+    reload_->Opened(recentPath, skinName, false);
     if (purpose == TOpenPurpose::Open) {
         rowChosen_ = false;
-        reloadNote_.clear();
+        userBoxes_.clear();
+        statusNote_.clear();
     } else {
-        // As the user left it: the analyzers the box shows, and the row
-        // chosen with what the field panel said of it.
+        // As the user left it: the element boxes set, the analyzers the box
+        // shows, and the row chosen with what the field panel said of it.
+        RestoreElementBoxes();
         if (session_.CheckBox4) session_.CheckBox4Click(true);
         if (rowChosen_ && row >= 0 && row < session_.Document.ElementCount()) {
             rewriteOptions_ = true;
             session_.ListBox1Click(row);
         }
-        reloadNote_ = tr("Reloaded %1").arg(QFileInfo(recentPath).fileName());
+        statusNote_ = tr("Reloaded %1").arg(QFileInfo(recentPath).fileName());
     }
-    WatchOpenSkin();
+    reload_->Watch(session_.Document);
     Opened(recentPath);
 }
 
-void TForm1::FailedSource(const QString& recentPath, const QString& skinName)
+void TForm1::FailedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose)
 {
+    // A skin that failed to open has no row of its own to act on: the boxes
+    // change nothing until the user picks one.
+    if (purpose == TOpenPurpose::Open) {
+        session_.ItemIndex = -1;
+        rowChosen_ = false;
+        userBoxes_.clear();
+    }
     // What was read of it is watched with what was open, so that the next
     // change to either opens it again; the pictures stay the last good ones.
-    const QStringList watched = watcher_->Files();
-    openPath_ = recentPath;
-    openSkinName_ = skinName;
-    WatchOpenSkin(watched);
+    reload_->Opened(recentPath, skinName, true);
+    reload_->Watch(session_.Document, true);
 }
 
 bool TForm1::ReportReloadFailure(const std::exception& failure)
 {
-    reloadNote_ = tr("Could not reload %1").arg(QFileInfo(openPath_).fileName());
-    // An editor that saves the same mistake again is told once.
-    const QString text = Utf8ToQString(ErrorReportText(failure.what()));
-    const bool repeated = text == reloadError_;
-    reloadError_ = text;
-    return !repeated;
-}
-
-void TForm1::SkinChanged()
-{
-    if (openPath_.isEmpty() || !LiveReload->isChecked()) return;
-    // Not under a dialog or another command: the change waits for them.
-    if (busy_ || QApplication::activeModalWidget()) {
-        reloadRetry_->start();
-        return;
-    }
-    OpenSource(openPath_, openSkinName_, TOpenPurpose::Reload);
-}
-
-void TForm1::WatchOpenSkin(const QStringList& alsoWatched)
-{
-    QStringList files = alsoWatched;
-    if (LiveReload->isChecked()) {
-        for (const std::filesystem::path& file : session_.Document.SourceFiles())
-            files << PathToQString(file);
-        if (!openPath_.isEmpty()) files << openPath_;
-    } else {
-        files.clear();
-    }
-    watcher_->Watch(files);
+    statusNote_ = tr("Could not reload %1").arg(QFileInfo(reload_->Path()).fileName());
+    return reload_->TellFailure(Utf8ToQString(ErrorReportText(failure.what())));
 }
 
 void TForm1::SetLiveReload(bool on)
 {
     services_.Settings->setValue(kLiveReloadKey, on);
     if (LiveReload->isChecked() != on) LiveReload->setChecked(on);
-    if (!busy_) WatchOpenSkin();
+    reload_->SetOn(on);
+    if (!busy_) reload_->Watch(session_.Document);
 }
 
 std::optional<int> TForm1::ChooseSkinOf(const QString& source, const QStringList& names)
@@ -715,56 +425,33 @@ std::optional<int> TForm1::ChooseSkinOf(const QString& source, const QStringList
 
 void TForm1::Opened(const QString& recentPath)
 {
-    QStringList recent = services_.Settings->value(kRecentKey).toStringList();
-    const QString path = QDir::cleanPath(QFileInfo(recentPath).absoluteFilePath());
-    recent.removeAll(path);
-    recent.prepend(path);
-    while (recent.size() > kMaxRecent)
-        recent.removeLast();
-    services_.Settings->setValue(kRecentKey, recent);
+    TRecentSkins(services_.Settings).Add(recentPath);
     RefreshRecentMenu();
 }
 
 QStringList TForm1::RecentSkins() const
 {
-    QStringList recent;
-    for (const QString& path : services_.Settings->value(kRecentKey).toStringList())
-        if (QFileInfo(path).isFile() && recent.size() < kMaxRecent) recent << path;
-    return recent;
+    return TRecentSkins(services_.Settings).List();
 }
 
 void TForm1::RefreshRecentMenu()
 {
-    // Skins that are gone leave the list for good.
-    const QStringList recent = RecentSkins();
-    if (recent != services_.Settings->value(kRecentKey).toStringList()) {
-        if (recent.isEmpty())
-            services_.Settings->remove(kRecentKey);
-        else
-            services_.Settings->setValue(kRecentKey, recent);
-    }
-    RecentMenu->clear();
-    const QFontMetrics metrics(RecentMenu->font());
-    for (int i = 0; i < recent.size(); ++i) {
-        const QString path = recent[i];
-        QString shown = metrics.elidedText(QDir::toNativeSeparators(path), Qt::ElideMiddle, 480);
-        shown.replace('&', "&&");
-        QAction* action = RecentMenu->addAction(i < 9 ? QString("&%1 %2").arg(i + 1).arg(shown) : shown);
-        action->setData(path);
-        action->setToolTip(path);
-        connect(action, &QAction::triggered, this, [this, path] { OpenSkinFile(path); });
-    }
-    RecentMenu->addSeparator();
-    RecentMenu->addAction(ClearRecent);
-    ClearRecent->setEnabled(!recent.isEmpty());
-    RecentMenu->setEnabled(!busy_ && !recent.isEmpty());
+    TRecentSkins(services_.Settings).FillMenu(*RecentMenu, *ClearRecent, [this](const QString& path) {
+        OpenSkinFile(path);
+    });
+    RecentMenu->setEnabled(!busy_ && !RecentSkins().isEmpty());
+}
+
+QString TForm1::LastOutputFolder() const
+{
+    const QString folder = services_.Settings->value(kOutputFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void TForm1::OpenOutputFolderClick()
 {
     if (busy_) return;
-    const QString folder = services_.Settings->value(kOutputFolderKey).toString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+    if (const QString folder = LastOutputFolder(); !folder.isEmpty()) {
         // The target skin saved last is selected while it is still there.
         const QString file = services_.Settings->value(kOutputFileKey).toString();
         services_.OpenFolder(folder, !file.isEmpty() && QFileInfo(QDir(folder), file).isFile() ? file : QString());
@@ -792,10 +479,30 @@ void TForm1::ShowReportClick()
         connect(reportWindow_, &TReportWindow::NoteChosen, this, &TForm1::ChooseNote);
         reportWindow_->ShowReport(session_.Document.Report.Items(), shownSkinOpen_);
         shownReport_ = session_.Document.Report.Items();
+        PlaceReportWindow();
     }
     reportWindow_->show();
     reportWindow_->raise();
     reportWindow_->activateWindow();
+}
+
+void TForm1::PlaceReportWindow()
+{
+    // Beside the window, right or else left, where the screen has room; never
+    // off the screen, over the window only where nothing else fits.
+    const QRect main = frameGeometry();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(main.topLeft(), reportWindow_->size());
+    // The frame the desktop adds, as the main window's has it.
+    const QSize frame = main.size() - size();
+    const QSize outer = reportWindow_->size() + frame;
+    constexpr int kGap = 8;
+    QPoint place(main.right() + 1 + kGap, main.top());
+    if (place.x() + outer.width() - 1 > room.right()) place.setX(main.left() - kGap - outer.width());
+    if (place.x() < room.left()) place.setX(room.right() - outer.width() + 1);
+    place.setX(std::max(place.x(), room.left()));
+    place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - outer.height() + 1)));
+    reportWindow_->move(place);
 }
 
 void TForm1::ChooseNote(int index)
@@ -822,9 +529,11 @@ void TForm1::S1Click()
         // The dialog offers the name last chosen until the next open.
         session_.SaveFileName = QStringToPath(*chosen);
         savedFile_.clear();
+        statusNote_.clear();
         RunInBackground([this, path = session_.SaveFileName] { session_.WriteTargetSkin(path); },
                         [this, saved = QFileInfo(*chosen)] {
                             savedFile_ = saved.fileName();
+                            statusNote_ = tr("Saved %1").arg(savedFile_);
                             services_.Settings->setValue(kOutputFolderKey, saved.absolutePath());
                             services_.Settings->setValue(kOutputFileKey, saved.fileName());
                         });
@@ -893,7 +602,8 @@ void TForm1::dropEvent(QDropEvent* event)
     }
     // An archive or folder may ask which skin to open: the drop is finished
     // first, so that the file manager it came from is not kept waiting.
-    QMetaObject::invokeMethod(this, [this, path] { OpenSkinFile(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { OpenSkinFile(path); }, Qt::QueuedConnection);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -964,8 +674,7 @@ void TForm1::RefreshCommands()
     ZoomIn->setEnabled(idle && zoom_ < TImageView::kMaxZoom);
     ZoomOut->setEnabled(idle && zoom_ > 1);
     RecentMenu->setEnabled(idle && !RecentSkins().isEmpty());
-    const QString folder = services_.Settings->value(kOutputFolderKey).toString();
-    OpenOutputFolder->setEnabled(idle && !folder.isEmpty() && QFileInfo(folder).isDir());
+    OpenOutputFolder->setEnabled(idle && !LastOutputFolder().isEmpty());
     // The controls that act on the session; the pictures stay and scroll.
     for (QWidget* control : std::initializer_list<QWidget*>{ListBox1, GroupBox1, GroupBox2, GroupBox3, GroupBox4,
                                                             Tab1->tabBar(), OpenFolderButton, ReportButton})
@@ -984,8 +693,11 @@ void TForm1::RefreshView()
         const QSignalBlocker block(ListBox1);
         if (session_.Document.Rows != shownRows_) {
             ListBox1->clear();
-            for (const AnsiString& row : session_.Document.Rows)
-                ListBox1->addItem(AnsiToQString(row));
+            // A long name is cut in its row: the tooltip shows it whole.
+            for (const AnsiString& row : session_.Document.Rows) {
+                auto* item = new QListWidgetItem(AnsiToQString(row), ListBox1);
+                item->setToolTip(item->text());
+            }
             shownRows_ = session_.Document.Rows;
         }
         if (ListBox1->currentRow() != session_.ItemIndex) ListBox1->setCurrentRow(session_.ItemIndex);
@@ -1016,6 +728,7 @@ void TForm1::RefreshPictures()
         view->setGeometry(
             QRect(QPoint(origin.width(), origin.height()), view->ShownSize({image->Width, image->Height})));
         view->setVisible(image->Visible);
+        view->setAccessibleDescription(PictureDescription(image->Picture));
         if (image->Visible) extent = extent.expandedTo({view->geometry().right() + 1, view->geometry().bottom() + 1});
     }
     // The scroll box scrolls over the picture shown.
@@ -1037,10 +750,10 @@ void TForm1::RefreshPanel()
     SetLabel(Label9, p.FontColorLabel);
     SetLabel(Label10, p.ShadowLabel);
     SetLabel(Label12, p.FontCharSetLabel);
-    KeepRightOf(Label4, Label3, 72);
-    KeepRightOf(Label6, Label5, 72);
-    KeepRightOf(Shape1, Label9, 152);
-    KeepRightOf(Shape2, Label10, 152);
+    KeepRightOf(Label4, Label3, Form1Place("Label4").Designed.left());
+    KeepRightOf(Label6, Label5, Form1Place("Label6").Designed.left());
+    KeepRightOf(Shape1, Label9, Form1Place("Shape1").Designed.left());
+    KeepRightOf(Shape2, Label10, Form1Place("Shape2").Designed.left());
     // What the user typed into the memo stays until a selection rewrites it.
     if (rewriteOptions_ || p.OptionsText != shownOptions_) {
         MemoOptions->setPlainText(AnsiToQString(p.OptionsText));
@@ -1055,17 +768,20 @@ void TForm1::RefreshPanel()
     Shape1->setVisible(p.FontSwatchVisible);
     Shape2->SetBrushColor(ToQColor(p.ShadowSwatch));
     Shape2->setVisible(p.ShadowSwatchVisible);
+    for (TShape* swatch : {Shape1, Shape2})
+        swatch->setAccessibleDescription(ColourDescription(swatch->BrushColor()));
     SmallImage->SetPicture(ToQImage(p.SmallImage));
     SmallImage->setVisible(p.SmallImageVisible);
+    SmallImage->setAccessibleDescription(PictureDescription(p.SmallImage));
 }
 
 void TForm1::RefreshStatus()
 {
-    const QString folder = services_.Settings->value(kOutputFolderKey).toString();
-    const bool folderThere = !folder.isEmpty() && QFileInfo(folder).isDir();
+    const QString folder = LastOutputFolder();
     OpenOutputFolder->setToolTip(QDir::toNativeSeparators(folder));
-    StatusText->setText(savedFile_.isEmpty() ? reloadNote_ : tr("Saved %1").arg(savedFile_));
-    OpenFolderButton->setVisible(!savedFile_.isEmpty() && folderThere);
+    // The newest news wins.
+    StatusText->setText(statusNote_);
+    OpenFolderButton->setVisible(!savedFile_.isEmpty() && !folder.isEmpty());
     OpenFolderButton->setToolTip(QDir::toNativeSeparators(folder));
 
     // The report's summary, once a skin has been opened; the report window
@@ -1074,6 +790,7 @@ void TForm1::RefreshStatus()
     const bool skinOpen = !session_.Document.Rows.empty() || !items.empty();
     ReportButton->setVisible(skinOpen);
     ReportButton->setText(TReportWindow::SummaryText(items.size()));
+    ReportButton->setAccessibleName(tr("Conversion report: %1").arg(ReportButton->text()));
     ReportButton->setIcon(
         style()->standardIcon(items.empty() ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxWarning));
     if (reportWindow_ && (items != shownReport_ || skinOpen != shownSkinOpen_))

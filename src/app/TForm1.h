@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/RecentSkins.h"
+#include "app/LiveReload.h"
 #include "base/AnsiText.h"
 #include "skin/ConversionReport.h"
 
@@ -27,7 +30,6 @@ class QPlainTextEdit;
 class QScrollArea;
 class QSettings;
 class QTabWidget;
-class QTimer;
 class QToolButton;
 class QMessageBox;
 
@@ -39,7 +41,6 @@ class TReportWindow;
 class TImageView;
 class TShape;
 class TSkinSession;
-class TSkinWatcher;
 class TWorker;
 
 // What the window asks of the desktop. Tests replace these, so that nothing
@@ -77,15 +78,15 @@ std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& caption
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // The application's title until the window is set up.
     static constexpr const char* kStartTitle = "OmbrixToTavrinConveter";
     // The window's designed place on the screen.
     static constexpr int kDesignLeft = 551;
     static constexpr int kDesignTop = 162;
-    static constexpr int kMaxRecent = 10;
+    static constexpr int kMaxRecent = TRecentSkins::kMax;
     // Settings keys.
-    static constexpr const char* kRecentKey = "Files/Recent";
+    static constexpr const char* kRecentKey = TRecentSkins::kKey;
     static constexpr const char* kOutputFolderKey = "Files/LastOutputFolder";
     static constexpr const char* kOutputFileKey = "Files/LastOutputFile";
     static constexpr const char* kLiveReloadKey = "View/LiveReload";
@@ -118,7 +119,7 @@ public:
     // Reopens the open skin when its files change on disk (View > Reload on
     // Changes); the choice is remembered.
     void SetLiveReload(bool on);
-    const TSkinWatcher& Watcher() const { return *watcher_; }
+    const TSkinWatcher& Watcher() const { return reload_->Watcher(); }
     // The last output folder in the file manager.
     void OpenOutputFolderClick();
     // The preview's enlargement, 1 to TImageView::kMaxZoom.
@@ -172,6 +173,7 @@ public:
     QMenu* F1 = nullptr;
     QAction* O1 = nullptr;
     QAction* S1 = nullptr;
+    QAction* Exit = nullptr;
     QAction* AboutA1 = nullptr;
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
@@ -190,6 +192,8 @@ public:
     std::vector<QAction*> ZoomFactors; // 1x first
     QAction* ShowReport = nullptr;
     QAction* LiveReload = nullptr;
+    QAction* NextTab = nullptr;     // Ctrl+Tab
+    QAction* PreviousTab = nullptr; // Ctrl+Shift+Tab
     QLabel* StatusText = nullptr;
     QToolButton* OpenFolderButton = nullptr;
     QToolButton* ReportButton = nullptr;
@@ -205,11 +209,12 @@ public:
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void CreateControls();
     void CreateMenus();
     void CreateDialogs();
     void CreateStatusBar();
+    void SetTabOrder();
     void ConnectCommands();
     void FormCreate();
     void MoveToDesignPlace();
@@ -233,19 +238,21 @@ private:
     void RefreshPanel();
     void RefreshStatus();
     void RefreshRecentMenu();
+    // The folder of the last save while it is there; empty otherwise.
+    QString LastOutputFolder() const;
 
     // Why a skin is opened: by the user, or again after a change on disk
     // (keeping the selected row and the analyzer choice).
     enum class TOpenPurpose { Open, Reload };
     void OpenSource(const QString& path, const QString& skinName, TOpenPurpose purpose);
     void OpenedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose, int row);
-    void FailedSource(const QString& recentPath, const QString& skinName);
+    void FailedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose);
+    // The element boxes the user set, set again on the elements of a reload
+    // whose section and image are as they were.
+    void RestoreElementBoxes();
     // Whether a failed reload's error is to be reported: not when the last
     // reload failed the same way.
     bool ReportReloadFailure(const std::exception& failure);
-    // The open skin's files changed on disk.
-    void SkinChanged();
-    void WatchOpenSkin(const QStringList& alsoWatched = {});
     // After an open: the skin heads the recent list.
     void Opened(const QString& recentPath);
     std::optional<int> ChooseSkinOf(const QString& source, const QStringList& names);
@@ -253,6 +260,10 @@ private:
 
     void ListBox1Select(int row);
     void ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool));
+    // After a click on an element's box: what it now shows, kept for reloads.
+    void NoteElementBoxes();
+    // Places the report window beside this one where the screen has room.
+    void PlaceReportWindow();
 
     TSkinSession& session_;
     TForm1Services services_;
@@ -264,7 +275,8 @@ private:
     bool rewriteOptions_ = false; // a selection rewrites the memo even if unchanged
     bool selectedSincePress_ = false;
     int zoom_ = 1;
-    QString savedFile_;           // what the last save of this run wrote, for the status bar
+    QString savedFile_;  // what the last save of this run wrote, for the output folder button
+    QString statusNote_; // the newest news: a save, a reload or a failed one
     TReportWindow* reportWindow_ = nullptr;
     std::vector<TReportItem> shownReport_;
     bool shownSkinOpen_ = false;
@@ -272,15 +284,17 @@ private:
     TWorker* worker_ = nullptr;
     bool busy_ = false;
     bool screenWatched_ = false;
-    TSkinWatcher* watcher_ = nullptr;
+    TLiveReload* reload_ = nullptr;
     TBatchWindow* batchWindow_ = nullptr;
-    // What is open, to open it again: the recent path and, in an archive, the skin's path there.
-    QString openPath_;
-    QString openSkinName_;
-    bool rowChosen_ = false;     // the user chose the selected row since the open
-    QTimer* reloadRetry_ = nullptr; // a change that came while the window was busy
-    QString reloadNote_;         // what the status bar says of the last reload
-    QString reloadError_;        // the error of the last failed reload, shown once
+    bool rowChosen_ = false; // the user chose the selected row since the open
+    // An element's boxes as the user set them, by section.
+    struct TElementBoxes {
+        AnsiString Image;
+        bool ShowImage = true;
+        bool ShowCaption = false;
+        bool PushButton = false;
+    };
+    std::map<AnsiString, TElementBoxes> userBoxes_;
 };
 
 } // namespace o2t

@@ -105,6 +105,8 @@ QString TReportWindow::KindText(TReportKind kind)
         return tr("Archive entry skipped");
     case TReportKind::NextFaceUnreachable:
         return tr("Next face not referenced");
+    case TReportKind::NothingDrawn:
+        return tr("Nothing drawn");
     }
     return ReportKindId(kind);
 }

@@ -12,6 +12,18 @@ TBtn* Selected(TSkinSession& s)
     return s.ItemIndex >= 0 && s.ItemIndex < s.Document.ElementCount() ? &s.Document.Btns[s.ItemIndex] : nullptr;
 }
 
+// A push button's image holds two states where another holds one.
+void SetPushButton(TBtn& e, bool ticked)
+{
+    if (ticked && !e.PushButton) {
+        e.StateHeight /= 2;
+        e.PushButton = true;
+    } else if (!ticked && e.PushButton) {
+        e.StateHeight *= 2;
+        e.PushButton = false;
+    }
+}
+
 } // namespace
 
 void TSkinSession::CheckBox1Click(bool ticked)
@@ -31,16 +43,17 @@ void TSkinSession::CheckBox2Click(bool ticked)
 void TSkinSession::CheckBox8Click(bool ticked)
 {
     CheckBox8 = ticked;
-    if (TBtn* e = Selected(*this)) {
-        if (ticked && !e->PushButton) {
-            e->StateHeight /= 2;
-            e->PushButton = true;
-        } else if (!ticked && e->PushButton) {
-            e->StateHeight *= 2;
-            e->PushButton = false;
-        }
-    }
+    if (TBtn* e = Selected(*this)) SetPushButton(*e, ticked);
     Recompose();
+}
+
+void TSkinSession::SetElementBoxes(int row, bool showImage, bool showCaption, bool pushButton)
+{
+    if (row < 0 || row >= Document.ElementCount()) return;
+    TBtn& e = Document.Btns[static_cast<std::size_t>(row)];
+    e.ShowImage = showImage;
+    e.ShowCaption = showCaption;
+    SetPushButton(e, pushButton);
 }
 
 void TSkinSession::CheckBox4Click(bool ticked)

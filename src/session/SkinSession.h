@@ -86,6 +86,10 @@ class TSkinSession {
     void CheckBox2Click(bool ticked);
     void CheckBox8Click(bool ticked);
     void CheckBox4Click(bool ticked); // also shows or hides every analyzer
+    // Sets what an element's three boxes set, as clicks on them with its row
+    // selected would, but neither the boxes nor the pictures: a
+    // recomposition follows.
+    void SetElementBoxes(int row, bool showImage, bool showCaption, bool pushButton);
     // The other options need only the box and a recomposition (the composer
     // makes the window mask anew for the other alpha choice).
     void CheckBox3Click(bool ticked)

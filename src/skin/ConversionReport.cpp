@@ -23,9 +23,13 @@ constexpr std::array<TKindText, kReportKinds> kKindTexts = {{
     {"sections-not-read", "table overflow", "table overflows"},
     {"archive-entry-skipped", "archive entry skipped", "archive entries skipped"},
     {"next-face-unreachable", "next face not referenced", "next faces not referenced"},
+    {"nothing-drawn", "skin with nothing drawn", "skins with nothing drawn"},
 }};
 
-const TKindText& TextOf(TReportKind kind) { return kKindTexts.at(static_cast<std::size_t>(kind)); }
+const TKindText& TextOf(TReportKind kind)
+{
+    return kKindTexts.at(static_cast<std::size_t>(kind));
+}
 
 std::string NoteKey(const TReportItem& item)
 {
@@ -46,7 +50,8 @@ void TConversionReport::ClearStage(TReportStage stage)
 {
     std::erase_if(items_, [stage](const TReportItem& item) { return item.Stage == stage; });
     noted_.clear();
-    for (const TReportItem& item : items_) noted_.insert(NoteKey(item));
+    for (const TReportItem& item : items_)
+        noted_.insert(NoteKey(item));
 }
 
 void TConversionReport::Add(TReportItem item)
@@ -55,16 +60,23 @@ void TConversionReport::Add(TReportItem item)
     items_.push_back(std::move(item));
 }
 
-bool TConversionReport::FirstTime(const std::string& key) { return asked_.insert(key).second; }
+bool TConversionReport::FirstTime(const std::string& key)
+{
+    return asked_.insert(key).second;
+}
 
 TReportCounts TConversionReport::Counts() const
 {
     TReportCounts counts{};
-    for (const TReportItem& item : items_) ++counts.at(static_cast<std::size_t>(item.Kind));
+    for (const TReportItem& item : items_)
+        ++counts.at(static_cast<std::size_t>(item.Kind));
     return counts;
 }
 
-const char* ReportKindId(TReportKind kind) { return TextOf(kind).Id; }
+const char* ReportKindId(TReportKind kind)
+{
+    return TextOf(kind).Id;
+}
 
 std::string ReportSummary(const TReportCounts& counts)
 {

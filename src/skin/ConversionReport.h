@@ -22,8 +22,9 @@ enum class TReportKind {
     SectionsNotRead,     // sections beyond the table's slots
     ArchiveEntrySkipped, // an archive entry whose name could not be decoded
     NextFaceUnreachable, // a next face the target skin cannot name from where it is saved
+    NothingDrawn,        // no window element, or no element at all: the main images are empty
 };
-inline constexpr std::size_t kReportKinds = 10;
+inline constexpr std::size_t kReportKinds = 11;
 
 // An open's notes last until the next open; a save replaces its own.
 enum class TReportStage { Open, Save };
@@ -41,7 +42,7 @@ struct TReportItem {
 using TReportCounts = std::array<std::size_t, kReportKinds>;
 
 class TConversionReport {
-public:
+  public:
     const std::vector<TReportItem>& Items() const { return items_; }
     bool Empty() const { return items_.empty(); }
 
@@ -55,7 +56,7 @@ public:
 
     TReportCounts Counts() const;
 
-private:
+  private:
     std::vector<TReportItem> items_;
     std::set<std::string> noted_; // kind, stage, section and subject of every item
     std::set<std::string> asked_;

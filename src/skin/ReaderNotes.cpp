@@ -18,7 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& utf8) { return "\"" + utf8 + "\""; }
+std::string Quoted(const std::string& utf8)
+{
+    return "\"" + utf8 + "\"";
+}
 
 // A native name for the user: as it is when it is UTF-8, else read as code page 932.
 std::string ShownNative(const fs::path& relative)
@@ -64,10 +67,14 @@ void NoteNamedFile(TSkinDocument& session, const AnsiString& section, std::strin
     if (match == TNameMatch::NotFound || !FileExists(file)) {
         Add(session.Report, TReportKind::MissingFile, section, shown,
             kind == TNamedFile::Image
-                ? keyText + " の画像ファイルがありません。この要素の画像は描かれず、変換後のスキンにも入りません。"
-                            "ファイルをスキンのフォルダーに置くか、" + keyText + " の値を直してください"
-                : keyText + " のスキン設定ファイルがありません。SetTargetSSF 行は書かれません。"
-                            "ファイルを置くか、" + keyText + " の値を直してください");
+                ? keyText +
+                      " の画像ファイルがありません。この要素の画像は描かれず、変換後のスキンにも入りません。"
+                      "ファイルをスキンのフォルダーに置くか、" +
+                      keyText + " の値を直してください"
+                : keyText +
+                      " のスキン設定ファイルがありません。SetTargetSSF 行は書かれません。"
+                      "ファイルを置くか、" +
+                      keyText + " の値を直してください");
         return;
     }
     if (match == TNameMatch::Exact) return;
@@ -104,8 +111,8 @@ void NoteImageSize(TSkinDocument& session, const AnsiString& section, const TBtn
                 "並べて Height の 2 倍の高さにします)");
 }
 
-void NoteSectionsNotRead(TConversionReport& report, const TStringList& sections, std::size_t first,
-                         const TIniFile& ini, std::size_t slots)
+void NoteSectionsNotRead(TConversionReport& report, const TStringList& sections, std::size_t first, const TIniFile& ini,
+                         std::size_t slots)
 {
     std::size_t left = 0;
     for (std::size_t i = first; i < sections.size(); ++i)
@@ -114,6 +121,19 @@ void NoteSectionsNotRead(TConversionReport& report, const TStringList& sections,
     Add(report, TReportKind::SectionsNotRead, sections[first], std::to_string(left) + " セクション",
         "要素は " + std::to_string(slots) + " 個までです。このセクションから後の " + std::to_string(left) +
             " 個のセクションは読み込まれず、変換されません。要素を減らすか、スキンを分けてください");
+}
+
+void NoteNothingDrawn(TSkinDocument& document)
+{
+    const int elements = document.ElementCount();
+    for (int i = 0; i < elements; ++i)
+        if (document.Btns[static_cast<std::size_t>(i)].Name == "window") return;
+    // The whole skin's note: the picture the main images are drawn on is missing.
+    Add(document.Report, TReportKind::NothingDrawn, {}, elements == 0 ? "要素なし" : "Window なし",
+        elements == 0 ? "要素が 1 つもないため、メイン画像には何も描かれず 1×1 ピクセルになります。スキン"
+                        "ファイルに [Window] と各要素のセクションを書いてください"
+                      : "Window の要素がないため、メイン画像には何も描かれず 1×1 ピクセルになります。"
+                        "[Window] セクションを作り、Image= にウィンドウの画像を書いてください");
 }
 
 } // namespace o2t

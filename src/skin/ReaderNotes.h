@@ -34,7 +34,11 @@ void NoteNamedFile(TSkinDocument& document, const AnsiString& section, std::stri
 void NoteImageSize(TSkinDocument& document, const AnsiString& section, const TBtn& element);
 
 // The sections from sections[first] on that hold keys but find no slot.
-void NoteSectionsNotRead(TConversionReport& report, const TStringList& sections, std::size_t first,
-                         const TIniFile& ini, std::size_t slots);
+void NoteSectionsNotRead(TConversionReport& report, const TStringList& sections, std::size_t first, const TIniFile& ini,
+                         std::size_t slots);
+
+// A skin without a window element, or without elements: its main images
+// come out as one empty pixel.
+void NoteNothingDrawn(TSkinDocument& document);
 
 } // namespace o2t

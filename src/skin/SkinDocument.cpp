@@ -12,13 +12,25 @@ namespace o2t {
 
 namespace fs = std::filesystem;
 
-fs::path TSkinDocument::NativePath(const AnsiString& text, TNameMatch* match) const
+namespace {
+
+// A skin text below the skin's folder is found from there; any other from
+// the root it names, or the working folder.
+fs::path ResolveSkinText(const AnsiString& skinDir, const fs::path& skinFolder, const fs::path& workingFolder,
+                         const AnsiString& text, TNameMatch* match)
 {
-    if (!SkinDir.empty() && text.starts_with(SkinDir))
-        return ResolveSkinFile(SkinFolder, std::string_view(text).substr(SkinDir.size()), match);
+    if (!skinDir.empty() && text.starts_with(skinDir))
+        return ResolveSkinFile(skinFolder, std::string_view(text).substr(skinDir.size()), match);
     const fs::path native = TextToNative(text);
     return native.is_absolute() ? ResolveSkinFile(native.root_path(), text, match)
-                                : ResolveSkinFile(fs::current_path(), text, match);
+                                : ResolveSkinFile(workingFolder, text, match);
+}
+
+} // namespace
+
+fs::path TSkinDocument::NativePath(const AnsiString& text, TNameMatch* match) const
+{
+    return ResolveSkinText(SkinDir, SkinFolder, fs::current_path(), text, match);
 }
 
 bool TSkinDocument::SkinFileExists(const AnsiString& text) const
@@ -36,17 +48,29 @@ fs::path TSkinDocument::ProposedSaveName(const fs::path& skinFile) const
 
 std::vector<fs::path> TSkinDocument::SourceFiles() const
 {
-    if (File.empty()) return {};
-    if (Archive) return {Archive->Path()};
-    std::vector<fs::path> files{File};
+    return SourceFileFinder()();
+}
+
+std::function<std::vector<fs::path>()> TSkinDocument::SourceFileFinder() const
+{
+    if (File.empty()) return [] { return std::vector<fs::path>(); };
+    if (Archive) return [archive = Archive->Path()] { return std::vector<fs::path>{archive}; };
+    TStringList images;
     for (int row = 0; row < ElementCount(); ++row) {
         const AnsiString& image = Btns[row].ImagePath;
         // An element without an image names the skin folder.
-        if (image.empty() || image == SkinDir) continue;
-        fs::path file = NativePath(image);
-        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(std::move(file));
+        if (!image.empty() && image != SkinDir) images.push_back(image);
     }
-    return files;
+    // Copies only: the finder runs while the document may be read anew.
+    return [file = File, skinDir = SkinDir, skinFolder = SkinFolder, working = fs::current_path(),
+            images = std::move(images)] {
+        std::vector<fs::path> files{file};
+        for (const AnsiString& image : images) {
+            fs::path found = ResolveSkinText(skinDir, skinFolder, working, image, nullptr);
+            if (std::find(files.begin(), files.end(), found) == files.end()) files.push_back(std::move(found));
+        }
+        return files;
+    };
 }
 
 std::string TSkinDocument::Title() const

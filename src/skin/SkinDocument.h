@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,10 @@ struct TSkinDocument {
     // the file every element's image names, a missing one too. Each once,
     // in the order of the elements.
     std::vector<std::filesystem::path> SourceFiles() const;
+    // The same list made again as the disk is then, without the document:
+    // a missing image that comes back, under any letter case the skin's
+    // names are matched with, is found where it is.
+    std::function<std::vector<std::filesystem::path>()> SourceFileFinder() const;
     // What a window title shows for the open skin: the program's title with
     // the skin's file name (or the archive's), or the title alone.
     std::string Title() const;

@@ -47,7 +47,7 @@ std::int32_t PixelsToPoints(std::int32_t pixels)
 namespace {
 
 class TElementReader {
-public:
+  public:
     TElementReader(TSkinDocument& document, const TReadSettings& settings, const TIniFile& ini,
                    const TStringList& commandMap)
         : s_(document), settings_(settings), ini_(ini), commandMap_(commandMap)
@@ -72,7 +72,7 @@ public:
         if (btn.Name != kAnalyzerElement) btn.ShowImage = true;
     }
 
-private:
+  private:
     // ReadInteger, noting a text that is no number.
     std::int32_t Integer(const AnsiString& section, const char* key, std::int32_t defaultValue)
     {
@@ -197,13 +197,15 @@ void ReadSkin(TSkinDocument& document, const fs::path& givenPath, const TReadSet
 
     TSkinDocument& d = document;
     const TBtn reset = ResetBtn();
-    for (TBtn& btn : d.Btns) btn = reset;
+    for (TBtn& btn : d.Btns)
+        btn = reset;
     d.Rows.clear();
     d.SectionNames.clear();
     if (d.Archive && !d.Archive->Holds(path)) d.Archive.reset();
     d.Report.Clear();
     if (d.Archive)
-        for (const TReportItem& note : d.Archive->Notes()) d.Report.Add(note);
+        for (const TReportItem& note : d.Archive->Notes())
+            d.Report.Add(note);
 
     TStringList commandMap;
     LoadLines(settings.Paths.SideFile("CommandID.dat"), commandMap);
@@ -217,7 +219,8 @@ void ReadSkin(TSkinDocument& document, const fs::path& givenPath, const TReadSet
     }
 
     // The comment-free copy all key lookups read; it stays after the open.
-    for (AnsiString& line : lines) line = CutComment(Trim(line), ';');
+    for (AnsiString& line : lines)
+        line = CutComment(Trim(line), ';');
     SaveLines(lines, settings.Paths.TmpFile());
     const TIniFile ini(lines);
 
@@ -241,6 +244,7 @@ void ReadSkin(TSkinDocument& document, const fs::path& givenPath, const TReadSet
         reader.Read(section, d.Btns[slot]);
         ++slot;
     }
+    NoteNothingDrawn(d);
 }
 
 void ReadArchiveSkin(TSkinDocument& document, std::shared_ptr<const TSkinArchive> archive, std::size_t index,

@@ -281,22 +281,29 @@ void ClickBox(QCheckBox* box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-bool DropFiles(TForm1& form, const QStringList& paths)
+bool DropOn(QWidget* target, const QStringList& paths)
 {
     QList<QUrl> urls;
     for (const QString& path : paths)
         urls << QUrl::fromLocalFile(path);
     QMimeData mime;
     mime.setUrls(urls);
-    const QPoint where = form.rect().center();
+    const QPoint where = target->rect().center();
     QDragEnterEvent enter(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&form, &enter);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
     QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&form, &drop);
+    QCoreApplication::sendEvent(target, &drop);
+    return true;
+}
+
+bool DropFiles(TForm1& form, const QStringList& paths)
+{
+    const bool accepted = DropOn(&form, paths);
     // Archives and folders are opened once the drop is over.
     QCoreApplication::processEvents();
     if (!WaitIdle(form)) qWarning("the open did not end");
-    return enter.isAccepted();
+    return accepted;
 }
 
 bool WaitIdle(TForm1& form)

@@ -17,6 +17,7 @@
 #include "image/TBitmap.h"
 
 class QCheckBox;
+class QWidget;
 namespace o2t {
 class TForm1;
 class TImageView;
@@ -33,7 +34,7 @@ struct TReport {
 };
 
 class TAppFixture {
-public:
+  public:
     TAppFixture();
     ~TAppFixture();
 
@@ -79,10 +80,10 @@ public:
     std::optional<QString> SaveChoice;
     QStringList SaveProposed;
     std::vector<TForm2*> AboutShown;
-    std::optional<int> SkinChoice = 0;  // what the chooser of several skins answers
+    std::optional<int> SkinChoice = 0;     // what the chooser of several skins answers
     std::vector<QStringList> SkinsOffered; // the names it was offered, per call
     QStringList FoldersOpened;
-    QStringList FilesSelected; // the file selected in each folder opened ("" for none)
+    QStringList FilesSelected;            // the file selected in each folder opened ("" for none)
     std::optional<QString> FolderChoice;  // what a folder chooser answers
     std::optional<QString> ArchiveChoice; // what the chooser of an archive to convert answers
 
@@ -99,6 +100,9 @@ void ClickBox(QCheckBox* box);
 // Sends a drag over the window and a drop of the files, and lets what the
 // drop started run to its end; true when the drag was accepted.
 bool DropFiles(TForm1& form, const QStringList& paths);
+// Sends a drag over the widget and a drop of the files, as Qt delivers them
+// (to the nearest widget that takes drops); true when the drag was accepted.
+bool DropOn(QWidget* target, const QStringList& paths);
 // Lets the open or save under way on the worker thread end, and the window
 // show its result; false when it has not ended in a generous while.
 bool WaitIdle(TForm1& form);

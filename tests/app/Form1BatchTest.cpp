@@ -1,6 +1,8 @@
-// File > Convert a Batch: the skins of a folder listed with tick boxes, the
-// ticked ones converted on a worker thread, a cancel that stops after the
-// skin under way, and the summary whose skins open in the main window.
+// File > Convert a Batch: the skins of a folder (chosen or dropped) listed
+// with tick boxes, the ticked ones converted on a worker thread, a cancel
+// that stops after the skin under way, and the summary, which lists every
+// failure it counts and every skin left out, and whose skins open in the
+// main window.
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +12,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -75,6 +79,10 @@ class Form1BatchTest : public QObject {
     void ConvertsTheTickedSkinsAndSumsUp();
     void ASkinOfTheSummaryOpensInTheMainWindow();
     void CancelStopsAfterTheSkinUnderWay();
+    void EveryFailureCountedHasItsRow();
+    void ASkinWithNothingDrawnSaysSo();
+    void AFolderOrArchiveDroppedIsTheSource_data();
+    void AFolderOrArchiveDroppedIsTheSource();
 };
 
 void Form1BatchTest::ListsEverySkinTickedWithTheLastOutputFolder()
@@ -203,11 +211,92 @@ void Form1BatchTest::CancelStopsAfterTheSkinUnderWay()
     QVERIFY(!batch.CancelButton->isEnabled());
     release = true;
     QVERIFY(finished.wait(kTimeout));
-    QCOMPARE(Column(batch.Results, 0), QStringList({"a/Aozora.ini"}));
+    // The skin left out is named.
+    QCOMPARE(Column(batch.Results, 0), QStringList({"a/Aozora.ini", "b/Aozora.ini"}));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み", "未変換"}));
     QCOMPARE(batch.Count->text(), QString("2 個中 1 個完了"));
     QCOMPARE(batch.Summary->text(), QString("変換: 1 個、失敗: 0 個。 キャンセル: 1 個は変換していません。"));
     QVERIFY(Exists(fixture.OutPath("batch/a/Aozora.ssf")));
     QVERIFY(!Exists(fixture.OutPath("batch/b")));
+}
+
+void Form1BatchTest::EveryFailureCountedHasItsRow()
+{
+    TAppFixture fixture;
+    TBatchWindow& batch = ListFolder(fixture, fixture.WriteSkinFolder("two", {"a", "b"}));
+    // A folder where the page of pictures goes.
+    fs::create_directories(QStringToPath(fixture.OutPath("batch/index.html")));
+    batch.Output->setText(fixture.OutPath("batch"));
+    batch.Gallery->setChecked(true);
+    QSignalSpy finished(&batch, &TBatchWindow::Finished);
+    batch.Convert();
+    QVERIFY(finished.wait(kTimeout));
+
+    QCOMPARE(batch.Summary->text(), QString("変換: 2 個、失敗: 1 個。"));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み", "変換済み", "失敗"}));
+    const QTreeWidgetItem* page = batch.Results->topLevelItem(2);
+    QCOMPARE(QDir::fromNativeSeparators(page->text(0)), fixture.OutPath("batch/index.html"));
+    QVERIFY2(page->text(2).contains("index.html"), qPrintable(page->text(2)));
+}
+
+void Form1BatchTest::ASkinWithNothingDrawnSaysSo()
+{
+    TAppFixture fixture;
+    const QString folder = fixture.WriteSkinFolder("two", {"a"});
+    // No window element; no element at all.
+    std::ofstream(QStringToPath(folder) / "NoWindow.ini", std::ios::binary) << "[Play]\r\nPosX=1\r\nPosY=1\r\n";
+    std::ofstream(QStringToPath(folder) / "Empty.ini", std::ios::binary) << "; nothing\r\n";
+    TBatchWindow& batch = ListFolder(fixture, folder);
+    batch.Output->setText(fixture.OutPath("batch"));
+    QSignalSpy finished(&batch, &TBatchWindow::Finished);
+    batch.Convert();
+    QVERIFY(finished.wait(kTimeout));
+
+    QCOMPARE(Column(batch.Results, 0), QStringList({"Empty.ini", "NoWindow.ini", "a/Aozora.ini"}));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み", "変換済み", "変換済み"}));
+    const QStringList details = Column(batch.Results, 2);
+    for (int row = 0; row < 2; ++row)
+        QVERIFY2(details[row].contains("何も描かれない"), qPrintable(details[row]));
+    QVERIFY2(!details[2].contains("何も描かれない"), qPrintable(details[2]));
+}
+
+void Form1BatchTest::AFolderOrArchiveDroppedIsTheSource_data()
+{
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<bool>("onTheField");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList folder{"a/Aozora.ini", "b/Aozora.ini"};
+    const QStringList archive{"Pack.zip/青空/Aozora.ini"};
+    QTest::newRow("folder on the window") << "two" << false << folder;
+    QTest::newRow("folder on the source field") << "two" << true << folder;
+    QTest::newRow("archive on the window") << "Pack.zip" << false << archive;
+    QTest::newRow("archive on the source field") << "Pack.zip" << true << archive;
+}
+
+void Form1BatchTest::AFolderOrArchiveDroppedIsTheSource()
+{
+    QFETCH(QString, dropped);
+    QFETCH(bool, onTheField);
+    QFETCH(QStringList, listed);
+    TAppFixture fixture;
+    const QString source =
+        dropped == "Pack.zip" ? fixture.WriteZip(dropped, {"青空"}) : fixture.WriteSkinFolder(dropped, {"a", "b"});
+    TForm1& form = fixture.Form();
+    form.BatchConvert->trigger();
+    TBatchWindow& batch = *form.BatchWindow();
+    QSignalSpy listedSpy(&batch, &TBatchWindow::Listed);
+
+    // Anything else is refused.
+    QVERIFY(!DropOn(&batch, {fixture.SkinPath("images/logo.png")}));
+    QCOMPARE(listedSpy.count(), 0);
+
+    QVERIFY(DropOn(onTheField ? static_cast<QWidget*>(batch.Source) : &batch, {source}));
+    QVERIFY(listedSpy.wait(kTimeout));
+    QCOMPARE(QDir::fromNativeSeparators(batch.Source->text()), source);
+    QStringList shown = Column(batch.Skins, 0);
+    for (QString& name : shown)
+        name = QDir::fromNativeSeparators(name);
+    QCOMPARE(shown.mid(shown.size() - listed.size()), listed);
 }
 
 O2T_REGISTER_TEST(Form1BatchTest);

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -15,6 +17,7 @@
 #include "AppFixture.h"
 #include "TestRegistry.h"
 #include "app/QtConversions.h"
+#include "app/RecentSkins.h"
 #include "app/TForm1.h"
 #include "session/SkinSession.h"
 #include "base/Version.h"
@@ -57,6 +60,7 @@ class Form1RecentTest : public QObject {
     void OutputFolderAfterASave();
     void OutputFolderIsKeptBetweenRuns();
     void FailedSaveOffersNoFolder();
+    void TheListKeepsItsOrderAndForgetsWhatIsGone();
 };
 
 void Form1RecentTest::EmptyAtFirstStart()
@@ -229,6 +233,39 @@ void Form1RecentTest::FailedSaveOffersNoFolder()
     QVERIFY(!form.OpenOutputFolder->isEnabled());
     QVERIFY(form.OpenFolderButton->isHidden());
     QVERIFY(form.StatusText->text().isEmpty());
+}
+
+void Form1RecentTest::TheListKeepsItsOrderAndForgetsWhatIsGone()
+{
+    TAppFixture fixture;
+    auto settings = std::make_shared<QSettings>(fixture.SettingsFile(), QSettings::IniFormat);
+    TRecentSkins recent(settings);
+    const QString a = Copy(fixture, "A.ini");
+    const QString b = Copy(fixture, "B.ini");
+    // A path is kept absolute and clean, once.
+    recent.Add(b);
+    const QFileInfo skinFolder(fixture.SkinPath());
+    recent.Add(skinFolder.dir().filePath("../" + skinFolder.dir().dirName() + "/./A.ini"));
+    recent.Add(b);
+    recent.Add(a);
+    QCOMPARE(recent.List(), QStringList({a, b}));
+
+    // A skin that is gone is not listed; the settings forget it once the menu is filled.
+    fs::remove(QStringToPath(b));
+    QCOMPARE(recent.List(), QStringList({a}));
+    QCOMPARE(settings->value(TRecentSkins::kKey).toStringList(), QStringList({a, b}));
+    QMenu menu;
+    QAction clear;
+    QStringList opened;
+    recent.FillMenu(menu, clear, [&opened](const QString& path) { opened << path; });
+    QCOMPARE(settings->value(TRecentSkins::kKey).toStringList(), QStringList({a}));
+    QVERIFY(clear.isEnabled());
+    menu.actions().first()->trigger();
+    QCOMPARE(opened, QStringList({a}));
+
+    recent.Clear();
+    QVERIFY(recent.List().isEmpty());
+    QVERIFY(!settings->contains(TRecentSkins::kKey));
 }
 
 O2T_REGISTER_TEST(Form1RecentTest);

@@ -1,10 +1,14 @@
 // Live reload: the open skin is opened again once its files have changed on
-// disk and the writes have settled, keeping the row, the options, the zoom
-// and the tab; a failed reload keeps the last pictures and tells its error
-// once; the menu entry turns it off for good.
+// disk and the writes have settled, keeping the row, the options, the zoom,
+// the tab and the element boxes the user set; it follows the files as the
+// skin's names find them, in any letter case; a failed reload keeps the last
+// pictures and tells its error once; the status bar tells the newest news;
+// the menu entry turns it off for good.
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <tuple>
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,9 +19,11 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
+#include "app/LiveReload.h"
 #include "app/QtConversions.h"
 #include "app/SkinWatcher.h"
 #include "app/TForm1.h"
@@ -83,7 +89,12 @@ class Form1ReloadTest : public QObject {
     void ABrokenWriteKeepsTheLastPicturesUntilAGoodOne();
     void FilesBesideTheSkinChangeNothing();
     void AnArchiveIsOpenedAgainAsTheSameSkin();
+    void AnImageBackUnderAnotherCaseIsSeen_data();
+    void AnImageBackUnderAnotherCaseIsSeen();
+    void TheElementBoxesSetAreKept();
+    void TheStatusBarTellsTheNewestNews();
     void TheMenuEntryTurnsItOffForGood();
+    void AChangeWaitsUntilTheWindowIsReady();
 };
 
 void Form1ReloadTest::AChangedImageIsShownWithTheViewKept_data()
@@ -198,6 +209,115 @@ void Form1ReloadTest::AnArchiveIsOpenedAgainAsTheSameSkin()
     QVERIFY(form.StatusText->text().contains("Pack.zip"));
 }
 
+void Form1ReloadTest::AnImageBackUnderAnotherCaseIsSeen_data()
+{
+    // What goes away and comes back: the image, or the folder it lies in.
+    QTest::addColumn<QString>("moved");
+    QTest::newRow("the image") << "parts/button.bmp";
+    QTest::newRow("its folder") << "parts";
+}
+
+void Form1ReloadTest::AnImageBackUnderAnotherCaseIsSeen()
+{
+    QFETCH(QString, moved);
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    fixture.WritePartsSkin();
+    fixture.WriteBmp("window.bmp", 200, 100, [](int, int) { return RGBColor(128, 128, 128); });
+    // The skin names its files in other letter cases than the disk's.
+    const QString skin = fixture.WriteSkin("Cased.ini", "[Window]\n"
+                                                        "Image=WINDOW.bmp\n"
+                                                        "\n"
+                                                        "[Button]\n"
+                                                        "Image=PARTS\\Button.Bmp\n"
+                                                        "PosX=60\nPosY=10\nWidth=20\n");
+    QVERIFY(DropFiles(form, {skin}));
+    QVERIFY(Shown(form.Image1, qRgb(0, 0, 255)) > 0);
+    QSignalSpy finished(&form, &TForm1::CommandFinished);
+
+    const fs::path from = fixture.SkinDir() / QStringToPath(moved);
+    const fs::path away = fixture.SkinDir() / "away";
+    fs::rename(from, away);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kReloadTimeout);
+    QCOMPARE(Shown(form.Image1, qRgb(0, 0, 255)), 0);
+
+    // Back where the names find it: the preview and the save have it again.
+    fs::rename(away, from);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kReloadTimeout);
+    QVERIFY(Shown(form.Image1, qRgb(0, 0, 255)) > 0);
+    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
+    QVERIFY(form.Watcher().Files().contains(PathToQString(ButtonFile(fixture))));
+}
+
+void Form1ReloadTest::TheElementBoxesSetAreKept()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    const QString skin = fixture.WritePartsSkin();
+    QVERIFY(DropFiles(form, {skin}));
+    const TSkinDocument& document = fixture.Session().Document;
+    const auto boxes = [&document](int row) {
+        const TBtn& e = document.Btns[static_cast<std::size_t>(row)];
+        return std::tuple(e.ShowImage, e.ShowCaption, e.PushButton, e.StateHeight);
+    };
+    // The seek bar and the button hidden, the label's caption hidden, the
+    // button's push-button box turned.
+    const auto seekAsRead = boxes(1), labelAsRead = boxes(4), buttonAsRead = boxes(3);
+    ClickRow(form, 1);
+    ClickBox(form.CheckBox1);
+    ClickRow(form, 4);
+    ClickBox(form.CheckBox2);
+    ClickRow(form, 3);
+    ClickBox(form.CheckBox1);
+    ClickBox(form.CheckBox8);
+    const auto label = boxes(4), button = boxes(3);
+    QVERIFY(boxes(1) != seekAsRead && label != labelAsRead && button != buttonAsRead);
+    const bool pushButton = form.CheckBox8->isChecked();
+    QSignalSpy finished(&form, &TForm1::CommandFinished);
+
+    // The seek bar's section now names another image: it is shown as the
+    // skin says; the others keep what the user set.
+    std::ifstream in(QStringToPath(skin), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string seekImage = "Image=parts\\seek.bmp";
+    QVERIFY(text.find(seekImage) != std::string::npos);
+    text.replace(text.find(seekImage), seekImage.size(), "Image=parts\\analyzer.bmp");
+    Save(QStringToPath(skin), text, TWrite::InPlace);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kReloadTimeout);
+    QVERIFY(fixture.Reports.empty());
+    QVERIFY(std::get<0>(boxes(1)));
+    QCOMPARE(boxes(4), label);
+    QCOMPARE(boxes(3), button);
+    QCOMPARE(form.ListBox1->currentRow(), 3);
+    QCOMPARE(form.CheckBox8->isChecked(), pushButton);
+    QVERIFY(!form.CheckBox1->isChecked());
+    // The hidden button is not drawn.
+    QCOMPARE(Shown(form.Image1, qRgb(0, 0, 255)), 0);
+}
+
+void Form1ReloadTest::TheStatusBarTellsTheNewestNews()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
+    QSignalSpy finished(&form, &TForm1::CommandFinished);
+    fixture.SaveChoice = fixture.OutPath("Parts.ssf");
+    form.S1->trigger();
+    QVERIFY(WaitIdle(form));
+    QCOMPARE(form.StatusText->text(), QString("Parts.ssf を保存しました"));
+
+    Save(ButtonFile(fixture), ButtonImage(RGBColor(255, 0, 0)), TWrite::InPlace);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kReloadTimeout);
+    QVERIFY2(form.StatusText->text().contains("Parts.ini"), qPrintable(form.StatusText->text()));
+    const QString reloaded = form.StatusText->text();
+    Save(ButtonFile(fixture), "BM not a bitmap", TWrite::InPlace);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, kReloadTimeout);
+    QVERIFY2(form.StatusText->text() != reloaded && form.StatusText->text().contains("Parts.ini"),
+             qPrintable(form.StatusText->text()));
+    // The output folder stays a click away.
+    QVERIFY(form.OpenFolderButton->isVisible());
+}
+
 void Form1ReloadTest::TheMenuEntryTurnsItOffForGood()
 {
     TAppFixture fixture;
@@ -216,6 +336,38 @@ void Form1ReloadTest::TheMenuEntryTurnsItOffForGood()
     QVERIFY(next->Watcher().Files().isEmpty());
     next->LiveReload->trigger();
     QVERIFY(next->Watcher().Files().contains(PathToQString(ButtonFile(fixture))));
+}
+
+void Form1ReloadTest::AChangeWaitsUntilTheWindowIsReady()
+{
+    TAppFixture fixture;
+    const QString skin = fixture.WritePartsSkin();
+    bool ready = false;
+    TLiveReload reload([&ready] { return ready; });
+    QSignalSpy due(&reload, &TLiveReload::Due);
+    reload.Opened(skin, "Inner/Parts.ini", false);
+    reload.Watch(TSkinDocument()); // nothing read: the file opened only
+    QCOMPARE(reload.Watcher().Files(), QStringList({skin}));
+
+    // A change while the window is busy waits for it, however long.
+    Save(QStringToPath(skin), "[Window]\n", TWrite::InPlace);
+    QTest::qWait(4 * TSkinWatcher::kSettleMs);
+    QCOMPARE(due.count(), 0);
+    ready = true;
+    QTRY_COMPARE_WITH_TIMEOUT(due.count(), 1, kReloadTimeout);
+    QCOMPARE(due.first(), QVariantList({skin, QString("Inner/Parts.ini")}));
+
+    // The same failure is told once, until a good open.
+    QVERIFY(reload.TellFailure("broken"));
+    QVERIFY(!reload.TellFailure("broken"));
+    QVERIFY(reload.TellFailure("broken otherwise"));
+    reload.Opened(skin, {}, false);
+    QVERIFY(reload.TellFailure("broken otherwise"));
+
+    // Off, nothing is watched.
+    reload.SetOn(false);
+    reload.Watch(TSkinDocument());
+    QVERIFY(reload.Watcher().Files().isEmpty());
 }
 
 O2T_REGISTER_TEST(Form1ReloadTest);

@@ -1,10 +1,12 @@
 // The conversion report in the window: the status bar's summary, the report
-// window's notes after an open and after a save, and a note leading to its
-// element.
+// window's notes after an open and after a save, a note leading to its
+// element, the note of a skin with nothing drawn, and where the report
+// window opens.
 
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -41,6 +43,10 @@ class Form1ReportTest : public QObject {
     void ANoteLeadsToItsElement();
     void EveryKindHasAName();
     void TheDesignedAreaKeepsItsSize();
+    void ASkinWithNothingDrawnHasItsNote_data();
+    void ASkinWithNothingDrawnHasItsNote();
+    void TheWindowOpensBesideTheMainWindow_data();
+    void TheWindowOpensBesideTheMainWindow();
 };
 
 void Form1ReportTest::NothingBeforeAnOpen()
@@ -174,6 +180,68 @@ void Form1ReportTest::TheDesignedAreaKeepsItsSize()
     QCOMPARE(form.centralWidget()->size(), StartClientSize());
     QVERIFY(form.statusBar()->isVisible());
     QVERIFY(form.centralWidget()->geometry().bottom() < form.statusBar()->geometry().top());
+}
+
+void Form1ReportTest::ASkinWithNothingDrawnHasItsNote_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("subject");
+    QTest::newRow("no window element") << "[Play]\nPosX=1\nPosY=1\nCommandID=100\n"
+                                       << "Window なし";
+    QTest::newRow("no element") << "; nothing here\n"
+                                << "要素なし";
+}
+
+void Form1ReportTest::ASkinWithNothingDrawnHasItsNote()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, subject);
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.WriteSkin("Bare.ini", text.toStdString())}));
+    QVERIFY(fixture.Reports.empty());
+    form.ShowReport->trigger();
+    const TReportWindow& window = *form.ReportWindow();
+    QCOMPARE(Column(window, 0).filter("何も描かれない").size(), 1);
+    QVERIFY(Column(window, 2).contains(subject));
+    QVERIFY(form.ReportButton->text() != QString("注意なし"));
+}
+
+void Form1ReportTest::TheWindowOpensBesideTheMainWindow_data()
+{
+    // Where the main window stands on its screen: at its left edge, at its
+    // right edge, in the middle.
+    QTest::addColumn<double>("across");
+    QTest::newRow("left") << 0.0;
+    QTest::newRow("right") << 1.0;
+    QTest::newRow("middle") << 0.5;
+}
+
+void Form1ReportTest::TheWindowOpensBesideTheMainWindow()
+{
+    QFETCH(double, across);
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    const QRect screen = form.screen()->availableGeometry();
+    const QRect frame = form.frameGeometry();
+    form.move(screen.left() + static_cast<int>(across * std::max(0, screen.width() - frame.width())), form.y());
+    QCoreApplication::processEvents();
+    const QRect main = form.frameGeometry();
+    form.ShowReport->trigger();
+    QCoreApplication::processEvents();
+    const QRect report = form.ReportWindow()->frameGeometry();
+    // Never off the screen.
+    QVERIFY2(
+        screen.contains(report),
+        qPrintable(QString("%1,%2 %3x%4").arg(report.x()).arg(report.y()).arg(report.width()).arg(report.height())));
+    // Beside the window where there is room for it, right first.
+    const bool roomRight = screen.right() - main.right() >= report.width();
+    const bool roomLeft = main.left() - screen.left() >= report.width();
+    if (roomRight)
+        QVERIFY(report.left() > main.right());
+    else if (roomLeft)
+        QVERIFY(report.right() < main.left());
+    if (roomRight || roomLeft) QVERIFY(!report.intersects(main));
 }
 
 O2T_REGISTER_TEST(Form1ReportTest);

@@ -1,10 +1,13 @@
 // Skins opened from archives and folders, by drop, by File > Open and from
-// the command line: which skin opens, when the user is asked to choose, and
-// what the open dialog offers.
+// the command line: which skin opens, when the user is asked to choose, what
+// the open dialog offers, and what a failed open leaves selected.
 
 #include <filesystem>
 
+#include <fstream>
+
 #include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QListWidget>
 #include <QTest>
@@ -73,6 +76,8 @@ class Form1SourcesTest : public QObject {
     void SourcesWithoutASkinAreReported_data();
     void SourcesWithoutASkinAreReported();
     void OpenDialogOffersArchives();
+    void AFailedOpenLeavesNoRowSelected();
+    void ListRowsShowTheWholeNameAsATooltip();
 };
 
 void Form1SourcesTest::OpensTheOnlySkinOfASource_data()
@@ -208,6 +213,48 @@ void Form1SourcesTest::OpenDialogOffersArchives()
     QCOMPARE(filters.size(), 3);
     QVERIFY(filters[1].endsWith("(*.zip *.lzh *.lha)"));
     QCOMPARE(fixture.Form().OpenDialog1->fileMode(), QFileDialog::ExistingFile);
+}
+
+void Form1SourcesTest::AFailedOpenLeavesNoRowSelected()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
+    ClickRow(form, 3);
+    // A skin that fails while its elements are read.
+    std::ofstream(fixture.SkinDir() / "parts" / "broken.bmp", std::ios::binary) << "BM not a bitmap";
+    const QString broken = fixture.WriteSkin("Broken.ini", "[Window]\nImage=parts\\window.bmp\n\n"
+                                                           "[Seek]\nImage=parts\\seek.bmp\n\n"
+                                                           "[Broken]\nImage=parts\\broken.bmp\n\n"
+                                                           "[After]\nImage=parts\\button.bmp\n");
+    QVERIFY(DropFiles(form, {broken}));
+    QCOMPARE(fixture.Reports.size(), std::size_t(1));
+    QCOMPARE(form.ListBox1->currentRow(), -1);
+    QCOMPARE(fixture.Session().ItemIndex, -1);
+
+    // The boxes change no element until a row is picked.
+    const auto flags = [&fixture] {
+        std::vector<std::tuple<bool, bool, bool>> all;
+        for (const TBtn& e : fixture.Session().Document.Btns)
+            all.emplace_back(e.ShowImage, e.ShowCaption, e.PushButton);
+        return all;
+    };
+    const auto before = flags();
+    for (QCheckBox* box : {form.CheckBox1, form.CheckBox2, form.CheckBox8})
+        if (box->isVisible()) ClickBox(box);
+    QCOMPARE(flags(), before);
+}
+
+void Form1SourcesTest::ListRowsShowTheWholeNameAsATooltip()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    const QString name = "AVeryLongSectionNameThatTheListCannotShowWhole";
+    QVERIFY(DropFiles(form, {fixture.WriteSkin("Long.ini", ("[Window]\nPosX=0\n\n[" + name + "]\nPosX=1\n").toStdString())}));
+    QCOMPARE(form.ListBox1->count(), 2);
+    QVERIFY(form.ListBox1->fontMetrics().horizontalAdvance(name) > form.ListBox1->viewport()->width());
+    QCOMPARE(form.ListBox1->item(1)->toolTip(), name);
+    QCOMPARE(form.ListBox1->item(0)->toolTip(), QString("Window"));
 }
 
 O2T_REGISTER_TEST(Form1SourcesTest);

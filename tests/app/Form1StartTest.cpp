@@ -2,6 +2,7 @@
 // dialogs, titles, fonts, sizes, and a start without "NotShowCaptions.dat".
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -16,12 +17,15 @@
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
 #include "app/AppFont.h"
+#include "app/Form1Layout.h"
 #include "app/TForm1.h"
 #include "app/TImageView.h"
 #include "app/TShape.h"
@@ -32,7 +36,7 @@ using namespace o2t;
 
 class Form1StartTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void TitlesAndSizes();
     void ControlGeometry_data();
     void ControlGeometry();
@@ -48,6 +52,8 @@ private slots:
     void GrowsWithTheWindowButNeverBelowTheStartSize();
     void MissingNotShowCaptionsIsReportedUnderTheFirstTitle();
     void ErrorBoxShowsTheTextAsItStands();
+    void ExitEndsTheFileMenuAndClosesTheWindow();
+    void AnErrorAtStartIsCentredOnTheWindow();
 };
 
 void Form1StartTest::TitlesAndSizes()
@@ -63,8 +69,7 @@ void Form1StartTest::TitlesAndSizes()
     QVERIFY(!form.windowIcon().isNull());
     // The designed place where the screen holds the whole window there.
     const QRect place(QPoint(TForm1::kDesignLeft, TForm1::kDesignTop), form.frameGeometry().size());
-    if (QGuiApplication::primaryScreen()->availableGeometry().contains(place))
-        QCOMPARE(form.pos(), place.topLeft());
+    if (QGuiApplication::primaryScreen()->availableGeometry().contains(place)) QCOMPARE(form.pos(), place.topLeft());
     QVERIFY(fixture.Reports.empty());
     // The side file was read: its entries (after the remark line) are in the list.
     QVERIFY(fixture.Session().NotShowCaptions().size() > 1);
@@ -72,38 +77,21 @@ void Form1StartTest::TitlesAndSizes()
 
 void Form1StartTest::ControlGeometry_data()
 {
-    // The designed place, and the lines of text above it (in its parent) and
-    // in it: with a face taller than 12 pixels each line grows by the
-    // difference, and what lies below moves down with it.
+    // The designed place, from the table the window is made from, and the
+    // lines of text above it (in its parent) and in it: with a face taller
+    // than 12 pixels each line grows by the difference, and what lies below
+    // moves down with it. Labels take the size of their texts; their places
+    // are fixed. Check boxes and the texts after their keys may widen:
+    // tested on their own below.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("designed");
     QTest::addColumn<int>("above");
     QTest::addColumn<int>("held");
-    QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 8, 105, 297) << 0 << 15;
-    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(120, 4, 201, 301) << 0 << 15;
-    QTest::newRow("GroupBox3") << "GroupBox3" << QRect(8, 308, 313, 57) << 15 << 3;
-    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(8, 368, 313, 69) << 18 << 4;
-    QTest::newRow("GroupBox4") << "GroupBox4" << QRect(8, 440, 313, 57) << 22 << 3;
-    QTest::newRow("Tab1") << "Tab1" << QRect(328, 8, 405, 489) << 0 << 25;
-    QTest::newRow("ScrollBox1") << "ScrollBox1" << QRect(4, 24, 397, 461) << 1 << 24;
-    QTest::newRow("Shape1") << "Shape1" << QRect(152, 150, 37, 13) << 10 << 1;
-    QTest::newRow("Shape2") << "Shape2" << QRect(152, 164, 37, 13) << 11 << 1;
-    QTest::newRow("MemoOptions") << "MemoOptions" << QRect(8, 194, 181, 25) << 13 << 2;
-    QTest::newRow("SmallImage") << "SmallImage" << QRect(8, 224, 181, 69) << 15 << 0;
-    QTest::newRow("Image1") << "Image1" << QRect(0, 0, 210, 210) << 0 << 0;
-    // Labels take the size of their texts; their places are fixed.
-    QTest::newRow("Label1") << "Label1" << QRect(8, 50, 0, 0) << 3 << 1;
-    QTest::newRow("Label2") << "Label2" << QRect(8, 65, 0, 0) << 4 << 1;
-    QTest::newRow("Label11") << "Label11" << QRect(8, 80, 0, 0) << 5 << 1;
-    QTest::newRow("Label3") << "Label3" << QRect(8, 94, 0, 0) << 6 << 1;
-    QTest::newRow("Label4") << "Label4" << QRect(72, 94, 0, 0) << 6 << 1;
-    QTest::newRow("Label5") << "Label5" << QRect(8, 109, 0, 0) << 7 << 1;
-    QTest::newRow("Label6") << "Label6" << QRect(72, 109, 0, 0) << 7 << 1;
-    QTest::newRow("Label8") << "Label8" << QRect(8, 122, 0, 0) << 8 << 1;
-    QTest::newRow("Label7") << "Label7" << QRect(8, 136, 0, 0) << 9 << 1;
-    QTest::newRow("Label9") << "Label9" << QRect(8, 151, 0, 0) << 10 << 1;
-    QTest::newRow("Label10") << "Label10" << QRect(8, 165, 0, 0) << 11 << 1;
-    QTest::newRow("Label12") << "Label12" << QRect(8, 180, 0, 0) << 12 << 1;
+    for (const TDesignedPlace& place : Form1Places()) {
+        const QString name = place.Name;
+        if (name.startsWith("CheckBox") || name.startsWith("StaticText")) continue;
+        QTest::newRow(place.Name) << name << place.Designed << place.Above << place.Held;
+    }
 }
 
 void Form1StartTest::ControlGeometry()
@@ -130,10 +118,11 @@ void Form1StartTest::TextsAfterTheirKeysKeepClearOfThem()
     // the value right, its right edge stays.
     TAppFixture fixture;
     TForm1& form = fixture.Form();
-    const std::tuple<QLabel*, QLabel*, QRect, int> rows[] = {
-        {form.Label1, form.StaticText2, QRect(48, 50, 145, 11), 3},
-        {form.Label2, form.StaticText1, QRect(56, 66, 125, 15), 4}};
-    for (const auto& [key, value, designed, above] : rows) {
+    const std::pair<QLabel*, QLabel*> rows[] = {{form.Label1, form.StaticText2}, {form.Label2, form.StaticText1}};
+    for (const auto& [key, value] : rows) {
+        const TDesignedPlace& place = Form1Place(value->objectName().toStdString());
+        const QRect designed = place.Designed;
+        const int above = place.Above;
         const QRect grown = Grown(designed, above, 1);
         QCOMPARE(value->y(), grown.y());
         QCOMPARE(value->height(), grown.height());
@@ -147,44 +136,45 @@ void Form1StartTest::CheckBoxes_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("group");
-    QTest::addColumn<QRect>("designed");
-    QTest::addColumn<int>("above"); // lines of text above it in its group
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("enabled");
     QTest::newRow("CheckBox1") << "CheckBox1"
-                               << "GroupBox1" << QRect(16, 16, 81, 17) << 1 << "画像を表示" << true << true;
+                               << "GroupBox1"
+                               << "画像を表示" << true << true;
     QTest::newRow("CheckBox2") << "CheckBox2"
-                               << "GroupBox1" << QRect(100, 16, 93, 17) << 1 << "Captionを表示" << false << true;
+                               << "GroupBox1"
+                               << "Captionを表示" << false << true;
     QTest::newRow("CheckBox8") << "CheckBox8"
-                               << "GroupBox1" << QRect(16, 32, 85, 17) << 2 << "PushButton" << false << true;
+                               << "GroupBox1"
+                               << "PushButton" << false << true;
     QTest::newRow("CheckBox7") << "CheckBox7"
-                               << "GroupBox3" << QRect(12, 16, 217, 17) << 1 << "Window画像のアルファチャンネル優先"
-                               << true << true;
+                               << "GroupBox3"
+                               << "Window画像のアルファチャンネル優先" << true << true;
     QTest::newRow("CheckBox6") << "CheckBox6"
-                               << "GroupBox3" << QRect(12, 36, 133, 17) << 2 << "PNG形式で保存" << true << true;
+                               << "GroupBox3"
+                               << "PNG形式で保存" << true << true;
     QTest::newRow("CheckBox3") << "CheckBox3"
-                               << "GroupBox2" << QRect(12, 16, 165, 17) << 1 << "バー画像を表示する" << false << true;
+                               << "GroupBox2"
+                               << "バー画像を表示する" << false << true;
     QTest::newRow("CheckBox4") << "CheckBox4"
-                               << "GroupBox2" << QRect(12, 32, 169, 17) << 2 << "アナライザー画像を表示する" << false
-                               << true;
+                               << "GroupBox2"
+                               << "アナライザー画像を表示する" << false << true;
     QTest::newRow("CheckBox10") << "CheckBox10"
-                                << "GroupBox2" << QRect(12, 48, 173, 17) << 3 << "すべてのCaptionを表示する" << false
-                                << true;
+                                << "GroupBox2"
+                                << "すべてのCaptionを表示する" << false << true;
     QTest::newRow("CheckBox5") << "CheckBox5"
-                               << "GroupBox4" << QRect(12, 16, 145, 17) << 1 << "AllRepeatをLoopにする" << false
-                               << false;
+                               << "GroupBox4"
+                               << "AllRepeatをLoopにする" << false << false;
     QTest::newRow("CheckBox9") << "CheckBox9"
-                               << "GroupBox4" << QRect(12, 36, 237, 17) << 2 << "PlayとSuspendが重なった場合はPlay優先"
-                               << false << false;
+                               << "GroupBox4"
+                               << "PlayとSuspendが重なった場合はPlay優先" << false << false;
 }
 
 void Form1StartTest::CheckBoxes()
 {
     QFETCH(QString, name);
     QFETCH(QString, group);
-    QFETCH(QRect, designed);
-    QFETCH(int, above);
     QFETCH(QString, caption);
     QFETCH(bool, checked);
     QFETCH(bool, enabled);
@@ -192,6 +182,10 @@ void Form1StartTest::CheckBoxes()
     auto* box = fixture.Form().findChild<QCheckBox*>(name);
     QVERIFY(box);
     QCOMPARE(box->parentWidget()->objectName(), group);
+    // At the place the window's table designs for it, below the lines of
+    // text above it in its group.
+    const QRect designed = Form1Place(name.toStdString()).Designed;
+    const int above = Form1Place(name.toStdString()).Above;
     QCOMPARE(box->text(), caption);
     QCOMPARE(box->isChecked(), checked);
     QCOMPARE(box->isEnabled(), enabled);
@@ -280,6 +274,8 @@ void Form1StartTest::Menus_data()
                         << "保存(&S)" << QKeySequence(Qt::CTRL | Qt::Key_S) << true;
     QTest::newRow("AboutA1") << "AboutA1"
                              << "About(&A)" << QKeySequence() << false;
+    QTest::newRow("Exit") << "Exit"
+                          << "終了(&X)" << QKeySequence(Qt::CTRL | Qt::Key_Q) << true;
 }
 
 void Form1StartTest::Menus()
@@ -378,6 +374,44 @@ void Form1StartTest::ErrorBoxShowsTheTextAsItStands()
     QCOMPARE(box->icon(), QMessageBox::Critical);
     QCOMPARE(box->windowTitle(), QString(kProgramTitle));
     QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void Form1StartTest::ExitEndsTheFileMenuAndClosesTheWindow()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    const QList<QAction*> file = form.F1->actions();
+    QCOMPARE(file.last(), form.Exit);
+    QVERIFY(file.indexOf(form.Exit) > file.indexOf(form.S1));
+    QVERIFY(form.isVisible());
+    form.Exit->trigger();
+    QVERIFY(!form.isVisible());
+}
+
+void Form1StartTest::AnErrorAtStartIsCentredOnTheWindow()
+{
+    TAppFixture fixture;
+    fixture.RemoveDataFile("NotShowCaptions.dat");
+    // The window's own error box, closed as soon as it shows.
+    QRect box, window;
+    QTimer::singleShot(0, [&box, &window] {
+        if (auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box = shown->frameGeometry();
+            window = shown->parentWidget()->window()->geometry();
+            shown->accept();
+        }
+    });
+    TForm1Services services;
+    services.Settings = std::make_shared<QSettings>(fixture.SettingsFile(), QSettings::IniFormat);
+    TForm1 form(fixture.Session(), services);
+    QVERIFY(!box.isEmpty());
+    QCOMPARE(window, form.geometry());
+    QVERIFY2((box.center() - window.center()).manhattanLength() <= 2,
+             qPrintable(QString("box at %1,%2, window centre %3,%4")
+                            .arg(box.center().x())
+                            .arg(box.center().y())
+                            .arg(window.center().x())
+                            .arg(window.center().y())));
 }
 
 O2T_REGISTER_TEST(Form1StartTest);

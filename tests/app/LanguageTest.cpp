@@ -3,9 +3,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -57,6 +60,7 @@ void LanguageTest::EnglishWindow()
     QCOMPARE(form.O1->text(), QString("&Open..."));
     QCOMPARE(form.S1->text(), QString("&Save..."));
     QCOMPARE(form.AboutA1->text(), QString("&About"));
+    QCOMPARE(form.Exit->text(), QString("E&xit"));
     QCOMPARE(form.GroupBox1->title(), QString("Field settings"));
     QCOMPARE(form.CheckBox7->text(), QString("Alpha channel of the Window image first"));
     QCOMPARE(form.CheckBox9->text(), QString("Play first where Play and Suspend overlap"));
@@ -75,6 +79,12 @@ void LanguageTest::JapaneseWindow()
     QCOMPARE(form.ViewMenu->title(), QString("表示(&V)"));
     QCOMPARE(form.OpenOutputFolder->text(), QString("出力フォルダーを開く(&D)"));
     QCOMPARE(form.OpenFolderButton->text(), QString("出力フォルダーを開く"));
+    QCOMPARE(form.Exit->text(), QString("終了(&X)"));
+    // Qt's own texts too: the standard buttons of boxes and dialogs.
+    QDialogButtonBox buttons(QDialogButtonBox::Close | QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    QCOMPARE(buttons.button(QDialogButtonBox::Close)->text(), QString("閉じる"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("キャンセル"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Yes)->text().remove("(&Y)").remove("&"), QString("はい"));
     QCOMPARE(form.OpenDialog1->nameFilters(),
              QStringList({"Ombrixスキン設定ファイル(*.ini)(*.ini)",
                           "スキンの書庫(*.zip *.lzh *.lha)(*.zip *.lzh *.lha)", "すべてのファイル(*.*)(*)"}));

@@ -36,7 +36,8 @@ std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -52,7 +53,7 @@ const std::string kPlayNote = "name-case [Play] Images\\Play.PNG: 大文字と�
                               "どのシステムでも確実に読めます";
 
 class ReportCommands : public testing::Test {
-protected:
+  protected:
     std::vector<std::string> Args(std::vector<std::string> rest)
     {
         rest.insert(rest.begin(), {"--data-dir", fx.DataDir().string()});
@@ -123,6 +124,39 @@ TEST_F(ReportCommands, BatchSumsTheNotesAndWritesOneReportPerSkin)
     EXPECT_NE(lines[1].find("2 names found ignoring case"), std::string::npos) << lines[1];
     EXPECT_TRUE(HasLine(testsupport::ReadText(out / "Aozora.report.txt"), kPlayNote));
     EXPECT_NE(testsupport::ReadText(out / "Yuuyake.report.txt").find("IMAGES\\Stop.png"), std::string::npos);
+}
+
+TEST_F(ReportCommands, ASkinWithNothingDrawnSaysSoWhereverTheReportIsShown)
+{
+    struct TCase {
+        const char* Name;
+        const char* Text;
+        const char* Subject;
+    } const cases[] = {
+        {"NoWindow", "[Play]\r\nPosX=1\r\nPosY=1\r\n", "Window なし"},
+        {"Empty", "; nothing\r\n", "要素なし"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path folder = fx.Root() / c.Name;
+        const fs::path skin = fx.WriteSkinFile(fs::path(c.Name) / (std::string(c.Name) + ".ini"), c.Text);
+        const std::string note = std::string("nothing-drawn ") + c.Subject + ": ";
+
+        const auto check = RunO2t(Args({"check", skin.string()}));
+        ASSERT_EQ(check.Status, 0) << check.Err;
+        EXPECT_EQ(Lines(check.Out).front(), "report: 1 note (1 skin with nothing drawn)") << check.Out;
+        EXPECT_NE(check.Out.find(note), std::string::npos) << check.Out;
+
+        const auto convert = RunO2t(Args({"convert", skin.string(), "-o", (folder / "out" / "Out.ssf").string()}));
+        ASSERT_EQ(convert.Status, 0) << convert.Err;
+        EXPECT_EQ(Lines(convert.Out).back(), "report: 1 note (1 skin with nothing drawn)") << convert.Out;
+
+        const fs::path out = fx.Root() / (std::string(c.Name) + "-batch");
+        const auto batch = RunO2t(Args({"batch", skin.string(), "-o", out.string(), "--gallery"}));
+        ASSERT_EQ(batch.Status, 0) << batch.Out << batch.Err;
+        EXPECT_TRUE(HasLine(batch.Out, "report: 1 note (1 skin with nothing drawn)")) << batch.Out;
+        EXPECT_NE(testsupport::ReadText(out / "index.html").find("<code>nothing-drawn</code>"), std::string::npos);
+    }
 }
 
 } // namespace

@@ -22,7 +22,7 @@ constexpr TColor kGreen = RGBColor(0, 255, 0);
 constexpr TColor kRed = RGBColor(255, 0, 0);
 
 class ConversionDriver : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         fx.SetCommandMap("1,w,window\n");
@@ -327,7 +327,8 @@ TEST_F(ConversionDriver, ANextFaceTheTargetCannotNameIsLeftOutAndNoted)
     Open(preference, "M\u00fcsik/s/a.ini");
     fs::create_directories(fx.Root() / "out");
     const TStringList elsewhere = Save(fx.Root() / "out" / "a.ssf");
-    for (const AnsiString& line : elsewhere) EXPECT_EQ(line.rfind("SetTargetSSF", 0), std::string::npos) << line;
+    for (const AnsiString& line : elsewhere)
+        EXPECT_EQ(line.rfind("SetTargetSSF", 0), std::string::npos) << line;
     const auto notes = fx.Doc().Report.Items();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].Kind, TReportKind::NextFaceUnreachable);
@@ -352,10 +353,12 @@ TEST_F(ConversionDriver, ANextFaceTheTargetCannotNameIsLeftOutAndNoted)
         Save(fx.SkinDir() / "Foo.ssf");
         ASSERT_EQ(fx.Doc().Report.Counts()[static_cast<std::size_t>(TReportKind::NextFaceUnreachable)], 1u);
 
-        // Without a window element no such line is written, so nothing is noted.
+        // Without a window element no such line is written, so it is not
+        // noted; only the empty main images are.
         fx.Open(fx.WriteSkin("Bar.ini", "[Preference]\nNextFace=snow\u2603.ini\n"));
         Save(fx.SkinDir() / "Bar.ssf");
-        EXPECT_TRUE(fx.Doc().Report.Empty());
+        ASSERT_EQ(fx.Doc().Report.Items().size(), 1u) << ReportText(fx.Doc().Report);
+        EXPECT_EQ(fx.Doc().Report.Items()[0].Kind, TReportKind::NothingDrawn);
     }
 }
 

@@ -30,7 +30,8 @@ using TNote = std::tuple<TReportKind, std::string, std::string>; // kind, sectio
 std::vector<TNote> Notes(const TConversionReport& report)
 {
     std::vector<TNote> notes;
-    for (const TReportItem& item : report.Items()) notes.emplace_back(item.Kind, item.Section, item.Subject);
+    for (const TReportItem& item : report.Items())
+        notes.emplace_back(item.Kind, item.Section, item.Subject);
     return notes;
 }
 
@@ -46,13 +47,14 @@ const TReportItem& Find(const TConversionReport& report, TReportKind kind, const
 std::vector<fs::path> Listing(const fs::path& folder)
 {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) files.push_back(entry.path());
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
 }
 
 class ConversionReport : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         auto solid = [](TColor c) { return [c](int, int) { return c; }; };
@@ -67,8 +69,7 @@ protected:
     // no row of the project's conversion table names.
     void OpenBrokenSkin()
     {
-        fx.Open(fx.WriteSkin("Broken.ini",
-                                           "[Window]\nCommandID=1\nImage=win.bmp\n"
+        fx.Open(fx.WriteSkin("Broken.ini", "[Window]\nCommandID=1\nImage=win.bmp\n"
                                            "[Preference]\nCommandID=2\nNextFace=Other.ini\n"
                                            "[Logo]\nImage=logo.bmp\nPosX=5\nPosY=5\n"
                                            "[Play]\nCommandID=100\nImage=Images\\PLAY.bmp\nWidth=24\nHeight=20\n"
@@ -161,8 +162,8 @@ TEST_F(ConversionReport, TheTableNotesComeWithoutWritingAnything)
     // Elements the converter writes without a row, and the off half of a
     // switch, are never unmapped.
     fx.Open(fx.WriteSkin("Own.ini", "[Window]\nCommandID=1\nImage=win.bmp\n[Preference]\nCommandID=2\n"
-                                       "[NextFace]\nCommandID=500\n[Face3]\nCommandID=502\n"
-                                       "[TopmostOff]\nCommandID=401\n[Analyzer]\nCommandID=203\n"));
+                                    "[NextFace]\nCommandID=500\n[Face3]\nCommandID=502\n"
+                                    "[TopmostOff]\nCommandID=401\n[Analyzer]\nCommandID=203\n"));
     NoteConversionTable(fx.Doc(), fx.Paths());
     EXPECT_TRUE(fx.Doc().Report.Empty()) << ReportText(fx.Doc().Report);
 }
@@ -223,11 +224,13 @@ TEST_F(ConversionReport, ASaveReplacesItsOwnNotesAndAnOpenClearsAll)
 TEST_F(ConversionReport, SectionsBeyondTheTableAreNotedOnce)
 {
     std::string text;
-    for (int i = 0; i < 104; ++i) text += "[E" + std::to_string(i) + "]\nPosX=" + std::to_string(i) + "\n";
+    // The first element is the window, so that only the overflow is noted.
+    for (int i = 0; i < 104; ++i)
+        text +=
+            (i == 0 ? std::string("[Window]") : "[E" + std::to_string(i) + "]") + "\nPosX=" + std::to_string(i) + "\n";
     text += "[Empty]\n";
     fx.Open(fx.WriteSkin("big.ini", text));
-    EXPECT_EQ(Notes(fx.Doc().Report),
-              (std::vector<TNote>{{TReportKind::SectionsNotRead, "E101", "3 セクション"}}));
+    EXPECT_EQ(Notes(fx.Doc().Report), (std::vector<TNote>{{TReportKind::SectionsNotRead, "E101", "3 セクション"}}));
 }
 
 } // namespace

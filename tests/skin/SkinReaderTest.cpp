@@ -13,7 +13,7 @@ namespace {
 using testsupport::TSkinFixture;
 
 class SkinReader : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         fx.SetCommandMap("1,Window,window\n2,Preference,preference\n100,Play,play\n203,Analyzer,analyzer\n");
@@ -120,7 +120,8 @@ TEST_F(SkinReader, ShortCommandMapLineStopsTheOpenAfterTheRowIsAppended)
 TEST_F(SkinReader, CaptionsHiddenByTheListFromItsSecondLine)
 {
     fx.SetNotShowCaptions("label\ntime\n");
-    const auto path = fx.WriteSkin("a.ini", "[Label]\nOption=CAPTION\nFontColor=0\n[Time]\nOption=caption\n[Analyzer]\nCommandID=203\n");
+    const auto path = fx.WriteSkin(
+        "a.ini", "[Label]\nOption=CAPTION\nFontColor=0\n[Time]\nOption=caption\n[Analyzer]\nCommandID=203\n");
     fx.Open(path);
     EXPECT_TRUE(S().Btns[0].ShowCaption);
     EXPECT_FALSE(S().Btns[1].ShowCaption);
@@ -222,6 +223,54 @@ TEST_F(SkinReader, NamesTheFilesItIsReadFrom)
     fx.Open(path);
     EXPECT_EQ(S().SourceFiles(), (std::vector<std::filesystem::path>{path, fx.SkinDir() / "images" / "play.png",
                                                                      fx.SkinDir() / "gone.bmp"}));
+}
+
+TEST_F(SkinReader, FindsItsFilesAgainAsTheDiskChanges)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(fx.SkinDir() / "images");
+    const fs::path play = fx.SkinDir() / "images" / "play.png";
+    testsupport::WritePng(play, testsupport::MakeBitmap(4, 4, [](int, int) { return 0; }));
+    const auto path = fx.WriteSkin("a.ini", "[Play]\nImage=Images\\Play.PNG\n");
+    fx.Open(path);
+    const auto find = S().SourceFileFinder();
+    const std::vector<fs::path> found{path, play};
+    EXPECT_EQ(find(), found);
+
+    // Gone: named as the skin writes it, in the folder that was found.
+    fs::rename(play, fx.SkinDir() / "away.png");
+    EXPECT_EQ(find(), (std::vector<fs::path>{path, fx.SkinDir() / "images" / "Play.PNG"}));
+    // Back under its own case, and even once the document is read anew.
+    fs::rename(fx.SkinDir() / "away.png", play);
+    fx.Open(fx.WriteSkin("b.ini", "[Other]\nPosX=1\n"));
+    EXPECT_EQ(find(), found);
+}
+
+TEST_F(SkinReader, NotesASkinWithNothingDrawn)
+{
+    struct TCase {
+        const char* Text;
+        const char* Subject; // nullptr: no note
+    } const cases[] = {
+        {"[Window]\nPosX=0\n[Play]\nPosX=1\n", nullptr},
+        {"[Play]\nPosX=1\n[WINDOW]\nPosX=0\n", nullptr}, // names are lower-cased
+        {"[Play]\nPosX=1\n[Stop]\nPosX=2\n", "Window なし"},
+        {"[Window]\n", "要素なし"}, // an empty section is no element
+        {"", "要素なし"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        fx.Open(fx.WriteSkin("s.ini", c.Text));
+        std::vector<std::string> subjects;
+        for (const TReportItem& item : S().Report.Items())
+            if (item.Kind == TReportKind::NothingDrawn) subjects.push_back(item.Subject);
+        if (!c.Subject) {
+            EXPECT_TRUE(subjects.empty());
+            continue;
+        }
+        ASSERT_EQ(subjects, std::vector<std::string>{c.Subject});
+        EXPECT_EQ(S().Report.Items().back().Section, "");
+    }
 }
 
 } // namespace

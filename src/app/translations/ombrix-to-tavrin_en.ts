@@ -137,6 +137,14 @@
             <numerusform>Cancelled: %n skins left out.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Not converted</source>
+        <translation>Not converted</translation>
+    </message>
+    <message>
+        <source>The batch was cancelled before it.</source>
+        <translation>The batch was cancelled before it.</translation>
+    </message>
 </context>
 <context>
     <name>o2t::TForm1</name>
@@ -312,6 +320,62 @@
         <source>Could not reload %1</source>
         <translation>Could not reload %1</translation>
     </message>
+    <message>
+        <source>Empty</source>
+        <translation>Empty</translation>
+    </message>
+    <message>
+        <source>%1 by %2 pixels</source>
+        <translation>%1 by %2 pixels</translation>
+    </message>
+    <message>
+        <source>Red %1, green %2, blue %3 (%4)</source>
+        <translation>Red %1, green %2, blue %3 (%4)</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Shows the conversion report</source>
+        <translation>Shows the conversion report</translation>
+    </message>
+    <message>
+        <source>Preview of the Normal state</source>
+        <translation>Preview of the Normal state</translation>
+    </message>
+    <message>
+        <source>Preview of the Pressed state</source>
+        <translation>Preview of the Pressed state</translation>
+    </message>
+    <message>
+        <source>Preview of the Inactive state</source>
+        <translation>Preview of the Inactive state</translation>
+    </message>
+    <message>
+        <source>Image of the selected element</source>
+        <translation>Image of the selected element</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Font colour</source>
+        <translation>Font colour</translation>
+    </message>
+    <message>
+        <source>Shadow colour</source>
+        <translation>Shadow colour</translation>
+    </message>
+    <message>
+        <source>Elements</source>
+        <translation>Elements</translation>
+    </message>
+    <message>
+        <source>Conversion report: %1</source>
+        <translation>Conversion report: %1</translation>
+    </message>
 </context>
 <context>
     <name>o2t::TReportWindow</name>
@@ -405,6 +469,10 @@
     <message>
         <source>, </source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>Nothing drawn</source>
+        <translation>Nothing drawn</translation>
     </message>
 </context>
 </TS>

@@ -135,6 +135,14 @@
             <numerusform>キャンセル: %n 個は変換していません。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Not converted</source>
+        <translation>未変換</translation>
+    </message>
+    <message>
+        <source>The batch was cancelled before it.</source>
+        <translation>キャンセルしたため変換していません。</translation>
+    </message>
 </context>
 <context>
     <name>o2t::TForm1</name>
@@ -310,6 +318,62 @@
         <source>Could not reload %1</source>
         <translation>%1 を再読み込みできませんでした</translation>
     </message>
+    <message>
+        <source>Empty</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <source>%1 by %2 pixels</source>
+        <translation>%1 × %2 ピクセル</translation>
+    </message>
+    <message>
+        <source>Red %1, green %2, blue %3 (%4)</source>
+        <translation>赤 %1、緑 %2、青 %3 (%4)</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>終了(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Shows the conversion report</source>
+        <translation>変換レポートを表示します</translation>
+    </message>
+    <message>
+        <source>Preview of the Normal state</source>
+        <translation>Normal 状態のプレビュー</translation>
+    </message>
+    <message>
+        <source>Preview of the Pressed state</source>
+        <translation>Pressed 状態のプレビュー</translation>
+    </message>
+    <message>
+        <source>Preview of the Inactive state</source>
+        <translation>Inactive 状態のプレビュー</translation>
+    </message>
+    <message>
+        <source>Image of the selected element</source>
+        <translation>選択した要素の画像</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>プレビュー</translation>
+    </message>
+    <message>
+        <source>Font colour</source>
+        <translation>文字の色</translation>
+    </message>
+    <message>
+        <source>Shadow colour</source>
+        <translation>影の色</translation>
+    </message>
+    <message>
+        <source>Elements</source>
+        <translation>要素</translation>
+    </message>
+    <message>
+        <source>Conversion report: %1</source>
+        <translation>変換レポート: %1</translation>
+    </message>
 </context>
 <context>
     <name>o2t::TReportWindow</name>
@@ -402,6 +466,10 @@
     <message>
         <source>, </source>
         <translation>、</translation>
+    </message>
+    <message>
+        <source>Nothing drawn</source>
+        <translation>何も描かれない</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,79 @@
+#include "app/DesktopServices.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QSettings>
+
+#include "app/Desktop.h"
+#include "app/TForm2.h"
+
+namespace o2t {
+
+QString FileType(const QString& caption, const QString& patterns)
+{
+    return caption + "(" + patterns + ")";
+}
+
+void TakeDesktopServices(TForm1Services& services, TForm1& form)
+{
+    TForm1* window = &form;
+    if (!services.ReportError)
+        services.ReportError = [window](const QString& caption, const QString& text) {
+            NewErrorBox(window, caption, text)->exec();
+        };
+    if (!services.ChooseOpenFile)
+        services.ChooseOpenFile = [window](const QString& previous) -> std::optional<QString> {
+            QFileDialog* dialog = window->OpenDialog1;
+            if (!previous.isEmpty()) dialog->selectFile(previous);
+            if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+            return dialog->selectedFiles().first();
+        };
+    if (!services.ChooseSaveFile)
+        services.ChooseSaveFile = [window](const QString& proposed) -> std::optional<QString> {
+            QFileDialog* dialog = window->SaveDialog1;
+            if (!proposed.isEmpty()) {
+                dialog->setDirectory(QFileInfo(proposed).absolutePath());
+                dialog->selectFile(QFileInfo(proposed).fileName());
+            }
+            if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+            return dialog->selectedFiles().first();
+        };
+    if (!services.ShowAboutBox) services.ShowAboutBox = [](TForm2& aboutBox) { aboutBox.exec(); };
+    if (!services.ChooseSkin)
+        services.ChooseSkin = [window](const QString& source, const QStringList& skins) -> std::optional<int> {
+            QInputDialog dialog(window);
+            dialog.setWindowTitle(QCoreApplication::translate("o2t::TForm1", "Choose a Skin"));
+            dialog.setLabelText(
+                QCoreApplication::translate("o2t::TForm1", "%1 holds several skins. Which one do you want to open?")
+                    .arg(QFileInfo(source).fileName()));
+            dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+            dialog.setComboBoxItems(skins);
+            dialog.setTextValue(skins.value(0));
+            if (dialog.exec() != QDialog::Accepted) return {};
+            const qsizetype index = skins.indexOf(dialog.textValue());
+            return index < 0 ? std::nullopt : std::optional<int>(static_cast<int>(index));
+        };
+    if (!services.OpenFolder)
+        services.OpenFolder = [](const QString& folder, const QString& file) { ShowInFileManager(folder, file); };
+    if (!services.ChooseFolder)
+        services.ChooseFolder = [window](const QString& caption, const QString& start) -> std::optional<QString> {
+            const QString folder = QFileDialog::getExistingDirectory(window, caption, start,
+                                                                     FileDialogOptions() | QFileDialog::ShowDirsOnly);
+            return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
+        };
+    if (!services.ChooseArchive)
+        services.ChooseArchive = [window](const QString& start) -> std::optional<QString> {
+            const QString file = QFileDialog::getOpenFileName(
+                window, QCoreApplication::translate("o2t::TForm1", "Archive of Skins to Convert"), start,
+                FileType(QCoreApplication::translate("o2t::TForm1", "Skin archives (*.zip *.lzh *.lha)"),
+                         "*.zip *.lzh *.lha"),
+                nullptr, FileDialogOptions());
+            return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+        };
+    if (!services.Settings) services.Settings = std::make_shared<QSettings>();
+}
+
+} // namespace o2t

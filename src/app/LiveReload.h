@@ -1,0 +1,59 @@
+#pragma once
+// View > Reload on Changes: what is open and the files it is read from, so
+// that a change on disk opens it again. A change that comes while the window
+// cannot open (a command or a dialog under way) waits for it; an editor that
+// saves the same mistake again is told once.
+
+#include <functional>
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include "app/SkinWatcher.h"
+
+namespace o2t {
+
+struct TSkinDocument;
+
+class TLiveReload : public QObject {
+    Q_OBJECT
+  public:
+    // Whether the window can open a skin now.
+    using TReady = std::function<bool()>;
+
+    explicit TLiveReload(TReady ready, QObject* parent = nullptr);
+
+    // On or off; Watch follows.
+    void SetOn(bool on) { on_ = on; }
+    bool On() const { return on_; }
+    // After an open, or a failed one: what it opened, to open again.
+    void Opened(const QString& path, const QString& skinName, bool failed);
+    // Watches the files the document's names find and the file opened; with
+    // keep, also those watched so far (after a failed open, so that a change
+    // to either opens it again). Off, watches nothing.
+    void Watch(const TSkinDocument& document, bool keep = false);
+    const QString& Path() const { return path_; }
+    const QString& SkinName() const { return skinName_; }
+    // After a failed reload: whether to tell its error, not when the last
+    // one failed the same way. A good open forgets it.
+    bool TellFailure(const QString& error);
+    const TSkinWatcher& Watcher() const { return *watcher_; }
+
+  signals:
+    // The open skin is due to be opened again.
+    void Due(const QString& path, const QString& skinName);
+
+  private:
+    void Changed();
+
+    TReady ready_;
+    TSkinWatcher* watcher_ = nullptr;
+    QTimer* retry_ = nullptr; // a change that came while the window was not ready
+    bool on_ = true;
+    QString path_;
+    QString skinName_;
+    QString lastError_;
+};
+
+} // namespace o2t
