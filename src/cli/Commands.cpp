@@ -29,6 +29,7 @@ int RunO2t(int argc, char** argv, std::ostream& out, std::ostream& err)
     AddConvertCommand(app, context, action);
     AddBatchCommand(app, context, action);
     AddCheckCommand(app, context, action);
+    AddListCommand(app, context, action);
 
     try {
         app.parse(argc, argv);

@@ -19,5 +19,6 @@ void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
 void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddCheckCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
+void AddListCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 
 } // namespace o2t
