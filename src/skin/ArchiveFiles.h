@@ -26,6 +26,11 @@ private:
     void* previous_ = nullptr;
 };
 
+// True when the reader converts names from code page 932 itself (its
+// hdrcharset option, through iconv); otherwise it hands out their bytes and
+// EntryNameUtf8 converts them.
+extern const bool kReaderConvertsEntryNames;
+
 // The entry's name in UTF-8, kept in storage; false when it cannot be decoded.
 bool EntryNameUtf8(archive_entry* entry, std::string& storage);
 

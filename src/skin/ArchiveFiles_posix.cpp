@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
+#include "base/Encoding.h"
 #include "base/Errors.h"
 #include "skin/SkinArchive.h"
 
@@ -32,6 +34,9 @@ TUtf8EntryNames::~TUtf8EntryNames()
     ::freelocale(static_cast<locale_t>(utf8_));
 }
 
+#ifndef __EMSCRIPTEN__
+const bool kReaderConvertsEntryNames = true;
+
 bool EntryNameUtf8(archive_entry* entry, std::string& storage)
 {
     const char* name = archive_entry_pathname_utf8(entry);
@@ -39,6 +44,27 @@ bool EntryNameUtf8(archive_entry* entry, std::string& storage)
     storage = name;
     return true;
 }
+#else
+// The WebAssembly build's libarchive has no iconv: it hands out the bytes
+// of a name as the archive holds them, in UTF-8 when the archive says so
+// and as they stand otherwise, without telling which. Valid UTF-8 is taken
+// as UTF-8 (code page 932 text seldom is), the rest as code page 932.
+const bool kReaderConvertsEntryNames = false;
+
+bool EntryNameUtf8(archive_entry* entry, std::string& storage)
+{
+    const char* name = archive_entry_pathname(entry);
+    if (name == nullptr) return false;
+    if (IsValidUtf8(name)) {
+        storage = name;
+        return true;
+    }
+    std::optional<std::string> decoded = TryAnsiToUtf8(name);
+    if (!decoded) return false;
+    storage = std::move(*decoded);
+    return true;
+}
+#endif
 
 TArchiveInput::~TArchiveInput()
 {
