@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <vector>
 #include <unordered_map>
 
 #include "base/Errors.h"
+#include "base/FileIO.h"
 #include "base/NativeText.h"
 #include "preview/BundledFonts.h"
 #include "preview/FontRaster.h"
@@ -48,7 +51,18 @@ struct TFontLibrary::TImpl {
     TFontFile* File(const TBundledFont& font)
     {
         auto [it, added] = Files.try_emplace(&font);
-        if (added) it->second = OpenFontFile(Library.get(), PathToUtf8(BundledFontFolder() / font.File), 0);
+        if (added) {
+            // Read, not opened by path: FreeType would map the file, and the
+            // page's fonts are files fetched on first read, which a mapping
+            // does not fetch.
+            try {
+                auto bytes =
+                    std::make_shared<const std::vector<unsigned char>>(ReadFileBytes(BundledFontFolder() / font.File));
+                it->second = OpenFontBytes(Library.get(), std::move(bytes), 0);
+            } catch (const std::exception&) {
+                it->second = nullptr;
+            }
+        }
         return it->second.get();
     }
 

@@ -13,10 +13,12 @@ struct archive_entry;
 
 namespace o2t {
 
-// While it lives, libarchive hands this thread entry names in UTF-8.
+// While it lives, libarchive hands this thread entry names in UTF-8 (or,
+// where it converts no names, as EntryNameUtf8 reads them) for the archive
+// at this path.
 class TUtf8EntryNames {
 public:
-    TUtf8EntryNames();
+    explicit TUtf8EntryNames(const std::filesystem::path& archive);
     ~TUtf8EntryNames();
     TUtf8EntryNames(const TUtf8EntryNames&) = delete;
     TUtf8EntryNames& operator=(const TUtf8EntryNames&) = delete;

@@ -13,7 +13,7 @@ namespace o2t {
 
 // libarchive converts names through the code page functions here, whatever
 // the C locale says: nothing to set.
-TUtf8EntryNames::TUtf8EntryNames() {}
+TUtf8EntryNames::TUtf8EntryNames(const std::filesystem::path&) {}
 const bool kReaderConvertsEntryNames = true;
 TUtf8EntryNames::~TUtf8EntryNames() {}
 

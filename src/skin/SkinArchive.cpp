@@ -100,7 +100,7 @@ public:
     // The relative parts of every file written; the notes of skipped entries.
     void Run(std::vector<std::vector<std::string>>& files, std::vector<TReportItem>& notes)
     {
-        TUtf8EntryNames utf8Names;
+        TUtf8EntryNames utf8Names(path_);
         TArchiveInput input;
         TArchiveReader reader(archive_read_new());
         if (!reader) throw std::bad_alloc();
