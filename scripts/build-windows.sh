@@ -63,20 +63,9 @@ build_gui_config() {
 }
 # --- end gui ----------------------------------------------------------------
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$'; then
-    missing+=("$p")
-  fi
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  echo "Installing: ${missing[*]}"
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=scripts/windows-common.sh
+source scripts/windows-common.sh
+install_packages "${packages[@]}"
 
 deps=$(O2T_JOBS=$jobs scripts/windows-deps.sh)
 

@@ -63,44 +63,9 @@ if [[ ! -x $linux_o2t ]]; then
 fi
 out=$build_dir/test-output
 rm -rf "$out"
-mkdir -p "$out/skins"
-cp -R examples/skins/Aozora "$out/skins/青空"
-mv "$out/skins/青空/Aozora.ini" "$out/skins/青空/青空.ini"
-# Names as Japanese Windows stores them: code page 932 bytes, no UTF-8 flag.
-sjis=$(printf '\x90\xc2\x8b\xf3') # 青空
-mkdir -p "$out/zip-source/$sjis"
-cp -R examples/skins/Aozora/. "$out/zip-source/$sjis/"
-(cd "$out/zip-source" && zip -q -r -X ../skins/青空.zip "$sjis")
-# No LHA archiver ships with Debian: a stored (-lh0-) archive, level 0
-# headers, names as Japanese Windows wrote them, made here.
-make_lzh() { # FOLDER ARCHIVE: every file below FOLDER, named from FOLDER's parent
-  python3 - "$1" "$2" <<'PY'
-import os, struct, sys
-
-def crc16(data):
-    crc = 0
-    for byte in data:
-        crc ^= byte
-        for _ in range(8):
-            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
-    return crc
-
-folder, archive = sys.argv[1], sys.argv[2]
-base = os.path.dirname(os.path.abspath(folder))
-out = bytearray()
-for root, _, files in sorted(os.walk(folder)):
-    for name in sorted(files):
-        path = os.path.join(root, name)
-        data = open(path, "rb").read()
-        stored = os.path.relpath(path, base).replace("/", "\\").encode("cp932")
-        header = b"-lh0-" + struct.pack("<III", len(data), len(data), 0x00210000) + b"\x20\x00"
-        header += bytes([len(stored)]) + stored + struct.pack("<H", crc16(data))
-        out += bytes([len(header), sum(header) & 0xFF]) + header + data
-out += b"\x00"
-open(archive, "wb").write(out)
-PY
-}
-make_lzh "$out/skins/青空" "$out/skins/夕焼け.lzh"
+# shellcheck source=scripts/test-skins.sh
+source scripts/test-skins.sh
+make_test_skins "$out"
 
 # same NAME ARGS...: runs "o2t ARGS" on both systems, each writing below its
 # own folder (the word OUT in ARGS), and compares what they wrote and said.
