@@ -104,6 +104,18 @@ node_same() { # NAME: the same source copied and converted beside it
   convert_case "$1" "$PWD/$out/node/$1" node --no-experimental-fetch "$stage/o2t.js" &&
     diff -r "$out/linux/$1" "$out/node/$1"
 }
+# "表" ends in the byte of "\\", which the LHA reader turns into "/" in a
+# level 0 header: the names must still read as on Linux.
+mkdir -p "$out/backslash/表"
+cp -R examples/skins/Aozora/. "$out/backslash/表/"
+scripts/make-lzh.py "$out/backslash/表" "$out/backslash/表.lzh"
+same_list() {
+  "$linux_o2t" list "$out/backslash/表.lzh" >"$out/backslash/linux.json" &&
+    node --no-experimental-fetch "$stage/o2t.js" list "$out/backslash/表.lzh" >"$out/backslash/node.json" &&
+    grep -q '"表/Aozora.ini"' "$out/backslash/linux.json" &&
+    diff "$out/backslash/linux.json" "$out/backslash/node.json"
+}
+run "o2t.js reads LHA names whose second byte is a backslash's" same_list
 run "o2t.js converts a skin folder" node_same ini
 run "o2t.js converts a zip with code page 932 names" node_same zip
 run "o2t.js converts an LHA archive" node_same lzh

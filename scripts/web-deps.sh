@@ -126,7 +126,7 @@ write_checks() {
   printf '%s\n' "# What libarchive's configure finds for Debian's emscripten (no threads)," \
     "# so that a cold build need not ask the compiler again. Written by" \
     "# O2T_WEB_RECHECK=1 scripts/web-deps.sh."
-  sed -n -E 's/^((HAVE|SIZEOF|HAS|ICONV|SYSTEM|LIBC|LSTAT|MAJOR|STRERROR|ARCHIVE|CMAKE_HAVE|SIZE_OF|LIBMD|HAVE_PTHREAD)[A-Za-z0-9_]*):INTERNAL=(.*)$/set(\1 "\3" CACHE INTERNAL "")/p' "$1" |
+  sed -n -E 's/^((HAVE|SIZEOF|HAS|ICONV|SYSTEM|LIBC|LSTAT|MAJOR|STRERROR|ARCHIVE|CMAKE_HAVE|SIZE_OF|LIBMD|SAFE_TO|TIME_WITH)[A-Za-z0-9_]*):INTERNAL=(.*)$/set(\1 "\3" CACHE INTERNAL "")/p' "$1" |
     sort
 }
 
