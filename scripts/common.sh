@@ -7,19 +7,20 @@
 o2t_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # install_missing PACKAGE...: installs those that are not installed yet, in
-# one apt-get run (through sudo when not root).
+# one apt-get run (through sudo when not root). It speaks on the standard
+# error: the dependency scripts answer on the standard output.
 install_missing() {
   local missing=() p
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
   done
   [[ ${#missing[@]} -gt 0 ]] || return 0
-  echo "Installing: ${missing[*]}"
+  echo "Installing: ${missing[*]}" >&2
   local as_root=()
   [[ $(id -u) -eq 0 ]] || as_root=(sudo)
   export DEBIAN_FRONTEND=noninteractive
-  "${as_root[@]}" apt-get update -q
-  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get update -q >&2
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }
 
 # project_version: the version written once, in project() of CMakeLists.txt.

@@ -58,18 +58,9 @@ if [[ ! -x $linux_o2t ]]; then
 fi
 out=$build_dir/test-output
 rm -rf "$out"
-mkdir -p "$out/skins"
-cp -R examples/skins/Aozora "$out/skins/青空"
-mv "$out/skins/青空/Aozora.ini" "$out/skins/青空/青空.ini"
-# Names as Japanese Windows stores them: code page 932 bytes, no UTF-8 flag.
-sjis=$(printf '\x90\xc2\x8b\xf3') # 青空
-mkdir -p "$out/zip-source/$sjis"
-cp -R examples/skins/Aozora/. "$out/zip-source/$sjis/"
-(cd "$out/zip-source" && zip -q -r -X ../skins/青空.zip "$sjis")
-# No LHA archiver ships with Debian: the fixture is a stored (-lh0-)
-# archive with level 0 headers, the example skin in a folder "青空" named in
-# code page 932 as Japanese Windows writes it.
-cp tests/fixtures/aozora-cp932.lzh "$out/skins/夕焼け.lzh"
+# shellcheck source=scripts/test-skins.sh
+source scripts/test-skins.sh
+make_test_skins "$out"
 
 # same NAME ARGS...: runs "o2t ARGS" on both systems, each writing below its
 # own folder (the word OUT in ARGS), and compares what they wrote and said.

@@ -1,9 +1,11 @@
 # shellcheck shell=bash
-# Sourced by the scripts that build the Windows dependencies once per machine
-# (scripts/windows-deps.sh, scripts/windows-qt.sh): what scripts/common.sh
-# gives, messages, the check of the packages they use, and Debian's source
-# packages. The source functions expect $cache (the script's cache folder)
-# and $suite (the Debian release the pins name).
+# Sourced by the scripts that build the Windows and WebAssembly dependencies
+# once per machine (scripts/windows-deps.sh, scripts/windows-qt.sh,
+# scripts/web-deps.sh): messages, the check of the packages they use,
+# Debian's source packages, the cache folder and its stamped steps. The
+# source functions expect $cache (the script's cache folder) and $suite (the
+# Debian release the pins name).
+# What scripts/common.sh gives comes with it.
 
 # shellcheck source=scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -11,13 +13,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 me=$(basename "$0" .sh)
 log() { printf '%s\n' "$*" >&2; }
 die() { log "$me: $*"; exit 1; }
+# The script that installs the packages these steps use.
+installer=${installer:-scripts/build-windows.sh}
 
 # require_packages PACKAGE...: stops unless each is installed.
 require_packages() {
   local p
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
-      die "package $p is missing: scripts/build-windows.sh installs it"
+      die "package $p is missing: $installer installs it"
   done
 }
 
@@ -63,4 +67,97 @@ fetch_source() {
   (cd "$dir" && apt-get "${apt_opts[@]}" -q source --only-source "$2") >&2
   src=$(find "$dir" -mindepth 1 -maxdepth 1 -type d)
   [[ -n $src ]] || die "nothing unpacked from the source of $2"
+}
+
+# open_cache KIND < KEY-INPUT: hashes what stdin holds into a key, sets $cache, $prefix
+# and $stamps to ${XDG_CACHE_HOME:-~/.cache}/ombrix-to-tavrin/KIND-<key>/
+# and its folders, and holds the folder's lock until the script ends: two
+# clones building at once would share half-built trees.
+open_cache() {
+  local key
+  key=$(sha256sum | cut -c1-16)
+  cache=${XDG_CACHE_HOME:-$HOME/.cache}/ombrix-to-tavrin/$1-$key
+  prefix=$cache/prefix
+  stamps=$cache/stamps
+  mkdir -p "$prefix" "$stamps"
+  exec 9>"$cache/lock"
+  flock 9
+}
+
+# cmake_build NAME SOURCE TARGET [CMAKE ARGS...]: configures with the
+# project's own toolchain file ($toolchain) against the prefix, which it
+# names as $prefix_variable, and builds TARGET with $jobs jobs.
+cmake_build() {
+  local name=$1 source=$2 target=$3
+  shift 3
+  local build=$cache/build/$name
+  rm -rf "$build"
+  nice -n 19 cmake -S "$source" -B "$build" -G Ninja --no-warn-unused-cli \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -D"$prefix_variable"="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+    -DBUILD_SHARED_LIBS=OFF "$@" >&2
+  nice -n 19 cmake --build "$build" -j "$jobs" --target "$target" >&2
+}
+
+# stamp_of NAME: the step's name, and a hash of its code (build_NAME), its
+# pin (NAME_source) and what stamp_extra NAME prints, where the script has
+# such a function.
+stamp_of() {
+  local name=$1 pin=${1}_source
+  printf '%s-' "$name"
+  {
+    declare -f "build_$name"
+    printf '%s\n' "${!pin:-}"
+    if declare -F stamp_extra >/dev/null; then stamp_extra "$name"; fi
+  } | sha256sum | cut -c1-16
+}
+
+# run_steps NAME...: runs build_NAME for each step whose stamp is missing
+# (or that forced_steps names), writing its cold time into the stamp; then
+# drops the sources and private apt lists, which only building needs. Only
+# the report of `time` goes to the stamp: the step's own output goes to
+# stderr through fd 3.
+run_steps() {
+  local name built=
+  for name in "$@"; do
+    if [[ -e $stamps/$(stamp_of "$name") && " ${forced_steps[*]:-} " != *" $name "* ]]; then
+      continue
+    fi
+    log "== $me: $name"
+    local TIMEFORMAT="$name %R s (user %U s, sys %S s)"
+    { time "build_$name" 2>&3; } 3>&2 2>"$cache/time.tmp"
+    log "== $me: $(cat "$cache/time.tmp")"
+    rm -rf "$cache/src/$name" "$cache/build/$name"
+    rm -f "$stamps/$name"-*
+    mv "$cache/time.tmp" "$stamps/$(stamp_of "$name")"
+    built=1
+  done
+  rm -rf "$cache/apt" "$cache/src" "$cache/build"
+  if [[ -n $built ]]; then
+    log "== $me: all steps, cold: $(cat "$stamps"/* | awk '{ t += $2 } END { printf "%.1f s", t }')"
+  fi
+}
+
+# --- steps both dependency builds take as they are -------------------------
+
+# No optional library. Its gzip module (for .pcf.gz fonts, which neither
+# target has) would bring FreeType's own copy of zlib, whose symbols these
+# targets cannot hide and which then clash with libz.a: ftoption.h,
+# FreeType's place for such choices, turns the module into a stub.
+build_freetype() {
+  fetch_source freetype "$freetype_source"
+  local options=$src/include/freetype/config/ftoption.h
+  sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* & */|' "$options"
+  grep -q '^/\* #define FT_CONFIG_OPTION_USE_ZLIB \*/$' "$options" || die "cannot turn off zlib in $options"
+  cmake_build freetype "$src" all -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  cmake --install "$cache/build/freetype" >&2
+}
+
+# Header-only; the package's config file finds the headers relative to
+# itself, so both are copied as they lie.
+build_cli11() {
+  install -d "$prefix/include" "$prefix/share/cmake"
+  cp -R /usr/include/CLI "$prefix/include/"
+  cp -R /usr/share/cmake/CLI11 "$prefix/share/cmake/"
 }

@@ -46,32 +46,12 @@ for tool in cmake ninja apt-get dpkg-source flock sha256sum; do
   command -v "$tool" >/dev/null || die "$tool is missing: scripts/build-windows.sh installs it"
 done
 
-key=$({
+# Each clone (CI's too) shares one build per key.
+prefix_variable=O2T_WINDOWS_DEPS
+open_cache windows < <(
   cat "$toolchain"
   dpkg-query -W -f='${Package} ${Version}\n' "${system_packages[@]}"
-} | sha256sum | cut -c1-16)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/ombrix-to-tavrin/windows-$key
-prefix=$cache/prefix
-stamps=$cache/stamps
-mkdir -p "$prefix" "$stamps"
-
-# Two clones building at once would share half-built trees: one at a time.
-exec 9>"$cache/lock"
-flock 9
-
-# cmake_build NAME SOURCE TARGET [CMAKE ARGS...]: configures with the
-# project's own toolchain file against the prefix, and builds TARGET.
-cmake_build() {
-  local name=$1 source=$2 target=$3
-  shift 3
-  local build=$cache/build/$name
-  rm -rf "$build"
-  nice -n 19 cmake -S "$source" -B "$build" -G Ninja --no-warn-unused-cli \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DO2T_WINDOWS_DEPS="$prefix" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
-    -DBUILD_SHARED_LIBS=OFF "$@" >&2
-  nice -n 19 cmake --build "$build" -j "$jobs" --target "$target" >&2
-}
+)
 
 # --- one function per step -------------------------------------------------
 
@@ -90,10 +70,6 @@ build_libpng() {
   cmake --install "$cache/build/libpng" >&2
 }
 
-# No optional library. Its gzip module (for .pcf.gz fonts, which Windows
-# never has) would bring FreeType's own copy of zlib, whose symbols this
-# target cannot hide and which then clash with libz.a: ftoption.h, FreeType's
-# place for such choices, turns the module into a stub.
 # Its own makefile knows mingw, and names the static library as Visual C++
 # would; it is installed under the name the linker looks for. The header
 # declares nothing dllimport unless LIBDEFLATE_DLL is defined.
@@ -104,16 +80,6 @@ build_libdeflate() {
   install -d "$prefix/include" "$prefix/lib"
   install -m 644 "$src/libdeflate.h" "$prefix/include/"
   install -m 644 "$src/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
-}
-
-build_freetype() {
-  fetch_source freetype "$freetype_source"
-  local options=$src/include/freetype/config/ftoption.h
-  sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* & */|' "$options"
-  grep -q '^/\* #define FT_CONFIG_OPTION_USE_ZLIB \*/$' "$options" || die "cannot turn off zlib in $options"
-  cmake_build freetype "$src" all -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-  cmake --install "$cache/build/freetype" >&2
 }
 
 # zlib only. Without POSIX_REGEX_LIB=NONE configure stops ("libgcc not
@@ -136,14 +102,6 @@ build_libarchive() {
 build_googletest() {
   cmake_build googletest /usr/src/googletest all -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
   cmake --install "$cache/build/googletest" >&2
-}
-
-# Header-only; the package's config file finds the headers relative to
-# itself, so both are copied as they lie.
-build_cli11() {
-  install -d "$prefix/include" "$prefix/share/cmake"
-  cp -R /usr/include/CLI "$prefix/include/"
-  cp -R /usr/share/cmake/CLI11 "$prefix/share/cmake/"
 }
 
 # The licences of what the Windows programs link, for the zip: each
@@ -204,34 +162,7 @@ build_wine() {
 
 winepath_of() { printf 'Z:%s' "${1//\//\\}"; }
 
-# step NAME: runs build_NAME unless its stamp (the step's name, and a hash of
-# its code and its pin) is there, and writes its cold time into the stamp.
-# Only the report of `time` goes to the file: the step's own output goes to
-# stderr through fd 3.
-step() {
-  local name=$1 pin=${1}_source
-  local stamp
-  stamp=$name-$({ declare -f "build_$name"; printf '%s\n' "${!pin:-}"; } | sha256sum | cut -c1-16)
-  [[ -e $stamps/$stamp ]] && return 0
-  log "== windows-deps: $name"
-  local TIMEFORMAT="$name %R s (user %U s, sys %S s)"
-  { time "build_$name" 2>&3; } 3>&2 2>"$cache/time.tmp"
-  log "== windows-deps: $(cat "$cache/time.tmp")"
-  rm -rf "$cache/src/$name" "$cache/build/$name"
-  rm -f "$stamps/$name"-*
-  mv "$cache/time.tmp" "$stamps/$stamp"
-  built=1
-}
-
 # zlib first: the others link it.
-built=
-for name in zlib libpng libdeflate freetype libarchive googletest cli11 licences wine; do
-  step "$name"
-done
-# Sources and private apt lists are only needed while building.
-rm -rf "$cache/apt" "$cache/src" "$cache/build"
-if [[ -n $built ]]; then
-  log "== windows-deps: all steps, cold: $(cat "$stamps"/* | awk '{ t += $2 } END { printf "%.1f s", t }')"
-fi
+run_steps zlib libpng libdeflate freetype libarchive googletest cli11 licences wine
 
 printf '%s\n' "$prefix"

@@ -133,6 +133,10 @@ bool FileExists(const std::filesystem::path& path)
 
 std::filesystem::path ExecutableDir()
 {
+#ifdef __EMSCRIPTEN__
+    // WebAssembly has no executable file: the glue names the program's folder.
+    if (const char* dir = std::getenv("O2T_PROGRAM_DIR"); dir && *dir) return dir;
+#endif
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return std::filesystem::current_path();

@@ -7,6 +7,15 @@
 
 namespace o2t {
 
+#ifdef __EMSCRIPTEN__
+// WebAssembly has one linear memory and no pages to map: its mmap takes
+// from the heap and cannot give back part of a mapping, so the heap it is.
+const bool kLargeBlocksAreMapped = false;
+
+void* AllocateLargeBlock(std::size_t bytes) { return ::operator new(bytes); }
+
+void FreeLargeBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
+#else
 namespace {
 
 // The kernel's huge page on x86-64 and most 64-bit ARM systems. Blocks from
@@ -51,5 +60,6 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept
     }
     munmap(block, MappedSize(bytes));
 }
+#endif
 
 } // namespace o2t

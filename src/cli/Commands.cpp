@@ -29,6 +29,7 @@ std::unique_ptr<CLI::App> MakeO2tApp(TCliContext& context, TCommandAction& actio
     AddConvertCommand(*app, context, action);
     AddBatchCommand(*app, context, action);
     AddCheckCommand(*app, context, action);
+    AddListCommand(*app, context, action);
     return app;
 }
 

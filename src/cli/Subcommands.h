@@ -20,6 +20,7 @@ void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
 void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddCheckCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
+void AddListCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 
 // The whole command line, every subcommand registered: what RunO2t parses,
 // and what the manual page and the shell completion are written from.

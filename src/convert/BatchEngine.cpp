@@ -275,7 +275,12 @@ std::vector<TBatchJob> ChosenBatchJobs(const std::vector<TBatchJob>& jobs, const
 TBatchResult RunBatch(const std::vector<TBatchJob>& jobs, const fs::path& outDir, const TBatchOptions& options)
 {
     TBatchRun run(jobs, outDir, options);
+#ifdef O2T_NO_THREADS
+    // Without threads the calling thread runs every job.
+    const unsigned workers = 1;
+#else
     const unsigned workers = std::max(1u, std::min<unsigned>(options.Workers, static_cast<unsigned>(jobs.size())));
+#endif
     std::vector<std::thread> threads;
     for (unsigned t = 1; t < workers; ++t)
         threads.emplace_back([&run] { run.Work(); });

@@ -41,8 +41,14 @@ void StageMainImages(const TOutputNames& names, const TStateBitmaps& states, TIm
 {
     const TBitmap &normal = states.Normal, &pressed = states.Pressed, &inactive = states.Inactive;
     auto encode = [format](const TBitmap* bitmap) { return EncodeImageFile(*bitmap, format); };
-    // Deferred, a worker's encoding runs in its wait below, on this thread.
+    // Deferred, a worker's encoding runs in its wait below, on this thread;
+    // a build without threads always defers.
+#ifdef O2T_NO_THREADS
+    static_cast<void>(encoding);
+    const std::launch policy = std::launch::deferred;
+#else
     const std::launch policy = encoding == TMainImageEncoding::SideBySide ? std::launch::async : std::launch::deferred;
+#endif
     std::future<std::vector<std::uint8_t>> pressedBytes = std::async(policy, encode, &pressed);
     std::future<std::vector<std::uint8_t>> inactiveBytes = std::async(policy, encode, &inactive);
     std::optional<std::vector<std::uint8_t>> normalBytes;

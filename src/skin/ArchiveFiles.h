@@ -13,10 +13,12 @@ struct archive_entry;
 
 namespace o2t {
 
-// While it lives, libarchive hands this thread entry names in UTF-8.
+// While it lives, libarchive hands this thread entry names in UTF-8 (or,
+// where it converts no names, as EntryNameUtf8 reads them) for the archive
+// at this path.
 class TUtf8EntryNames {
 public:
-    TUtf8EntryNames();
+    explicit TUtf8EntryNames(const std::filesystem::path& archive);
     ~TUtf8EntryNames();
     TUtf8EntryNames(const TUtf8EntryNames&) = delete;
     TUtf8EntryNames& operator=(const TUtf8EntryNames&) = delete;
@@ -25,6 +27,11 @@ private:
     void* utf8_ = nullptr;
     void* previous_ = nullptr;
 };
+
+// True when the reader converts names from code page 932 itself (its
+// hdrcharset option, through iconv); otherwise it hands out their bytes and
+// EntryNameUtf8 converts them.
+extern const bool kReaderConvertsEntryNames;
 
 // The entry's name in UTF-8, kept in storage; false when it cannot be decoded.
 bool EntryNameUtf8(archive_entry* entry, std::string& storage);

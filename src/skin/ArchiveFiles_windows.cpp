@@ -14,7 +14,8 @@ namespace o2t {
 
 // libarchive converts names through the code page functions here, whatever
 // the C locale says: nothing to set.
-TUtf8EntryNames::TUtf8EntryNames() {}
+TUtf8EntryNames::TUtf8EntryNames(const std::filesystem::path&) {}
+const bool kReaderConvertsEntryNames = true;
 TUtf8EntryNames::~TUtf8EntryNames() {}
 
 // libarchive keeps the decoded name in UTF-16; its UTF-8 form would go

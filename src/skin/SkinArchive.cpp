@@ -71,7 +71,7 @@ public:
     // The relative parts of every file written; the notes of skipped entries.
     void Run(std::vector<std::vector<std::string>>& files, std::vector<TReportItem>& notes)
     {
-        TUtf8EntryNames utf8Names;
+        TUtf8EntryNames utf8Names(path_);
         TArchiveInput input;
         TArchiveReader reader(archive_read_new());
         if (!reader) throw std::bad_alloc();
@@ -79,7 +79,7 @@ public:
         archive_read_support_format_zip(a_);
         archive_read_support_format_lha(a_);
         // Names without the UTF-8 flag were written by Japanese Windows.
-        if (archive_read_set_options(a_, "hdrcharset=CP932") != ARCHIVE_OK)
+        if (kReaderConvertsEntryNames && archive_read_set_options(a_, "hdrcharset=CP932") != ARCHIVE_OK)
             throw EArchiveError("書庫のファイル名をコード ページ 932 で読む設定ができません (" +
                                 std::string(archive_error_string(a_) ? archive_error_string(a_) : "") + ")");
         if (!input.Open(a_, path_, kBlockBytes)) Damaged("");

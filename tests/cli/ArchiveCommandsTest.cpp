@@ -60,6 +60,22 @@ TEST_F(ArchiveCommands, ConvertWritesBesideTheArchiveAndChoosesWithSkin)
     EXPECT_EQ(notAnArchive.Status, 1);
 }
 
+// The names list prints are the names --skin takes, shallowest first.
+TEST_F(ArchiveCommands, ListPrintsTheSkinsOfAnArchiveOrASkinFile)
+{
+    const auto archive = RunO2t(Args({"list", Zip().string()}));
+    ASSERT_EQ(archive.Status, 0) << archive.Err;
+    EXPECT_EQ(archive.Out, "{\n  \"skins\": [\n    \"青空/Aozora.ini\",\n    \"青空/Yuuyake.ini\"\n  ]\n}\n");
+
+    const auto file = RunO2t(Args({"list", (testsupport::SourceDir() / "examples/skins/Aozora/Aozora.ini").string()}));
+    ASSERT_EQ(file.Status, 0) << file.Err;
+    EXPECT_NE(file.Out.find("\"Aozora.ini\""), std::string::npos) << file.Out;
+
+    const auto missing = RunO2t(Args({"list", (fx.Root() / "none.zip").string()}));
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_FALSE(missing.Err.empty());
+}
+
 // A folder is taken as the window takes it: its shallowest skin, or --skin's.
 TEST_F(ArchiveCommands, CommandsOpenTheSkinsOfAFolder)
 {
