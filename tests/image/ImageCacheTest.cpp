@@ -62,4 +62,30 @@ TEST(ImageCache, AFileOfANewStampIsReadAgain)
     EXPECT_EQ(cache.Hits(), 1u);
 }
 
+// Leases share the pictures; one asked for by leases alone goes with the
+// last of them, one the cache itself asked for stays.
+TEST(ImageCache, APictureOfLeasesAloneGoesWithTheLastOfThem)
+{
+    TTempDir dir;
+    testsupport::WriteBmp(dir / "leased.bmp", Solid(kRed));
+    testsupport::WriteBmp(dir / "kept.bmp", Solid(kGreen));
+    TImageCache cache;
+    auto first = cache.Lease();
+    auto second = cache.Lease();
+    const auto red = first->Get(dir / "leased.bmp", TDecodeAs::Bmp);
+    EXPECT_EQ(second->Get(dir / "leased.bmp", TDecodeAs::Bmp), red);
+    first->Get(dir / "kept.bmp", TDecodeAs::Bmp);
+    cache.Get(dir / "kept.bmp", TDecodeAs::Bmp);
+    EXPECT_EQ(cache.Misses(), 2u);
+    EXPECT_EQ(second->Hits(), 2u);
+
+    first.reset();
+    EXPECT_TRUE(cache.Holds(dir / "leased.bmp", TDecodeAs::Bmp));
+    second.reset();
+    EXPECT_FALSE(cache.Holds(dir / "leased.bmp", TDecodeAs::Bmp));
+    EXPECT_TRUE(cache.Holds(dir / "kept.bmp", TDecodeAs::Bmp));
+    // A picture still drawn with outlives its entry.
+    EXPECT_EQ(red->Color.Pixel(0, 0), kRed);
+}
+
 } // namespace
