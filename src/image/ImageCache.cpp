@@ -1,8 +1,10 @@
 #include "image/ImageCache.h"
 
 #include <algorithm>
+#include <future>
 #include <iterator>
 #include <list>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -103,8 +105,18 @@ struct TImageCache::TShelf {
         }
     }
 
+    // A file being decoded for one cache, which others asking for the same
+    // version wait on.
+    using TDecodingKey = std::pair<TDecodeAs, std::filesystem::path::string_type>;
+    struct TDecoding {
+        std::uintmax_t Size;
+        std::int64_t MTimeNs;
+        std::shared_future<std::shared_ptr<const TDecodedImage>> Image;
+    };
+
     std::mutex Mutex;
     TEntries Entries;
+    std::map<TDecodingKey, TDecoding> Decoding;
     TIndex PngIndex, BmpIndex;
     std::size_t MaxBytes;
     std::size_t Bytes = 0;
@@ -147,45 +159,80 @@ std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::pat
     TShelf& shelf = *shelf_;
     const auto& key = path.native();
     const std::int64_t mtime = stamp.MTimeNs;
-    const auto current = [&](const TShelf::TEntry& entry) {
-        return entry.Size == stamp.Size && entry.MTimeNs == mtime;
+    const auto current = [&](std::uintmax_t size, std::int64_t time) { return size == stamp.Size && time == mtime; };
+    // The entry of this version, which the lease asks for.
+    const auto take = [&](const std::shared_ptr<const TDecodedImage>& image) {
+        const auto found = shelf.IndexOf(as).find(key);
+        if (found == shelf.IndexOf(as).end() || !current(found->second->Size, found->second->MTimeNs)) return false;
+        if (!image || found->second->Image == image) TShelf::AskedBy(*found->second, lease_);
+        return true;
     };
+    const TShelf::TDecodingKey decodingKey{as, key};
+    std::promise<std::shared_ptr<const TDecodedImage>> decoded;
+    bool told = false; // whether others wait on decoded
     {
-        std::lock_guard lock(shelf.Mutex);
+        std::unique_lock lock(shelf.Mutex);
         if (auto found = shelf.IndexOf(as).find(key); found != shelf.IndexOf(as).end()) {
             const auto it = found->second;
-            if (current(*it)) {
+            if (take(nullptr)) {
                 shelf.Entries.splice(shelf.Entries.begin(), shelf.Entries, it);
-                TShelf::AskedBy(*it, lease_);
                 ++shelf.Hits;
                 return it->Image;
             }
             shelf.Erase(it);
         }
+        // The same version being decoded for another cache (a skin beside
+        // this one in a batch): its picture, rather than a second copy.
+        if (auto other = shelf.Decoding.find(decodingKey); other != shelf.Decoding.end()) {
+            if (current(other->second.Size, other->second.MTimeNs)) {
+                const auto waiting = other->second.Image;
+                ++shelf.Hits;
+                lock.unlock();
+                auto image = waiting.get();
+                lock.lock();
+                take(image);
+                return image;
+            }
+        } else {
+            shelf.Decoding.emplace(decodingKey, TShelf::TDecoding{stamp.Size, mtime, decoded.get_future().share()});
+            told = true;
+        }
         ++shelf.Misses;
     }
     // Decode outside the lock; the stat taken before the read keys the entry,
     // so a file changed while it is read is read again next time.
-    auto image = DecodeImageFile(path, as);
-    const std::size_t bytes = Footprint(*image);
-    std::lock_guard lock(shelf.Mutex);
-    if (auto found = shelf.IndexOf(as).find(key); found != shelf.IndexOf(as).end()) {
-        // Decoded by another cache meanwhile: one copy is enough.
-        if (current(*found->second)) {
-            TShelf::AskedBy(*found->second, lease_);
-            return found->second->Image;
+    try {
+        auto image = DecodeImageFile(path, as);
+        const std::size_t bytes = Footprint(*image);
+        std::lock_guard lock(shelf.Mutex);
+        if (told) shelf.Decoding.erase(decodingKey);
+        if (auto found = shelf.IndexOf(as).find(key); found != shelf.IndexOf(as).end()) {
+            // Decoded by another cache meanwhile: one copy is enough.
+            if (take(nullptr)) {
+                decoded.set_value(found->second->Image);
+                return found->second->Image;
+            }
+            shelf.Erase(found->second);
         }
-        shelf.Erase(found->second);
+        if (bytes <= shelf.MaxBytes) {
+            shelf.Entries.push_front({as, key, stamp.Size, mtime, bytes, image, false, {}});
+            TShelf::AskedBy(shelf.Entries.front(), lease_);
+            shelf.IndexOf(as).emplace(key, shelf.Entries.begin());
+            shelf.Bytes += bytes;
+            while (shelf.Bytes > shelf.MaxBytes && !shelf.Entries.empty())
+                shelf.Erase(std::prev(shelf.Entries.end()));
+        }
+        decoded.set_value(image);
+        return image;
+    } catch (...) {
+        // Those who waited fail alike; the next to ask reads the file again.
+        if (told) {
+            std::lock_guard lock(shelf.Mutex);
+            shelf.Decoding.erase(decodingKey);
+        }
+        decoded.set_exception(std::current_exception());
+        throw;
     }
-    if (bytes <= shelf.MaxBytes) {
-        shelf.Entries.push_front({as, key, stamp.Size, mtime, bytes, image, false, {}});
-        TShelf::AskedBy(shelf.Entries.front(), lease_);
-        shelf.IndexOf(as).emplace(key, shelf.Entries.begin());
-        shelf.Bytes += bytes;
-        while (shelf.Bytes > shelf.MaxBytes && !shelf.Entries.empty())
-            shelf.Erase(std::prev(shelf.Entries.end()));
-    }
-    return image;
 }
 
 bool TImageCache::Holds(const std::filesystem::path& path, TDecodeAs as) const
