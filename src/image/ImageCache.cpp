@@ -160,12 +160,12 @@ std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::pat
     const auto& key = path.native();
     const std::int64_t mtime = stamp.MTimeNs;
     const auto current = [&](std::uintmax_t size, std::int64_t time) { return size == stamp.Size && time == mtime; };
-    // The entry of this version, which the lease asks for.
-    const auto take = [&](const std::shared_ptr<const TDecodedImage>& image) {
+    // The entry of this version, if kept.
+    const auto entry = [&]() -> TShelf::TEntry* {
         const auto found = shelf.IndexOf(as).find(key);
-        if (found == shelf.IndexOf(as).end() || !current(found->second->Size, found->second->MTimeNs)) return false;
-        if (!image || found->second->Image == image) TShelf::AskedBy(*found->second, lease_);
-        return true;
+        if (found == shelf.IndexOf(as).end()) return nullptr;
+        TShelf::TEntry& e = *found->second;
+        return current(e.Size, e.MTimeNs) ? &e : nullptr;
     };
     const TShelf::TDecodingKey decodingKey{as, key};
     std::promise<std::shared_ptr<const TDecodedImage>> decoded;
@@ -174,8 +174,9 @@ std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::pat
         std::unique_lock lock(shelf.Mutex);
         if (auto found = shelf.IndexOf(as).find(key); found != shelf.IndexOf(as).end()) {
             const auto it = found->second;
-            if (take(nullptr)) {
+            if (current(it->Size, it->MTimeNs)) {
                 shelf.Entries.splice(shelf.Entries.begin(), shelf.Entries, it);
+                TShelf::AskedBy(*it, lease_);
                 ++shelf.Hits;
                 return it->Image;
             }
@@ -190,7 +191,7 @@ std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::pat
                 lock.unlock();
                 auto image = waiting.get();
                 lock.lock();
-                take(image);
+                if (TShelf::TEntry* kept = entry(); kept && kept->Image == image) TShelf::AskedBy(*kept, lease_);
                 return image;
             }
         } else {
@@ -206,14 +207,13 @@ std::shared_ptr<const TDecodedImage> TImageCache::Get(const std::filesystem::pat
         const std::size_t bytes = Footprint(*image);
         std::lock_guard lock(shelf.Mutex);
         if (told) shelf.Decoding.erase(decodingKey);
-        if (auto found = shelf.IndexOf(as).find(key); found != shelf.IndexOf(as).end()) {
-            // Decoded by another cache meanwhile: one copy is enough.
-            if (take(nullptr)) {
-                decoded.set_value(found->second->Image);
-                return found->second->Image;
-            }
-            shelf.Erase(found->second);
+        // Decoded by another cache meanwhile: one copy is enough.
+        if (TShelf::TEntry* kept = entry()) {
+            TShelf::AskedBy(*kept, lease_);
+            decoded.set_value(kept->Image);
+            return kept->Image;
         }
+        if (auto found = shelf.IndexOf(as).find(key); found != shelf.IndexOf(as).end()) shelf.Erase(found->second);
         if (bytes <= shelf.MaxBytes) {
             shelf.Entries.push_front({as, key, stamp.Size, mtime, bytes, image, false, {}});
             TShelf::AskedBy(shelf.Entries.front(), lease_);
