@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -57,8 +58,11 @@ TBatchJob ArchiveJob(const fs::path& archive, const fs::path& root)
 class TBatchRun {
   public:
     TBatchRun(const std::vector<TBatchJob>& jobs, const fs::path& outDir, const TBatchOptions& options)
-        : jobs_(jobs), outDir_(outDir), options_(options), images_(std::make_shared<TImageCache>(options.ImageBudget))
+        : jobs_(jobs), outDir_(outDir), options_(options),
+          images_(options.Images ? options.Images : std::make_shared<TImageCache>(options.ImageBudget))
     {
+        for (const TBatchJob& job : jobs_)
+            ++pictures_[PictureGroup(job)].Pending;
     }
 
     void Work()
@@ -71,6 +75,7 @@ class TBatchRun {
             else
                 RunSkin(job, job.Skin, outDir_ / job.Output,
                         [&](TSkinDocument& d, const TReadSettings& s) { ReadSkin(d, job.Skin, s); });
+            const std::shared_ptr<TImageCache> ended = JobEnded(job);
             std::lock_guard lock(mutex_);
             ++jobsDone_;
             if (options_.OnProgress) options_.OnProgress(jobsDone_, jobs_.size());
@@ -90,6 +95,28 @@ class TBatchRun {
     using TOpen = std::function<void(TSkinDocument&, const TReadSettings&)>;
 
     bool Cancelled() const { return options_.Cancel && options_.Cancel->load(); }
+
+    // The skins of one folder, or of one archive, share pictures (next faces,
+    // common images); those of different ones are taken not to.
+    static fs::path PictureGroup(const TBatchJob& job) { return job.Archive ? job.Skin : job.Skin.parent_path(); }
+
+    // The pictures of the job's group, held while a job of the group is to come.
+    std::shared_ptr<TImageCache> Pictures(const TBatchJob& job)
+    {
+        std::lock_guard lock(picturesMutex_);
+        TPictureGroup& group = pictures_.at(PictureGroup(job));
+        if (!group.Images) group.Images = images_->Lease();
+        return group.Images;
+    }
+
+    // The group's lease once its last job has ended, for the caller to let
+    // go of outside the lock.
+    std::shared_ptr<TImageCache> JobEnded(const TBatchJob& job)
+    {
+        std::lock_guard lock(picturesMutex_);
+        TPictureGroup& group = pictures_.at(PictureGroup(job));
+        return --group.Pending == 0 ? std::move(group.Images) : nullptr;
+    }
 
     void Tell(const TBatchSkinDone& done, bool finished)
     {
@@ -129,7 +156,7 @@ class TBatchRun {
         try {
             const TPrivateFolder work("o2t-batch-");
             TReadSettings settings{{options_.Paths.DataDir, work.Path()}, options_.NotShowCaptions, nullptr};
-            TComposer composer(images_);
+            TComposer composer(Pictures(job));
             settings.Images = &composer.Images();
             TSkinDocument document;
             open(document, settings);
@@ -195,6 +222,12 @@ class TBatchRun {
     const fs::path& outDir_;
     const TBatchOptions& options_;
     std::shared_ptr<TImageCache> images_;
+    struct TPictureGroup {
+        std::size_t Pending = 0; // its jobs not ended
+        std::shared_ptr<TImageCache> Images;
+    };
+    std::mutex picturesMutex_;
+    std::map<fs::path, TPictureGroup> pictures_;
     std::atomic<std::size_t> next_{0};
     std::mutex mutex_;
     std::size_t jobsDone_ = 0;

@@ -15,6 +15,7 @@
 #include "base/AnsiText.h"
 #include "base/SessionPaths.h"
 #include "convert/Converter.h"
+#include "image/ImageCache.h"
 #include "skin/ConversionReport.h"
 
 namespace o2t {
@@ -24,8 +25,8 @@ class TSkinArchive;
 // One thing found to convert: a skin file, or an archive whose skins are
 // converted one by one.
 struct TBatchJob {
-    std::filesystem::path Skin;   // the skin file or the archive
-    std::filesystem::path Root;   // the folder it was found below (as given)
+    std::filesystem::path Skin; // the skin file or the archive
+    std::filesystem::path Root; // the folder it was found below (as given)
     // The target skin file, below RunBatch's output folder when relative; for
     // an archive, each skin's follows from its save name.
     std::filesystem::path Output;
@@ -91,6 +92,10 @@ struct TBatchOptions {
     std::function<void(std::size_t done, std::size_t jobs)> OnProgress;
     // Set to stop: skins not yet started are left out, those under way end.
     const std::atomic<bool>* Cancel = nullptr;
+    // The decoded images to share, with their budget; none: a cache of
+    // ImageBudget. Either way a picture stays only while a skin of its
+    // folder or archive is still to come.
+    std::shared_ptr<TImageCache> Images;
 };
 
 struct TBatchFailure {

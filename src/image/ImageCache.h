@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "base/FileIO.h"
@@ -28,7 +26,7 @@ struct TDecodedImage : TPngImage {
     // Colour and transparency combined for blending, built on first use.
     const TABitmap& Combined() const;
 
-private:
+  private:
     mutable std::once_flag combinedOnce_;
     mutable TABitmap combined_;
 };
@@ -39,8 +37,19 @@ enum class TDecodeAs { Png, Bmp };
 std::optional<TFileStamp> RegularFileStamp(const std::filesystem::path& path);
 
 class TImageCache {
-public:
-    explicit TImageCache(std::size_t maxBytes = 256u * 1024 * 1024) : maxBytes_(maxBytes) {}
+  public:
+    explicit TImageCache(std::size_t maxBytes = 256u * 1024 * 1024);
+    ~TImageCache();
+    TImageCache(const TImageCache&) = delete;
+    TImageCache& operator=(const TImageCache&) = delete;
+
+    // A cache over the same pictures and budget that holds what it is asked
+    // for only while it lives: a picture that leases alone asked for leaves
+    // once the last of them is gone, while one this cache itself asked for
+    // stays until the budget needs its room. A batch takes one for the skins
+    // of each folder, so that a picture no skin still to come can use does
+    // not stay.
+    std::shared_ptr<TImageCache> Lease() const;
 
     // The decoded file: from the cache when path, size and time still match,
     // otherwise from decode(), which is called with the file's bytes.
@@ -49,31 +58,19 @@ public:
     // has looked at the file already need not look again.
     std::shared_ptr<const TDecodedImage> Get(const std::filesystem::path& path, TDecodeAs as, TFileStamp stamp);
 
+    // Whether a picture of the file is kept, of whatever version.
+    bool Holds(const std::filesystem::path& path, TDecodeAs as) const;
     void Clear();
-    std::size_t Hits() const { return hits_; }
-    std::size_t Misses() const { return misses_; }
+    // Counted over every cache sharing the pictures.
+    std::size_t Hits() const;
+    std::size_t Misses() const;
 
-private:
-    struct TEntry {
-        TDecodeAs As;
-        std::filesystem::path::string_type Path; // native
-        std::uintmax_t Size;
-        std::int64_t MTimeNs;
-        std::size_t Bytes;
-        std::shared_ptr<const TDecodedImage> Image;
-    };
-    void Erase(std::list<TEntry>::iterator it);
+  private:
+    struct TShelf;
+    TImageCache(std::shared_ptr<TShelf> shelf, std::uint64_t lease);
 
-    std::mutex mutex_;
-    std::list<TEntry> entries_; // most recently used first
-    // The entries by native path, one index for each way of decoding: a
-    // composition looks up every element's file, with no key to build.
-    using TIndex = std::unordered_map<std::filesystem::path::string_type, std::list<TEntry>::iterator>;
-    TIndex& IndexOf(TDecodeAs as) { return as == TDecodeAs::Png ? pngIndex_ : bmpIndex_; }
-    TIndex pngIndex_, bmpIndex_;
-    std::size_t maxBytes_;
-    std::size_t bytes_ = 0;
-    std::size_t hits_ = 0, misses_ = 0;
+    std::shared_ptr<TShelf> shelf_;
+    std::uint64_t lease_ = 0; // none: what it asks for is kept
 };
 
 // Decodes a file without a cache.

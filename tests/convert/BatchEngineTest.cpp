@@ -11,6 +11,7 @@
 #include "base/NativeText.h"
 #include "convert/BatchEngine.h"
 #include "support/ArchiveFixtures.h"
+#include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
 #include "support/TestSupport.h"
 
@@ -201,6 +202,49 @@ TEST_F(BatchEngine, ListsTheSkinsOfArchivesAndConvertsOnlyThoseChosen)
     EXPECT_EQ(result.Converted, (std::vector<fs::path>{Out() / "Yuuyake.ssf", Out() / "solo" / "Aozora.ssf"}));
     EXPECT_FALSE(fs::exists(Out() / "Aozora.ssf"));
     EXPECT_FALSE(fs::exists(Out() / "solo" / "Yuuyake.ssf"));
+}
+
+// Skins of one folder or archive share their decoded pictures; a folder's
+// pictures go once its last skin has ended, as no later skin can use them.
+TEST_F(BatchEngine, KeepsAPictureOnlyWhileASkinOfItsFolderIsToCome)
+{
+    const fs::path in = fx.Root() / "shared";
+    const TBitmap window = testsupport::MakeBitmap(32, 16, [](int x, int) { return RGBColor(x * 8, 0, 255); });
+    for (const char* folder : {"one", "two"})
+        testsupport::WriteBmp(in / folder / "window.bmp", window);
+    const std::string first = "[Window]\r\nImage=window.bmp\r\n[Preference]\r\nNextFace=Second.ini\r\n";
+    const std::string second = "[Window]\r\nImage=window.bmp\r\n";
+    for (const auto& [ini, text] :
+         {std::pair{"one/First.ini", first}, {"one/Second.ini", second}, {"two/Only.ini", second}})
+        testsupport::WriteBytes(in / ini, text);
+    testsupport::WriteBytes(in / "pack.zip",
+                            testsupport::MakeZip({{"First.ini", first},
+                                                  {"Second.ini", second},
+                                                  {"window.bmp", testsupport::ReadText(in / "two" / "window.bmp")}}));
+
+    const std::vector<TBatchJob> jobs = FindBatchJobs({in / "one", in / "pack.zip", in / "two"}, Out());
+    ASSERT_EQ(jobs.size(), 4u);
+    const auto images = std::make_shared<TImageCache>();
+    options.Images = images;
+    std::vector<std::string> held; // at each skin's start, which folders' pictures the cache holds
+    options.OnSkin = [&](const TBatchSkinDone& skin, bool finished) {
+        if (finished) {
+            EXPECT_TRUE(skin.Converted) << skin.Message;
+            return;
+        }
+        std::string folders = GenericPathToUtf8(skin.Skin.lexically_relative(in)) + ":";
+        for (const char* folder : {"one", "two"})
+            if (images->Holds(in / folder / "window.bmp", TDecodeAs::Bmp)) folders += std::string(" ") + folder;
+        held.push_back(folders);
+    };
+    const TBatchResult result = RunBatch(jobs, Out(), options);
+
+    EXPECT_EQ(result.Converted.size(), 5u);
+    EXPECT_EQ(held, (std::vector<std::string>{"one/First.ini:", "one/Second.ini: one",
+                                              "pack.zip/First.ini:", "pack.zip/Second.ini:", "two/Only.ini:"}));
+    // Each folder's and the archive's picture decoded once.
+    EXPECT_EQ(images->Misses(), 3u);
+    EXPECT_FALSE(images->Holds(in / "two" / "window.bmp", TDecodeAs::Bmp));
 }
 
 } // namespace

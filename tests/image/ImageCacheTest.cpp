@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "image/ImageCache.h"
 #include "support/ImageFixtures.h"
@@ -60,6 +64,84 @@ TEST(ImageCache, AFileOfANewStampIsReadAgain)
     EXPECT_EQ(cache.Get(path, TDecodeAs::Bmp), second);
     EXPECT_EQ(cache.Misses(), 2u);
     EXPECT_EQ(cache.Hits(), 1u);
+}
+
+// Leases share the pictures; one asked for by leases alone goes with the
+// last of them, one the cache itself asked for stays.
+TEST(ImageCache, APictureOfLeasesAloneGoesWithTheLastOfThem)
+{
+    TTempDir dir;
+    testsupport::WriteBmp(dir / "leased.bmp", Solid(kRed));
+    testsupport::WriteBmp(dir / "kept.bmp", Solid(kGreen));
+    TImageCache cache;
+    auto first = cache.Lease();
+    auto second = cache.Lease();
+    const auto red = first->Get(dir / "leased.bmp", TDecodeAs::Bmp);
+    EXPECT_EQ(second->Get(dir / "leased.bmp", TDecodeAs::Bmp), red);
+    first->Get(dir / "kept.bmp", TDecodeAs::Bmp);
+    cache.Get(dir / "kept.bmp", TDecodeAs::Bmp);
+    EXPECT_EQ(cache.Misses(), 2u);
+    EXPECT_EQ(second->Hits(), 2u);
+
+    first.reset();
+    EXPECT_TRUE(cache.Holds(dir / "leased.bmp", TDecodeAs::Bmp));
+    second.reset();
+    EXPECT_FALSE(cache.Holds(dir / "leased.bmp", TDecodeAs::Bmp));
+    EXPECT_TRUE(cache.Holds(dir / "kept.bmp", TDecodeAs::Bmp));
+    // A picture still drawn with outlives its entry.
+    EXPECT_EQ(red->Color.Pixel(0, 0), kRed);
+}
+
+// Skins converted side by side ask for the same file at the same moment:
+// it is decoded once, and a failure fails each of them.
+TEST(ImageCache, LeasesAskingAtOnceShareOneDecode)
+{
+    TTempDir dir;
+    testsupport::WritePng(dir / "wide.png", MakeBitmap(1024, 768, [](int x, int y) { return RGBColor(x, y, x ^ y); }));
+    testsupport::WriteBytes(dir / "cut.png", testsupport::ReadText(dir / "wide.png").substr(0, 5000));
+    struct TCase {
+        const char* File;
+        bool Fails;
+    };
+    for (const TCase& c : {TCase{"wide.png", false}, TCase{"cut.png", true}}) {
+        SCOPED_TRACE(c.File);
+        TImageCache cache;
+        constexpr int kAsking = 4;
+        std::vector<std::shared_ptr<TImageCache>> leases;
+        for (int k = 0; k < kAsking; ++k)
+            leases.push_back(cache.Lease());
+        std::vector<std::shared_ptr<const TDecodedImage>> got(kAsking);
+        std::atomic<int> failed{0};
+        std::latch ready(kAsking);
+        std::vector<std::thread> threads;
+        for (int k = 0; k < kAsking; ++k)
+            threads.emplace_back([&, k] {
+                ready.arrive_and_wait();
+                try {
+                    got[k] = leases[k]->Get(dir / c.File, TDecodeAs::Png);
+                } catch (const std::exception&) {
+                    ++failed;
+                }
+            });
+        for (std::thread& t : threads)
+            t.join();
+        if (c.Fails) {
+            EXPECT_EQ(failed, kAsking);
+            EXPECT_FALSE(cache.Holds(dir / c.File, TDecodeAs::Png));
+            EXPECT_THROW(cache.Get(dir / c.File, TDecodeAs::Png), std::exception);
+            continue;
+        }
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(cache.Misses(), 1u);
+        for (const auto& image : got)
+            EXPECT_EQ(image, got[0]);
+        // Each lease holds it, whether it decoded it or waited.
+        for (int k = 0; k < kAsking - 1; ++k)
+            leases[k].reset();
+        EXPECT_TRUE(cache.Holds(dir / c.File, TDecodeAs::Png));
+        leases.back().reset();
+        EXPECT_FALSE(cache.Holds(dir / c.File, TDecodeAs::Png));
+    }
 }
 
 } // namespace
