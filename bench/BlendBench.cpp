@@ -34,7 +34,8 @@ TBitmap RandomPicture(TPixelFormat format, std::uint32_t seed)
     std::mt19937 rng(seed);
     for (int y = 0; y < kHeight; ++y) {
         std::uint8_t* row = bitmap.ScanLine(y);
-        for (std::size_t i = 0; i < bitmap.Stride(); ++i) row[i] = static_cast<std::uint8_t>(rng());
+        for (std::size_t i = 0; i < bitmap.Stride(); ++i)
+            row[i] = static_cast<std::uint8_t>(rng());
     }
     return bitmap;
 }
@@ -59,7 +60,10 @@ TBitmap KeyedPicture(TPixelFormat format)
     return bitmap;
 }
 
-std::uint32_t KeyBgr() { return BlueOf(kKey) | (GreenOf(kKey) << 8) | (RedOf(kKey) << 16); }
+std::uint32_t KeyBgr()
+{
+    return BlueOf(kKey) | (GreenOf(kKey) << 8) | (RedOf(kKey) << 16);
+}
 
 void Memcpy(benchmark::State& state, TPixelFormat format)
 {
@@ -79,7 +83,8 @@ void BlendRows(benchmark::State& state, TBlendFn blend)
     const TBitmap src = RandomPicture(TPixelFormat::pf32bit, 1);
     TBitmap dst = RandomPicture(TPixelFormat::pf32bit, 2);
     for (auto _ : state) {
-        for (int y = 0; y < kHeight; ++y) blend(src.ScanLine(y), dst.ScanLine(y), kWidth);
+        for (int y = 0; y < kHeight; ++y)
+            blend(src.ScanLine(y), dst.ScanLine(y), kWidth);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kPixels);
@@ -103,7 +108,8 @@ void KeyCopyRows(benchmark::State& state, TPixelFormat format, TKeyCopyFn copy)
     TBitmap dst = RandomPicture(format, 2);
     const std::uint32_t key = KeyBgr();
     for (auto _ : state) {
-        for (int y = 0; y < kHeight; ++y) copy(src.ScanLine(y), dst.ScanLine(y), kWidth, key);
+        for (int y = 0; y < kHeight; ++y)
+            copy(src.ScanLine(y), dst.ScanLine(y), kWidth, key);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kPixels);

@@ -178,7 +178,8 @@ class TBareComposer {
     {
         const auto decoded = session_.Composer().Images().Get(
             session_.Document.NativePath(e.ImagePath),
-            ImageKindOf(session_.Document.NativePath(e.ImagePath)) == TImageKind::Bmp ? TDecodeAs::Bmp : TDecodeAs::Png);
+            ImageKindOf(session_.Document.NativePath(e.ImagePath)) == TImageKind::Bmp ? TDecodeAs::Bmp
+                                                                                      : TDecodeAs::Png);
         images_.push_back(decoded);
         return alpha ? &decoded->Combined() : &decoded->Color;
     }
@@ -189,7 +190,8 @@ class TBareComposer {
         for (int i = 0; i < session_.Document.ElementCount(); ++i) {
             const TBtn& e = session_.Document.Btns[i];
             if (e.Name == kWindowElement || !e.ShowImage || !session_.Document.SkinFileExists(e.ImagePath)) continue;
-            const bool alpha = HasAlphaChannel(session_.Document.NativePath(e.ImagePath), &session_.Composer().Images());
+            const bool alpha =
+                HasAlphaChannel(session_.Document.NativePath(e.ImagePath), &session_.Composer().Images());
             const TBitmap* image = Image(e, alpha);
             const TStateFlags states = ElementStates(e, hideBars ? TBars::Hidden : TBars::Shown);
             const int height = e.PushButton ? e.StateHeight : e.Height;

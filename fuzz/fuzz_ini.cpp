@@ -27,7 +27,8 @@ void CheckLookup(const TIniFile& ini, std::string_view section, std::string_view
         return;
     }
     std::size_t chars = 0;
-    for (std::size_t i = 0; i < value->size(); i += CharLength(*value, i)) ++chars;
+    for (std::size_t i = 0; i < value->size(); i += CharLength(*value, i))
+        ++chars;
     FUZZ_CHECK(chars <= TIniFile::kMaxValueChars);
     FUZZ_CHECK(ini.SectionExists(section));
     FUZZ_CHECK(ini.ReadString(section, key, "default") == *value);

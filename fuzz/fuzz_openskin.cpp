@@ -40,7 +40,6 @@
 
 using namespace o2t;
 
-
 namespace fs = std::filesystem;
 
 namespace {

@@ -10,15 +10,15 @@ namespace o2t {
 
 class TAnchors : public QObject {
     Q_OBJECT
-public:
+  public:
     // Keeps child's current distances to the right and bottom edges of its
     // parent; the anchor lives as long as the child.
     static void ToAllSides(QWidget* child);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     TAnchors(QWidget* child, int rightGap, int bottomGap);
 
     QWidget* child_;

@@ -80,8 +80,7 @@ int TakeScreenshots(TForm1& form, const QString& folder, int row, const QString&
 
 } // namespace
 
-TScriptedRuns::TScriptedRuns(const TCommandLine& commandLine)
-    : commandLine_(commandLine), parser_(commandLine.Parser)
+TScriptedRuns::TScriptedRuns(const TCommandLine& commandLine) : commandLine_(commandLine), parser_(commandLine.Parser)
 {
 }
 
@@ -99,7 +98,9 @@ TForm1Services TScriptedRuns::Services()
         ++errors_;
     };
     services.ChooseSkin = [](const QString&, const QStringList&) -> std::optional<int> { return 0; };
-    services.ChooseSaveFile = [this](const QString&) -> std::optional<QString> { return parser_.value(commandLine_.SaveAs); };
+    services.ChooseSaveFile = [this](const QString&) -> std::optional<QString> {
+        return parser_.value(commandLine_.SaveAs);
+    };
     return services;
 }
 
@@ -117,7 +118,8 @@ int TScriptedRuns::Run(TForm1& form)
         const QFileInfo skin(parser_.positionalArguments().first());
         batch = HasSkinExtension(skin.fileName().toStdString()) ? skin.path() : skin.filePath();
     }
-    return TakeScreenshots(form, parser_.value(commandLine_.Screenshot), parser_.value(commandLine_.Select).toInt(), batch) != 0 ||
+    return TakeScreenshots(form, parser_.value(commandLine_.Screenshot), parser_.value(commandLine_.Select).toInt(),
+                           batch) != 0 ||
            errors_ != 0;
 }
 

@@ -13,7 +13,7 @@ class TURLLabel;
 
 class TForm2 : public QDialog {
     Q_OBJECT
-public:
+  public:
     static constexpr const char* kMakerLine = "The Ombrix To Tavrin Converter project";
     static constexpr const char* kHomePage = "https://example.org/ombrix-to-tavrin";
 
@@ -25,7 +25,7 @@ public:
     TURLLabel* URLLabel1 = nullptr;
     QPushButton* Button1 = nullptr;
 
-private:
+  private:
     void FormCreate();
 };
 

@@ -15,7 +15,7 @@ enum class TImageFit { ActualSize, ShrinkToFit };
 
 class TImageView : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kMaxZoom = 8;
 
     explicit TImageView(TImageFit fit, QWidget* parent = nullptr);
@@ -34,10 +34,10 @@ public:
     // Where the picture lies within the control as it is painted.
     QRect PictureRect() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     TImageFit fit_;
     QImage picture_;
     int zoom_ = 1;

@@ -8,16 +8,16 @@ namespace o2t {
 
 class TShape : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TShape(QWidget* parent = nullptr);
 
     QColor BrushColor() const { return brush_; }
     void SetBrushColor(const QColor& color);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QColor brush_ = Qt::white;
 };
 

@@ -16,7 +16,7 @@ class TURLLabel : public QLabel {
     Q_PROPERTY(QColor HotColor READ HotColor WRITE SetHotColor)
     Q_PROPERTY(QColor PushedColor READ PushedColor WRITE SetPushedColor)
     Q_PROPERTY(QColor FontColor READ FontColor WRITE SetFontColor)
-public:
+  public:
     explicit TURLLabel(QWidget* parent = nullptr);
 
     // A press of any mouse button opens the text as an address.
@@ -38,13 +38,13 @@ public:
     // it answers is not looked at: an address nothing can open does nothing.
     std::function<void(const QString& address)> Opener;
 
-protected:
+  protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     bool executable_ = false;
     bool hotTrack_ = true;
     QColor hotColor_{0, 255, 255};  // aqua

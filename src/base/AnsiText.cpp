@@ -20,7 +20,8 @@ std::size_t FindLastChar(std::string_view s, char c)
 std::size_t LastCharStart(std::string_view s)
 {
     std::size_t last = std::string_view::npos;
-    for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) last = i;
+    for (std::size_t i = 0; i < s.size(); i += CharLength(s, i))
+        last = i;
     return last;
 }
 

@@ -14,7 +14,10 @@ using AnsiString = std::string;
 using TStringList = std::vector<AnsiString>;
 
 // True for the first byte of a double-byte character of code page 932.
-constexpr bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+constexpr bool IsLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 // Length in bytes of the character that starts at byte i (1 or 2). A lead
 // byte at the very end of the text counts as a character of its own.

@@ -16,10 +16,11 @@ namespace {
 // lookup converts every name it tries). So each thread keeps the descriptors
 // it opened, and a conversion borrows one, reset to its initial state.
 class TIconvPool {
-public:
+  public:
     ~TIconvPool()
     {
-        for (TEntry& e : entries_) iconv_close(e.Cd);
+        for (TEntry& e : entries_)
+            iconv_close(e.Cd);
     }
 
     iconv_t Borrow(const char* to, const char* from)
@@ -43,7 +44,7 @@ public:
             if (e.Cd == cd) e.Busy = false;
     }
 
-private:
+  private:
     struct TEntry {
         std::string To, From;
         iconv_t Cd;
@@ -59,7 +60,7 @@ TIconvPool& Pool()
 }
 
 class TIconv {
-public:
+  public:
     TIconv(const char* to, const char* from) : cd_(Pool().Borrow(to, from)) {}
     ~TIconv() { Pool().Return(cd_); }
     TIconv(const TIconv&) = delete;
@@ -98,7 +99,7 @@ public:
         out.append(buffer, dst - buffer);
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -111,10 +112,9 @@ std::u32string DecodeCodePage(std::string_view bytes, const char* codePage)
     std::string raw;
     auto flush = [&] {
         for (size_t i = 0; i + 3 < raw.size(); i += 4)
-            result += static_cast<char32_t>((static_cast<unsigned char>(raw[i]) << 24) |
-                                            (static_cast<unsigned char>(raw[i + 1]) << 16) |
-                                            (static_cast<unsigned char>(raw[i + 2]) << 8) |
-                                            static_cast<unsigned char>(raw[i + 3]));
+            result += static_cast<char32_t>(
+                (static_cast<unsigned char>(raw[i]) << 24) | (static_cast<unsigned char>(raw[i + 1]) << 16) |
+                (static_cast<unsigned char>(raw[i + 2]) << 8) | static_cast<unsigned char>(raw[i + 3]));
         raw.clear();
     };
     while (!bytes.empty()) {
@@ -134,7 +134,8 @@ std::u32string DecodeCodePage(std::string_view bytes, const char* codePage)
 std::string AnsiToUtf8(std::string_view ansi)
 {
     std::string out;
-    for (char32_t cp : DecodeCodePage(ansi, "CP932")) AppendUtf8(out, cp);
+    for (char32_t cp : DecodeCodePage(ansi, "CP932"))
+        AppendUtf8(out, cp);
     return out;
 }
 

@@ -33,8 +33,8 @@ unsigned CodePageNumber(const char* name)
 std::optional<std::wstring> ToWide(unsigned codePage, std::string_view bytes)
 {
     if (bytes.empty()) return std::wstring();
-    const int size = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
-                                         nullptr, 0);
+    const int size =
+        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     if (size <= 0) return std::nullopt;
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
@@ -70,7 +70,7 @@ std::u32string DecodeCodePage(std::string_view bytes, const char* codePage)
     }
     // The system does not say where decoding failed, so go a character at a
     // time: one U+FFFD per byte that starts no character.
-    CPINFO info {};
+    CPINFO info{};
     const bool doubleByte = GetCPInfo(cp, &info) && info.MaxCharSize > 1;
     while (!bytes.empty()) {
         std::size_t length = 1;
@@ -90,7 +90,8 @@ std::string AnsiToUtf8(std::string_view ansi)
 {
     if (auto wide = ToWide(932, ansi)) return WideToUtf8(*wide);
     std::string out;
-    for (char32_t cp : DecodeCodePage(ansi, "CP932")) AppendUtf8(out, cp);
+    for (char32_t cp : DecodeCodePage(ansi, "CP932"))
+        AppendUtf8(out, cp);
     return out;
 }
 

@@ -46,25 +46,40 @@ std::string SystemErrorText(int errorCode)
     // The messages the tool shows are Japanese; the usual causes get a
     // Japanese description, the rare ones the system's own text.
     switch (errorCode) {
-    case ENOENT: return "指定されたファイルが見つかりません。";
-    case ENOTDIR: return "指定されたパスが見つかりません。";
+    case ENOENT:
+        return "指定されたファイルが見つかりません。";
+    case ENOTDIR:
+        return "指定されたパスが見つかりません。";
     case EACCES:
-    case EPERM: return "アクセスが拒否されました。";
-    case EISDIR: return "指定されたパスはフォルダーです。";
-    case EROFS: return "読み取り専用のファイルシステムです。";
-    case ENOSPC: return "ディスクに十分な空き領域がありません。";
+    case EPERM:
+        return "アクセスが拒否されました。";
+    case EISDIR:
+        return "指定されたパスはフォルダーです。";
+    case EROFS:
+        return "読み取り専用のファイルシステムです。";
+    case ENOSPC:
+        return "ディスクに十分な空き領域がありません。";
 #ifdef EDQUOT
-    case EDQUOT: return "ディスク クォータを超えました。";
+    case EDQUOT:
+        return "ディスク クォータを超えました。";
 #endif
-    case ENAMETOOLONG: return "ファイル名が長すぎます。";
+    case ENAMETOOLONG:
+        return "ファイル名が長すぎます。";
     case EMFILE:
-    case ENFILE: return "開いているファイルが多すぎます。";
-    case EIO: return "I/O デバイス エラーです。";
-    case EFBIG: return "ファイルが大きすぎます。";
-    case EILSEQ: return "ファイル名をこのシステムの文字で表せません。";
-    case ENODEV: return "通常のファイルではありません。";
-    case EBUSY: return "ほかのプログラムがこのファイルを使っています。";
-    default: return std::strerror(errorCode);
+    case ENFILE:
+        return "開いているファイルが多すぎます。";
+    case EIO:
+        return "I/O デバイス エラーです。";
+    case EFBIG:
+        return "ファイルが大きすぎます。";
+    case EILSEQ:
+        return "ファイル名をこのシステムの文字で表せません。";
+    case ENODEV:
+        return "通常のファイルではありません。";
+    case EBUSY:
+        return "ほかのプログラムがこのファイルを使っています。";
+    default:
+        return std::strerror(errorCode);
     }
 }
 

@@ -9,56 +9,56 @@
 namespace o2t {
 
 class EO2TError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A file could not be opened for reading.
 class EFOpenError : public EO2TError {
-public:
+  public:
     EFOpenError(const std::filesystem::path& path, int errorCode);
 };
 
 // A file could not be created or written.
 class EFCreateError : public EO2TError {
-public:
+  public:
     EFCreateError(const std::filesystem::path& path, int errorCode);
 };
 
 // A text is not an integer; the text is given as skin bytes (code page 932).
 class EConvertError : public EO2TError {
-public:
+  public:
     explicit EConvertError(const std::string& ansiText);
 };
 
 // A list was indexed beyond its end.
 class EListError : public EO2TError {
-public:
+  public:
     explicit EListError(int index);
 };
 
 // A BMP file whose content is not a bitmap.
 class EInvalidGraphic : public EO2TError {
-public:
+  public:
     EInvalidGraphic();
     using EO2TError::EO2TError;
 };
 
 // A bitmap row outside the bitmap.
 class EScanLineError : public EO2TError {
-public:
+  public:
     EScanLineError();
 };
 
 // A PNG file the codec cannot read or write; the text names the stage.
 class EPngError : public EO2TError {
-public:
+  public:
     using EO2TError::EO2TError;
 };
 
 // An image or input beyond the limits the tool accepts.
 class ELimitError : public EO2TError {
-public:
+  public:
     using EO2TError::EO2TError;
 };
 

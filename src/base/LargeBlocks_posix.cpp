@@ -12,9 +12,15 @@ namespace o2t {
 // from the heap and cannot give back part of a mapping, so the heap it is.
 const bool kLargeBlocksAreMapped = false;
 
-void* AllocateLargeBlock(std::size_t bytes) { return ::operator new(bytes); }
+void* AllocateLargeBlock(std::size_t bytes)
+{
+    return ::operator new(bytes);
+}
 
-void FreeLargeBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
+void FreeLargeBlock(void* block, std::size_t) noexcept
+{
+    ::operator delete(block);
+}
 #else
 namespace {
 
@@ -25,7 +31,10 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMappedFrom = kHugePage / 2;
 
-std::size_t MappedSize(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+std::size_t MappedSize(std::size_t bytes)
+{
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
 
 } // namespace
 

@@ -7,8 +7,14 @@ namespace o2t {
 const bool kLargeBlocksAreMapped = false;
 
 // Large pages on Windows need a privilege ordinary users lack: the heap it is.
-void* AllocateLargeBlock(std::size_t bytes) { return ::operator new(bytes); }
+void* AllocateLargeBlock(std::size_t bytes)
+{
+    return ::operator new(bytes);
+}
 
-void FreeLargeBlock(void* block, std::size_t) noexcept { ::operator delete(block); }
+void FreeLargeBlock(void* block, std::size_t) noexcept
+{
+    ::operator delete(block);
+}
 
 } // namespace o2t

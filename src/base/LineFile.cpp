@@ -15,7 +15,8 @@ TStringList SplitLines(std::string_view bytes)
     std::size_t i = 0;
     while (i < bytes.size()) {
         const std::size_t start = i;
-        while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+        while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n')
+            ++i;
         lines.emplace_back(bytes.substr(start, i - start));
         if (i < bytes.size() && bytes[i] == '\r') ++i;
         if (i < bytes.size() && bytes[i] == '\n') ++i;

@@ -23,10 +23,19 @@ fs::path TextToNative(std::string_view text)
     return fs::path(std::string(text));
 }
 
-std::string PathToUtf8(const fs::path& path) { return path.string(); }
+std::string PathToUtf8(const fs::path& path)
+{
+    return path.string();
+}
 
-std::string GenericPathToUtf8(const fs::path& path) { return path.generic_string(); }
+std::string GenericPathToUtf8(const fs::path& path)
+{
+    return path.generic_string();
+}
 
-fs::path Utf8ToPath(std::string_view utf8) { return fs::path(std::string(utf8)); }
+fs::path Utf8ToPath(std::string_view utf8)
+{
+    return fs::path(std::string(utf8));
+}
 
 } // namespace o2t

@@ -10,15 +10,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ToUtf8(const std::u8string& text) { return std::string(text.begin(), text.end()); }
+std::string ToUtf8(const std::u8string& text)
+{
+    return std::string(text.begin(), text.end());
+}
 
 // Wide text as code page 932; nothing when a character has no form there.
 std::optional<std::string> WideToAnsi(const std::wstring& wide)
 {
     if (wide.empty()) return std::string();
     BOOL usedDefault = FALSE;
-    const int size = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                                         nullptr, 0, nullptr, &usedDefault);
+    const int size = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                         0, nullptr, &usedDefault);
     if (size <= 0 || usedDefault) return std::nullopt;
     std::string out(static_cast<std::size_t>(size), '\0');
     WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), out.data(), size,
@@ -29,7 +32,10 @@ std::optional<std::string> WideToAnsi(const std::wstring& wide)
 
 } // namespace
 
-std::optional<AnsiString> TryNativeToText(const fs::path& path) { return WideToAnsi(path.native()); }
+std::optional<AnsiString> TryNativeToText(const fs::path& path)
+{
+    return WideToAnsi(path.native());
+}
 
 AnsiString NativeToText(const fs::path& path)
 {
@@ -59,7 +65,10 @@ std::string PathToUtf8(const fs::path& path)
     return ToUtf8(preferred.make_preferred().u8string());
 }
 
-std::string GenericPathToUtf8(const fs::path& path) { return ToUtf8(path.generic_u8string()); }
+std::string GenericPathToUtf8(const fs::path& path)
+{
+    return ToUtf8(path.generic_u8string());
+}
 
 fs::path Utf8ToPath(std::string_view utf8)
 {

@@ -4,7 +4,10 @@ namespace o2t {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/' || c == ':';
+}
 
 // Byte offset just after the last separator (0 when there is none).
 std::size_t FileNameStart(std::string_view path)
@@ -25,9 +28,15 @@ std::size_t ExtensionStart(std::string_view path)
 
 } // namespace
 
-AnsiString ExtractFilePath(std::string_view path) { return AnsiString(path.substr(0, FileNameStart(path))); }
+AnsiString ExtractFilePath(std::string_view path)
+{
+    return AnsiString(path.substr(0, FileNameStart(path)));
+}
 
-AnsiString ExtractFileName(std::string_view path) { return AnsiString(path.substr(FileNameStart(path))); }
+AnsiString ExtractFileName(std::string_view path)
+{
+    return AnsiString(path.substr(FileNameStart(path)));
+}
 
 AnsiString ExtractFileExt(std::string_view path)
 {

@@ -7,7 +7,7 @@
 namespace o2t {
 
 class TPrivateFolder {
-public:
+  public:
     // Creates parent/prefix followed by six random characters, readable by
     // the owner only; parent defaults to the system's temporary folder.
     // Throws EFCreateError.
@@ -19,7 +19,7 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -20,7 +20,8 @@ fs::path SystemTempFolder()
 {
     wchar_t buffer[MAX_PATH + 2];
     const DWORD n = GetTempPathW(static_cast<DWORD>(std::size(buffer)), buffer);
-    if (n == 0 || n >= std::size(buffer)) throw EFCreateError(fs::path(L"%TEMP%"), ErrnoFromWindowsError(GetLastError()));
+    if (n == 0 || n >= std::size(buffer))
+        throw EFCreateError(fs::path(L"%TEMP%"), ErrnoFromWindowsError(GetLastError()));
     return fs::path(std::wstring(buffer, n));
 }
 
@@ -36,7 +37,8 @@ TPrivateFolder::TPrivateFolder(const char* prefix, const fs::path& parent)
     std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters) - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = prefix;
-        for (int i = 0; i < 6; ++i) name += kLetters[pick(device)];
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[pick(device)];
         const fs::path folder = base / name;
         if (CreateDirectoryW(folder.c_str(), nullptr)) {
             path_ = folder;

@@ -4,7 +4,10 @@ namespace o2t {
 
 namespace {
 
-bool IsBlankOrControl(char c) { return c >= 1 && c <= 32; }
+bool IsBlankOrControl(char c)
+{
+    return c >= 1 && c <= 32;
+}
 
 } // namespace
 
@@ -15,7 +18,8 @@ int SplitDelimited(std::string_view s, char delimiter, TStringList& list)
     const std::size_t n = s.size();
     std::size_t i = 0;
     auto skipBlanks = [&] {
-        while (i < n && IsBlankOrControl(s[i])) ++i;
+        while (i < n && IsBlankOrControl(s[i]))
+            ++i;
     };
     skipBlanks();
     while (i < n && s[i] != '\0') {
@@ -38,7 +42,8 @@ int SplitDelimited(std::string_view s, char delimiter, TStringList& list)
             }
         } else {
             const std::size_t start = i;
-            while (i < n && static_cast<unsigned char>(s[i]) > 32 && s[i] != delimiter) i += CharLength(s, i);
+            while (i<n&& static_cast<unsigned char>(s[i])> 32 && s[i] != delimiter)
+                i += CharLength(s, i);
             item.assign(s.substr(start, i - start));
         }
         list.push_back(std::move(item));
@@ -71,8 +76,10 @@ bool HasOption(std::string_view options, std::string_view word)
 AnsiString Trim(std::string_view text)
 {
     std::size_t begin = 0, end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
+        --end;
     return AnsiString(text.substr(begin, end - begin));
 }
 

@@ -22,15 +22,17 @@ void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
         "compose", "Open a skin and write its three state pictures as DIR/normal.png, DIR/pressed.png and "
                    "DIR/inactive.png");
     options->Skin.AddTo(*command);
-    AddPathOption(*command, "-o,--output", options->OutDir, "Folder for the pictures (created when missing)")->required();
+    AddPathOption(*command, "-o,--output", options->OutDir, "Folder for the pictures (created when missing)")
+        ->required();
     options->Display.AddTo(*command);
     command->callback([&context, &action, options] {
         action = [&context, options] {
             const auto skin = OpenCliSkin(context, options->Skin, options->Display.Options());
             std::error_code ec;
             std::filesystem::create_directories(options->OutDir, ec);
-            const std::pair<const char*, const TBitmap*> pictures[] = {
-                {"normal", &skin->States.Normal}, {"pressed", &skin->States.Pressed}, {"inactive", &skin->States.Inactive}};
+            const std::pair<const char*, const TBitmap*> pictures[] = {{"normal", &skin->States.Normal},
+                                                                       {"pressed", &skin->States.Pressed},
+                                                                       {"inactive", &skin->States.Inactive}};
             for (const auto& [name, state] : pictures) {
                 TBitmap picture = *state;
                 picture.SetPixelFormat(TPixelFormat::pf24bit);

@@ -23,15 +23,14 @@ void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
     auto* command = app.add_subcommand("convert", "Convert a skin into a target skin file and its image folder");
     options->Skin.AddTo(*command);
     AddPathOption(*command, "-o,--output", options->Output,
-                        "The target skin file (default: the skin's path with the extension .ssf; for an "
-                        "archive, beside it)");
+                  "The target skin file (default: the skin's path with the extension .ssf; for an "
+                  "archive, beside it)");
     command->add_flag("--bmp", options->Bmp, "Write BMP images instead of PNG");
     command->add_flag("--report", options->Report, "Write the conversion report beside the output as OUT.report.txt");
     options->Display.AddTo(*command);
     command->callback([&context, &action, options] {
         action = [&context, options] {
-            const auto skin =
-                OpenCliSkin(context, options->Skin, options->Display.Options(), {}, TCliPreview::Skipped);
+            const auto skin = OpenCliSkin(context, options->Skin, options->Display.Options(), {}, TCliPreview::Skipped);
             std::filesystem::path output = options->Output;
             if (output.empty()) {
                 output = skin->Document.ProposedSaveName();
@@ -45,7 +44,8 @@ void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
             convert.CreateOutputFolder = true;
             std::vector<std::filesystem::path> written;
             ConvertSkin(skin->Document, skin->Composer, skin->Settings.Paths, output, convert, written);
-            for (const auto& file : written) context.Out << PathToUtf8(file) << '\n';
+            for (const auto& file : written)
+                context.Out << PathToUtf8(file) << '\n';
             if (options->Report) {
                 const std::filesystem::path report = ReportFileFor(written.back());
                 WriteReportFile(report, skin->Document.Report);

@@ -7,7 +7,8 @@ namespace o2t {
 void TJsonWriter::Newline()
 {
     out_ << '\n';
-    for (std::size_t i = 0; i < hasValue_.size(); ++i) out_ << "  ";
+    for (std::size_t i = 0; i < hasValue_.size(); ++i)
+        out_ << "  ";
 }
 
 void TJsonWriter::Separate()
@@ -41,10 +42,22 @@ TJsonWriter& TJsonWriter::Close(char bracket)
     return *this;
 }
 
-TJsonWriter& TJsonWriter::BeginObject() { return Open('{'); }
-TJsonWriter& TJsonWriter::EndObject() { return Close('}'); }
-TJsonWriter& TJsonWriter::BeginArray() { return Open('['); }
-TJsonWriter& TJsonWriter::EndArray() { return Close(']'); }
+TJsonWriter& TJsonWriter::BeginObject()
+{
+    return Open('{');
+}
+TJsonWriter& TJsonWriter::EndObject()
+{
+    return Close('}');
+}
+TJsonWriter& TJsonWriter::BeginArray()
+{
+    return Open('[');
+}
+TJsonWriter& TJsonWriter::EndArray()
+{
+    return Close(']');
+}
 
 TJsonWriter& TJsonWriter::Key(std::string_view key)
 {
@@ -67,11 +80,21 @@ void TJsonWriter::WriteQuoted(std::string_view s)
     out_ << '"';
     for (unsigned char c : s) {
         switch (c) {
-        case '"': out_ << "\\\""; break;
-        case '\\': out_ << "\\\\"; break;
-        case '\n': out_ << "\\n"; break;
-        case '\r': out_ << "\\r"; break;
-        case '\t': out_ << "\\t"; break;
+        case '"':
+            out_ << "\\\"";
+            break;
+        case '\\':
+            out_ << "\\\\";
+            break;
+        case '\n':
+            out_ << "\\n";
+            break;
+        case '\r':
+            out_ << "\\r";
+            break;
+        case '\t':
+            out_ << "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buffer[8];

@@ -10,7 +10,7 @@
 namespace o2t {
 
 class TJsonWriter {
-public:
+  public:
     explicit TJsonWriter(std::ostream& out) : out_(out) {}
 
     TJsonWriter& BeginObject();
@@ -26,7 +26,7 @@ public:
     // Shorthands for "key": value.
     template <class T> TJsonWriter& Field(std::string_view key, const T& value);
 
-private:
+  private:
     void Separate();
     TJsonWriter& Open(char bracket);
     TJsonWriter& Close(char bracket);
@@ -41,9 +41,12 @@ private:
 template <class T> TJsonWriter& TJsonWriter::Field(std::string_view key, const T& value)
 {
     Key(key);
-    if constexpr (std::is_same_v<T, bool>) return Bool(value);
-    else if constexpr (std::is_integral_v<T>) return Int(value);
-    else return String(value);
+    if constexpr (std::is_same_v<T, bool>)
+        return Bool(value);
+    else if constexpr (std::is_integral_v<T>)
+        return Int(value);
+    else
+        return String(value);
 }
 
 } // namespace o2t

@@ -22,7 +22,8 @@ CLI::Option* AddPathOption(CLI::App& app, const std::string& name, TTarget& targ
             name,
             [&target](const std::vector<std::string>& texts) {
                 target.clear();
-                for (const std::string& text : texts) target.push_back(Utf8ToPath(text));
+                for (const std::string& text : texts)
+                    target.push_back(Utf8ToPath(text));
             },
             description);
     } else {

@@ -44,7 +44,8 @@ void WriteElement(TJsonWriter& json, const TBtn& b)
 void WriteTexts(TJsonWriter& json, const char* key, const auto& texts)
 {
     json.Key(key).BeginArray();
-    for (const AnsiString& t : texts) json.String(AnsiToUtf8(t));
+    for (const AnsiString& t : texts)
+        json.String(AnsiToUtf8(t));
     json.EndArray();
 }
 
@@ -63,7 +64,8 @@ void AddTableCommand(CLI::App& app, TCliContext& context, TCommandAction& action
             json.BeginObject();
             WriteTexts(json, "rows", d.Rows);
             json.Key("elements").BeginArray();
-            for (int i = 0; i < d.ElementCount(); ++i) WriteElement(json, d.Btns[i]);
+            for (int i = 0; i < d.ElementCount(); ++i)
+                WriteElement(json, d.Btns[i]);
             json.EndArray();
             json.Field("SkinDir", AnsiToUtf8(d.SkinDir));
             json.Field("FaceName", AnsiToUtf8(d.FaceName));

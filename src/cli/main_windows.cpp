@@ -19,7 +19,7 @@ namespace {
 // would show the bytes in its own code page otherwise, and as the bytes
 // themselves to a pipe or a file (no newline translation either).
 class TStdHandleBuf : public std::streambuf {
-public:
+  public:
     explicit TStdHandleBuf(DWORD which) : handle_(GetStdHandle(which))
     {
         DWORD mode = 0;
@@ -28,7 +28,7 @@ public:
     }
     ~TStdHandleBuf() override { sync(); }
 
-protected:
+  protected:
     int_type overflow(int_type c) override
     {
         if (!Flush(false)) return traits_type::eof();
@@ -40,7 +40,7 @@ protected:
     }
     int sync() override { return Flush(true) ? 0 : -1; }
 
-private:
+  private:
     // Hands out what is buffered; a console gets whole characters only, the
     // rest of one stays for the next time unless all is asked for.
     bool Flush(bool all)
@@ -96,10 +96,12 @@ int main()
     int argc = 0;
     wchar_t** wideArgv = CommandLineToArgvW(GetCommandLineW(), &argc);
     std::vector<std::string> args;
-    for (int i = 0; wideArgv && i < argc; ++i) args.push_back(o2t::WideToUtf8(wideArgv[i]));
+    for (int i = 0; wideArgv && i < argc; ++i)
+        args.push_back(o2t::WideToUtf8(wideArgv[i]));
     if (wideArgv) LocalFree(wideArgv);
     std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
     argv.push_back(nullptr);
 
     TStdHandleBuf outBuf(STD_OUTPUT_HANDLE), errBuf(STD_ERROR_HANDLE);

@@ -134,7 +134,8 @@ class TConversion {
         for (int i = 0; i < count; ++i) {
             TBtn& e = s_.Btns[i];
             if (e.Name == kWindowElement)
-                for (const AnsiString& reference : nextFaceReferences) lines_.Add("SetTargetSSF " + reference);
+                for (const AnsiString& reference : nextFaceReferences)
+                    lines_.Add("SetTargetSSF " + reference);
             if (IsNextFace(e.Name)) {
                 if (e.TipHint.empty()) e.TipHint = s_.Rows[i];
                 lines_.AddChangeSkinButton(e, e.TipHint, changeSkinNumber++);

@@ -15,12 +15,12 @@ namespace o2t {
 inline constexpr std::array<const char*, 3> kMainImageNames{"main", "main-pressed", "main-inavtive"};
 
 struct TOutputNames {
-    std::filesystem::path OutputPath;        // ".ini" replaced by ".ssf"
-    std::filesystem::path OutputFolder;      // the folder of the output path
-    AnsiString BaseName;                     // file name without extension, as skin text
-    std::filesystem::path ImageFolder;       // OutputFolder / (BaseName + "-img")
-    AnsiString ImageFolderName;              // BaseName + "-img", as skin text
-    std::string ImageExtension;              // ".png" or ".bmp"
+    std::filesystem::path OutputPath;   // ".ini" replaced by ".ssf"
+    std::filesystem::path OutputFolder; // the folder of the output path
+    AnsiString BaseName;                // file name without extension, as skin text
+    std::filesystem::path ImageFolder;  // OutputFolder / (BaseName + "-img")
+    AnsiString ImageFolderName;         // BaseName + "-img", as skin text
+    std::string ImageExtension;         // ".png" or ".bmp"
 
     // The base name of an image file inside the image folder (no extension).
     std::filesystem::path ImageBase(const char* name) const { return ImageFolder / name; }

@@ -11,7 +11,10 @@ namespace o2t {
 
 namespace {
 
-bool IsSlash(char c) { return c == '\\' || c == '/'; }
+bool IsSlash(char c)
+{
+    return c == '\\' || c == '/';
+}
 
 // The drive part: "C:" or "\\server\share"; empty for a path without one.
 std::size_t DriveLength(std::string_view p)
@@ -39,10 +42,13 @@ std::vector<std::string> RelativeParts(const std::vector<std::string>& from, con
                                        const std::function<bool(const std::string&, const std::string&)>& same)
 {
     std::size_t common = 0;
-    while (common < from.size() && common < to.size() && same(from[common], to[common])) ++common;
+    while (common < from.size() && common < to.size() && same(from[common], to[common]))
+        ++common;
     std::vector<std::string> parts;
-    for (std::size_t i = common; i < from.size(); ++i) parts.emplace_back("..");
-    for (std::size_t i = common; i < to.size(); ++i) parts.push_back(to[i]);
+    for (std::size_t i = common; i < from.size(); ++i)
+        parts.emplace_back("..");
+    for (std::size_t i = common; i < to.size(); ++i)
+        parts.push_back(to[i]);
     parts.push_back(fileName);
     return parts;
 }
@@ -50,7 +56,8 @@ std::vector<std::string> RelativeParts(const std::vector<std::string>& from, con
 AnsiString JoinWithBackslash(const std::vector<std::string>& parts)
 {
     AnsiString result;
-    for (std::size_t i = 0; i < parts.size(); ++i) result += (i ? "\\" : "") + parts[i];
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        result += (i ? "\\" : "") + parts[i];
     return result;
 }
 
@@ -65,10 +72,10 @@ AnsiString RelativePathText(std::string_view base, std::string_view target)
             if (full[i] == '/') full[i] = '\\';
         return full;
     }
-    const auto parts = RelativeParts(FolderNames(base.substr(baseDrive)),
-                                     FolderNames(ExtractFilePath(target.substr(targetDrive))),
-                                     ExtractFileName(target),
-                                     [](const std::string& a, const std::string& b) { return LowerCase(a) == LowerCase(b); });
+    const auto parts =
+        RelativeParts(FolderNames(base.substr(baseDrive)), FolderNames(ExtractFilePath(target.substr(targetDrive))),
+                      ExtractFileName(target),
+                      [](const std::string& a, const std::string& b) { return LowerCase(a) == LowerCase(b); });
     return JoinWithBackslash(parts);
 }
 
@@ -81,8 +88,9 @@ std::optional<AnsiString> RelativeNativePathText(const std::filesystem::path& ba
             if (!part.empty()) out.push_back(PathToUtf8(part));
         return out;
     };
-    const auto parts = RelativeParts(names(baseFolder), names(target.parent_path()), PathToUtf8(target.filename()),
-                                     [](const std::string& a, const std::string& b) { return FoldAscii(a) == FoldAscii(b); });
+    const auto parts =
+        RelativeParts(names(baseFolder), names(target.parent_path()), PathToUtf8(target.filename()),
+                      [](const std::string& a, const std::string& b) { return FoldAscii(a) == FoldAscii(b); });
     std::vector<std::string> texts;
     for (const std::string& part : parts) {
         auto text = TryNativeToText(Utf8ToPath(part));

@@ -77,7 +77,8 @@ TStringList TTargetSkinLines::Trimmed() const
 {
     TStringList out;
     out.reserve(lines_.size());
-    for (const AnsiString& line : lines_) out.push_back(Trim(line));
+    for (const AnsiString& line : lines_)
+        out.push_back(Trim(line));
     return out;
 }
 

@@ -11,7 +11,7 @@
 namespace o2t {
 
 class TTargetSkinLines {
-public:
+  public:
     void Add(AnsiString line) { lines_.push_back(std::move(line)); }
 
     void AddHeader(const AnsiString& baseName, const AnsiString& faceName);
@@ -27,7 +27,7 @@ public:
     TStringList Trimmed() const;
     const TStringList& Lines() const { return lines_; }
 
-private:
+  private:
     TStringList lines_;
 };
 

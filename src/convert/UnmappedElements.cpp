@@ -62,8 +62,8 @@ void NoteUnmappedElements(TSkinDocument& session, const TStringList& table)
                                     : "変換後のスキンに現れません。");
         detail += "部品にするには、CommandID.dat にある CommandID を付けて名前を決めるか、Convert.dat に \"" + name +
                   "\" の行を加えてください";
-        session.Report.Add({TReportKind::UnmappedElement, TReportStage::Save, AnsiToUtf8(session.Rows[i]), name,
-                            std::move(detail)});
+        session.Report.Add(
+            {TReportKind::UnmappedElement, TReportStage::Save, AnsiToUtf8(session.Rows[i]), name, std::move(detail)});
     }
 }
 

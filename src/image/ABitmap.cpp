@@ -38,9 +38,15 @@ void ClipAxis(int& dest, int& size, int& src, int limit)
 
 } // namespace
 
-TABitmap::TABitmap() { Keep32Bit(); }
+TABitmap::TABitmap()
+{
+    Keep32Bit();
+}
 
-TABitmap::TABitmap(const TBitmap& picture) : TBitmap(picture) { Keep32Bit(); }
+TABitmap::TABitmap(const TBitmap& picture) : TBitmap(picture)
+{
+    Keep32Bit();
+}
 
 TABitmap& TABitmap::operator=(const TBitmap& picture)
 {
@@ -49,7 +55,10 @@ TABitmap& TABitmap::operator=(const TBitmap& picture)
     return *this;
 }
 
-void TABitmap::Keep32Bit() { SetPixelFormat(TPixelFormat::pf32bit); }
+void TABitmap::Keep32Bit()
+{
+    SetPixelFormat(TPixelFormat::pf32bit);
+}
 
 bool ClipDrawArea(TDrawArea& Area, int DestWidth, int DestHeight)
 {
@@ -107,8 +116,8 @@ void CombineAlpha(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, TABitmap& Result)
     }
 }
 
-void DrawAlphaImage(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, int DestX, int DestY, int Width, int Height,
-                    int SrcX, int SrcY, TBitmap& Dest)
+void DrawAlphaImage(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, int DestX, int DestY, int Width, int Height, int SrcX,
+                    int SrcY, TBitmap& Dest)
 {
     TABitmap image;
     AlphaBitmap.SetPixelFormat(TPixelFormat::pf24bit);

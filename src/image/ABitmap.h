@@ -11,7 +11,7 @@
 namespace o2t {
 
 class TABitmap : public TBitmap {
-public:
+  public:
     // Always in the 32-bit layout, also when empty.
     TABitmap();
     // A copy of any picture, forced to 32 bits.
@@ -27,7 +27,7 @@ public:
     // row, with the rows above it already blended.
     void AlphaDraw(int DestX, int DestY, int Width, int Height, int SrcX, int SrcY, TBitmap& Dest) const;
 
-private:
+  private:
     void Keep32Bit();
 };
 
@@ -47,8 +47,8 @@ bool ClipDrawArea(TDrawArea& Area, int DestWidth, int DestHeight);
 
 // Blends the rectangle of an image given as colour image plus alpha mask onto
 // Dest, which stays 32 bits per pixel afterwards.
-void DrawAlphaImage(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, int DestX, int DestY, int Width, int Height,
-                    int SrcX, int SrcY, TBitmap& Dest);
+void DrawAlphaImage(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, int DestX, int DestY, int Width, int Height, int SrcX,
+                    int SrcY, TBitmap& Dest);
 
 // The same with the source position before the size.
 void CopyAlphaImage(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, int SrcX, int SrcY, int Width, int Height, int DestX,

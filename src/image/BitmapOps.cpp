@@ -26,15 +26,31 @@ struct TBlit {
 bool ClipBlit(const TBitmap& dest, int destX, int destY, const TBitmap& source, TRect r, TBlit& out)
 {
     long sx = r.Left, sy = r.Top, dx = destX, dy = destY, w = r.Width(), h = r.Height();
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-    if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
     w = std::min({w, static_cast<long>(source.Width()) - sx, static_cast<long>(dest.Width()) - dx});
     h = std::min({h, static_cast<long>(source.Height()) - sy, static_cast<long>(dest.Height()) - dy});
     if (w <= 0 || h <= 0) return false;
-    out = {static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(sx), static_cast<int>(sy),
-           static_cast<int>(w), static_cast<int>(h)};
+    out = {static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(sx),
+           static_cast<int>(sy), static_cast<int>(w),  static_cast<int>(h)};
     return true;
 }
 
@@ -43,7 +59,9 @@ void ReadRowBgrx(const TBitmap& source, int y, int x, int width, std::uint8_t* o
 {
     const std::uint8_t* row = source.ScanLine(y);
     switch (source.PixelFormat()) {
-    case TPixelFormat::pf32bit: std::memcpy(out, row + x * 4, width * 4); return;
+    case TPixelFormat::pf32bit:
+        std::memcpy(out, row + x * 4, width * 4);
+        return;
     case TPixelFormat::pf24bit:
         for (int i = 0; i < width; ++i) {
             out[i * 4] = row[(x + i) * 3];
@@ -178,7 +196,8 @@ void MaskByColor(TBitmap& bitmap, TColor key)
     mask.SetPalette({clBlack, clWhite});
     mask.SetSize(bitmap.Width(), bitmap.Height());
     for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x) mask.SetPixelIndex(x, y, bitmap.Pixel(x, y) == key ? 1 : 0);
+        for (int x = 0; x < bitmap.Width(); ++x)
+            mask.SetPixelIndex(x, y, bitmap.Pixel(x, y) == key ? 1 : 0);
     bitmap = std::move(mask);
 }
 

@@ -54,7 +54,8 @@ void BlendRowScalar(const std::uint8_t* src, std::uint8_t* dst, int pixels)
     for (int i = 0; i < pixels; ++i, src += 4, dst += 4) {
         const unsigned t = (src[3] >> 1) + 1u;
         const unsigned w = 128u - t;
-        for (int k = 0; k < 4; ++k) dst[k] = static_cast<std::uint8_t>((src[k] * w + dst[k] * t) >> 7);
+        for (int k = 0; k < 4; ++k)
+            dst[k] = static_cast<std::uint8_t>((src[k] * w + dst[k] * t) >> 7);
     }
 }
 
@@ -304,8 +305,14 @@ __attribute__((target("avx2"))) void Narrow32To24RowAvx2(const std::uint8_t* src
 
 #else // not x86-64: the portable forms serve for every name.
 
-void BlendRowSse2(const std::uint8_t* src, std::uint8_t* dst, int pixels) { BlendRowScalar(src, dst, pixels); }
-void BlendRowAvx2(const std::uint8_t* src, std::uint8_t* dst, int pixels) { BlendRowScalar(src, dst, pixels); }
+void BlendRowSse2(const std::uint8_t* src, std::uint8_t* dst, int pixels)
+{
+    BlendRowScalar(src, dst, pixels);
+}
+void BlendRowAvx2(const std::uint8_t* src, std::uint8_t* dst, int pixels)
+{
+    BlendRowScalar(src, dst, pixels);
+}
 void KeyCopyRow32Sse2(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr)
 {
     KeyCopyRow32Scalar(src, dst, pixels, keyBgr);
@@ -332,9 +339,14 @@ void Narrow32To24RowAvx2(const std::uint8_t* src, std::uint8_t* dst, int pixels)
 void BlendRow(const std::uint8_t* src, std::uint8_t* dst, int pixels)
 {
     switch (Level()) {
-    case TKernelLevel::Avx2: BlendRowAvx2(src, dst, pixels); return;
-    case TKernelLevel::Sse2: BlendRowSse2(src, dst, pixels); return;
-    case TKernelLevel::Scalar: break;
+    case TKernelLevel::Avx2:
+        BlendRowAvx2(src, dst, pixels);
+        return;
+    case TKernelLevel::Sse2:
+        BlendRowSse2(src, dst, pixels);
+        return;
+    case TKernelLevel::Scalar:
+        break;
     }
     BlendRowScalar(src, dst, pixels);
 }
@@ -342,9 +354,14 @@ void BlendRow(const std::uint8_t* src, std::uint8_t* dst, int pixels)
 void KeyCopyRow32(const std::uint8_t* src, std::uint8_t* dst, int pixels, std::uint32_t keyBgr)
 {
     switch (Level()) {
-    case TKernelLevel::Avx2: KeyCopyRow32Avx2(src, dst, pixels, keyBgr); return;
-    case TKernelLevel::Sse2: KeyCopyRow32Sse2(src, dst, pixels, keyBgr); return;
-    case TKernelLevel::Scalar: break;
+    case TKernelLevel::Avx2:
+        KeyCopyRow32Avx2(src, dst, pixels, keyBgr);
+        return;
+    case TKernelLevel::Sse2:
+        KeyCopyRow32Sse2(src, dst, pixels, keyBgr);
+        return;
+    case TKernelLevel::Scalar:
+        break;
     }
     KeyCopyRow32Scalar(src, dst, pixels, keyBgr);
 }
@@ -380,9 +397,12 @@ void Narrow32To24Row(const std::uint8_t* src, std::uint8_t* dst, int pixels)
 const char* BlendKernelName()
 {
     switch (Level()) {
-    case TKernelLevel::Avx2: return "avx2";
-    case TKernelLevel::Sse2: return "sse2";
-    case TKernelLevel::Scalar: break;
+    case TKernelLevel::Avx2:
+        return "avx2";
+    case TKernelLevel::Sse2:
+        return "sse2";
+    case TKernelLevel::Scalar:
+        break;
     }
     return "scalar";
 }

@@ -81,9 +81,12 @@ bool LoadImageFile(const std::filesystem::path& fileName, TBitmap& bitmap, TImag
 std::optional<TDecodeAs> DecodeAsOf(const std::filesystem::path& fileName)
 {
     switch (ImageKindOf(fileName)) {
-    case TImageKind::Png: return TDecodeAs::Png;
-    case TImageKind::Bmp: return TDecodeAs::Bmp;
-    case TImageKind::None: break;
+    case TImageKind::Png:
+        return TDecodeAs::Png;
+    case TImageKind::Bmp:
+        return TDecodeAs::Bmp;
+    case TImageKind::None:
+        break;
     }
     return std::nullopt;
 }
@@ -106,9 +109,13 @@ bool LoadImageFileAlpha(const std::filesystem::path& fileName, TBitmap& colorBit
 {
     colorBitmap.SetPixelFormat(TPixelFormat::pf24bit);
     switch (ImageKindOf(fileName)) {
-    case TImageKind::Png: return LoadPngFileAlpha(fileName, colorBitmap, alphaBitmap, cache);
-    case TImageKind::Bmp: colorBitmap = Decode(fileName, TDecodeAs::Bmp, cache)->Color; return false;
-    case TImageKind::None: break;
+    case TImageKind::Png:
+        return LoadPngFileAlpha(fileName, colorBitmap, alphaBitmap, cache);
+    case TImageKind::Bmp:
+        colorBitmap = Decode(fileName, TDecodeAs::Bmp, cache)->Color;
+        return false;
+    case TImageKind::None:
+        break;
     }
     return false;
 }
@@ -132,7 +139,10 @@ TColor GetTransparentColor(const std::filesystem::path& fileName, TImageCache* c
     return Decode(fileName, TDecodeAs::Png, cache)->TransparentColor;
 }
 
-const char* ImageExtension(TImageFormat format) { return format == TImageFormat::Png ? ".png" : ".bmp"; }
+const char* ImageExtension(TImageFormat format)
+{
+    return format == TImageFormat::Png ? ".png" : ".bmp";
+}
 
 std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, TImageFormat format)
 {

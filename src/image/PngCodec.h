@@ -12,9 +12,9 @@
 namespace o2t {
 
 struct TPngImage {
-    TBitmap Color;                  // layout by colour type and depth
-    bool HasAlpha = false;          // per-pixel transparency
-    TBitmap AlphaMask;              // 8-bit grey, 255 minus alpha; only with HasAlpha
+    TBitmap Color;         // layout by colour type and depth
+    bool HasAlpha = false; // per-pixel transparency
+    TBitmap AlphaMask;     // 8-bit grey, 255 minus alpha; only with HasAlpha
     TColor TransparentColor = clNone;
 };
 

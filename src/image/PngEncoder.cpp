@@ -111,7 +111,8 @@ int HighestIndex(const TBitmap& bitmap)
 {
     int highest = 0;
     for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x) highest = std::max(highest, bitmap.PixelIndex(x, y));
+        for (int x = 0; x < bitmap.Width(); ++x)
+            highest = std::max(highest, bitmap.PixelIndex(x, y));
     return highest;
 }
 

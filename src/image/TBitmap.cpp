@@ -13,12 +13,18 @@ namespace o2t {
 int BitsPerPixel(TPixelFormat format)
 {
     switch (format) {
-    case TPixelFormat::pf1bit: return 1;
-    case TPixelFormat::pf4bit: return 4;
-    case TPixelFormat::pf8bit: return 8;
-    case TPixelFormat::pf24bit: return 24;
-    case TPixelFormat::pf32bit: return 32;
-    case TPixelFormat::pfDevice: break;
+    case TPixelFormat::pf1bit:
+        return 1;
+    case TPixelFormat::pf4bit:
+        return 4;
+    case TPixelFormat::pf8bit:
+        return 8;
+    case TPixelFormat::pf24bit:
+        return 24;
+    case TPixelFormat::pf32bit:
+        return 32;
+    case TPixelFormat::pfDevice:
+        break;
     }
     return 0;
 }
@@ -45,9 +51,12 @@ std::size_t PaletteCapacity(TPixelFormat format)
 int ReadIndex(const std::uint8_t* row, int x, int bits)
 {
     switch (bits) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
-    default: return row[x];
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+        return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
+    default:
+        return row[x];
     }
 }
 
@@ -65,7 +74,9 @@ void WriteIndex(std::uint8_t* row, int x, int bits, int index)
         else
             row[x >> 1] = static_cast<std::uint8_t>((row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
         break;
-    default: row[x] = static_cast<std::uint8_t>(index); break;
+    default:
+        row[x] = static_cast<std::uint8_t>(index);
+        break;
     }
 }
 
@@ -82,7 +93,8 @@ std::vector<TColor> ReductionPalette(TPixelFormat format)
     std::vector<TColor> palette;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b) palette.push_back(RGBColor(r * 51, g * 51, b * 51));
+            for (int b = 0; b < 6; ++b)
+                palette.push_back(RGBColor(r * 51, g * 51, b * 51));
     for (int i = 1; i <= 40; ++i) {
         int v = i * 255 / 41;
         palette.push_back(RGBColor(v, v, v));
@@ -117,8 +129,14 @@ void TBitmap::Allocate(int width, int height)
     bits_.assign(stride_ * static_cast<std::size_t>(height), 0);
 }
 
-void TBitmap::SetWidth(int width) { SetSize(width, height_); }
-void TBitmap::SetHeight(int height) { SetSize(width_, height); }
+void TBitmap::SetWidth(int width)
+{
+    SetSize(width, height_);
+}
+void TBitmap::SetHeight(int height)
+{
+    SetSize(width_, height);
+}
 
 void TBitmap::SetSize(int width, int height)
 {
@@ -140,7 +158,7 @@ void TBitmap::SetSize(int width, int height)
     if (stride_ == 0) return; // rows of no bytes: nothing to paint, and no storage
     if (IsPaletteFormat(format_)) {
         const int white = NearestIndex(palette_, clWhite);
-        const std::uint8_t fill = bits == 8 ? static_cast<std::uint8_t>(white)
+        const std::uint8_t fill = bits == 8   ? static_cast<std::uint8_t>(white)
                                   : bits == 4 ? static_cast<std::uint8_t>((white & 15) * 0x11)
                                               : static_cast<std::uint8_t>(white & 1 ? 0xFF : 0);
         // Whole bytes of pixels by memset, the last few by index; the row
@@ -149,14 +167,16 @@ void TBitmap::SetSize(int width, int height)
         for (int y = 0; y < height; ++y) {
             std::uint8_t* row = bits_.data() + stride_ * y;
             std::memset(row, fill, wholeBytes);
-            for (int x = wholeBytes * perByte; x < width; ++x) WriteIndex(row, x, bits, white);
+            for (int x = wholeBytes * perByte; x < width; ++x)
+                WriteIndex(row, x, bits, white);
         }
         for (int y = 0; y < keepH; ++y) {
             std::uint8_t* row = bits_.data() + stride_ * y;
             if (bits == 8)
                 std::memcpy(row, old.ScanLine(y), keepW);
             else
-                for (int x = 0; x < keepW; ++x) WriteIndex(row, x, bits, ReadIndex(old.ScanLine(y), x, bits));
+                for (int x = 0; x < keepW; ++x)
+                    WriteIndex(row, x, bits, ReadIndex(old.ScanLine(y), x, bits));
         }
         return;
     }
@@ -165,7 +185,8 @@ void TBitmap::SetSize(int width, int height)
         std::uint8_t* row = bits_.data() + stride_ * y;
         std::memset(row, 0xFF, width * bpp);
         if (format_ == TPixelFormat::pf32bit)
-            for (int x = 0; x < width; ++x) row[x * 4 + 3] = 0;
+            for (int x = 0; x < width; ++x)
+                row[x * 4 + 3] = 0;
         if (y < keepH) std::memcpy(row, old.ScanLine(y), keepW * bpp);
     }
 }
@@ -199,9 +220,12 @@ TColor TBitmap::Pixel(int x, int y) const
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return clNone;
     const std::uint8_t* row = &bits_[stride_ * y];
     switch (format_) {
-    case TPixelFormat::pf24bit: return RGBColor(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-    case TPixelFormat::pf32bit: return RGBColor(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
-    case TPixelFormat::pfDevice: return clNone;
+    case TPixelFormat::pf24bit:
+        return RGBColor(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+    case TPixelFormat::pf32bit:
+        return RGBColor(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
+    case TPixelFormat::pfDevice:
+        return clNone;
     default: {
         int index = ReadIndex(row, x, BitsPerPixel(format_));
         return index < static_cast<int>(palette_.size()) ? palette_[index] : clBlack;
@@ -230,7 +254,10 @@ void TBitmap::SetPixelIndex(int x, int y, int index)
     WriteIndex(&bits_[stride_ * y], x, BitsPerPixel(format_), index);
 }
 
-void TBitmap::Clear() { *this = TBitmap(); }
+void TBitmap::Clear()
+{
+    *this = TBitmap();
+}
 
 void TBitmap::WidenTo32Bits()
 {
@@ -313,13 +340,17 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
         const int capacity = static_cast<int>(PaletteCapacity(format_));
         for (int y = 0; y < height_ && keepIndexes; ++y)
             for (int x = 0; x < width_; ++x)
-                if (old.PixelIndex(x, y) >= capacity) { keepIndexes = false; break; }
+                if (old.PixelIndex(x, y) >= capacity) {
+                    keepIndexes = false;
+                    break;
+                }
     }
     if (keepIndexes) {
         palette_ = old.palette_;
         if (palette_.size() > PaletteCapacity(format_)) palette_.resize(PaletteCapacity(format_));
         for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) WriteIndex(&bits_[stride_ * y], x, bits, old.PixelIndex(x, y));
+            for (int x = 0; x < width_; ++x)
+                WriteIndex(&bits_[stride_ * y], x, bits, old.PixelIndex(x, y));
         return;
     }
     palette_ = ReductionPalette(format_);

@@ -18,10 +18,22 @@ constexpr TColor clBlack = 0x00000000;
 constexpr TColor clWhite = 0x00FFFFFF;
 constexpr TColor clFuchsia = 0x00FF00FF;
 
-constexpr TColor RGBColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return r | (g << 8) | (b << 16); }
-constexpr std::uint8_t RedOf(TColor c) { return static_cast<std::uint8_t>(c); }
-constexpr std::uint8_t GreenOf(TColor c) { return static_cast<std::uint8_t>(c >> 8); }
-constexpr std::uint8_t BlueOf(TColor c) { return static_cast<std::uint8_t>(c >> 16); }
+constexpr TColor RGBColor(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    return r | (g << 8) | (b << 16);
+}
+constexpr std::uint8_t RedOf(TColor c)
+{
+    return static_cast<std::uint8_t>(c);
+}
+constexpr std::uint8_t GreenOf(TColor c)
+{
+    return static_cast<std::uint8_t>(c >> 8);
+}
+constexpr std::uint8_t BlueOf(TColor c)
+{
+    return static_cast<std::uint8_t>(c >> 16);
+}
 
 // pfDevice is the state of a new bitmap that has no layout of its own yet.
 enum class TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
@@ -46,7 +58,7 @@ constexpr int kMaxBitmapSide = 65535;
 void CheckBitmapSize(std::int64_t width, std::int64_t height);
 
 class TBitmap {
-public:
+  public:
     // The layout a bitmap without one takes when it is given a size.
     static constexpr TPixelFormat DisplayFormat = TPixelFormat::pf24bit;
 
@@ -94,7 +106,7 @@ public:
 
     friend bool operator==(const TBitmap&, const TBitmap&) = default;
 
-private:
+  private:
     void Allocate(int width, int height);
     void WidenTo32Bits();
 

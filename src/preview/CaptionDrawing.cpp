@@ -22,8 +22,7 @@ AnsiString DrawCaption(TFontSystem& fonts, TSkinDocument& document, TBitmap& tar
     return charsetName;
 }
 
-AnsiString DrawElementCaption(TFontSystem& fonts, TSkinDocument& document, TStateBitmaps& states,
-                              const TBtn& element)
+AnsiString DrawElementCaption(TFontSystem& fonts, TSkinDocument& document, TStateBitmaps& states, const TBtn& element)
 {
     const TStateFlags shown = ElementStates(element, TBars::Shown);
     AnsiString charsetName;

@@ -41,8 +41,8 @@ const std::filesystem::path& TComposer::LookAtImageFile(const TSkinDocument& doc
     // The folder is compared as its text: equal texts are equal paths.
     const AnsiString& SkinDir = document.SkinDir;
     const std::filesystem::path& skinFolder = document.SkinFolder;
-    if (const auto it = exactNames_.find(text); it != exactNames_.end() && it->second.SkinDir == SkinDir &&
-                                                it->second.Folder.native() == skinFolder.native()) {
+    if (const auto it = exactNames_.find(text);
+        it != exactNames_.end() && it->second.SkinDir == SkinDir && it->second.Folder.native() == skinFolder.native()) {
         stamp = RegularFileStamp(it->second.File);
         if (stamp) return it->second.File;
     }
@@ -56,7 +56,7 @@ const std::filesystem::path& TComposer::LookAtImageFile(const TSkinDocument& doc
 }
 
 std::shared_ptr<const TDecodedImage> TComposer::LookedAtImage(const std::filesystem::path& file,
-                                                               const std::optional<TFileStamp>& stamp)
+                                                              const std::optional<TFileStamp>& stamp)
 {
     // What is no regular file is looked at again the cache's way, which
     // fails for a missing file as it always has.
@@ -168,14 +168,16 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
         for (int i = 0; i < count; ++i) {
             if (i == failedAt) std::rethrow_exception(lookFailure);
             const TLookedAt& file = lookedAt_[i];
-            if (shown(Btns[i]) && file.Stamp) DrawElement(*images_, bitmaps, Btns[i], *file.File, *file.Stamp, bars, ahead);
+            if (shown(Btns[i]) && file.Stamp)
+                DrawElement(*images_, bitmaps, Btns[i], *file.File, *file.Stamp, bars, ahead);
         }
     } catch (...) {
         settle();
         throw;
     }
     settle();
-    for (int k = 0; k < 3; ++k) widenedLast_[k] = states[k]->PixelFormat() == TPixelFormat::pf32bit;
+    for (int k = 0; k < 3; ++k)
+        widenedLast_[k] = states[k]->PixelFormat() == TPixelFormat::pf32bit;
 
     for (int i = 0; i < count; ++i) {
         TBtn& element = document.Btns[i];

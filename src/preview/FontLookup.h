@@ -44,7 +44,7 @@ int CharsetFromCoverage(const TFaceCoverage& coverage);
 // Owns a FreeType library, the faces it has opened (one per font file) and
 // the fonts chosen per name, for one thread at a time.
 class TFontLibrary {
-public:
+  public:
     TFontLibrary();
     ~TFontLibrary();
     TFontLibrary(const TFontLibrary&) = delete;
@@ -68,8 +68,8 @@ public:
     // the font's ascent below y, the pen starts at x. Only glyph coverage
     // changes pixels; clipped at the bitmap's edges. A palette bitmap becomes
     // 24 bits first; a 32-bit bitmap keeps its fourth bytes.
-    void DrawLine(TBitmap& target, int x, int y, const std::string& family, const std::string& language,
-                  int pixelSize, TColor colour, std::u32string_view text);
+    void DrawLine(TBitmap& target, int x, int y, const std::string& family, const std::string& language, int pixelSize,
+                  TColor colour, std::u32string_view text);
 
     // The family name of the font that draws `family` (UTF-8).
     std::string DrawnFamily(const std::string& family, const std::string& language);
@@ -78,7 +78,7 @@ public:
     // the font that draws `family` at this em size.
     int Ascent(const std::string& family, const std::string& language, int pixelSize);
 
-private:
+  private:
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
 };

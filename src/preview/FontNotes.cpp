@@ -24,11 +24,13 @@ void NoteSubstitutedFont(TFontSystem& fonts, TSkinDocument& session, const TBtn&
     if (!session.Report.FirstTime("font\n" + face)) return;
     const std::string shown = AnsiToUtf8(face);
     const std::string drawn = fonts.DrawnFamily(face, charset);
-    std::string detail = "フォント \"" + shown + "\" はインストールされていないため、プレビューとメイン画像の文字は \"" +
-                         drawn + "\" で描きました。";
+    std::string detail = "フォント \"" + shown +
+                         "\" はインストールされていないため、プレビューとメイン画像の文字は \"" + drawn +
+                         "\" で描きました。";
     if (element.FontFace.empty()) detail += "(FontFace がない要素の既定のフォントです) ";
     detail += "元の見た目にするには、このフォントをインストールするか FontFace を直してください。"
-              "変換後のスキンにこの要素のフォント行があれば、そこには \"" + shown + "\" のまま書かれます";
+              "変換後のスキンにこの要素のフォント行があれば、そこには \"" +
+              shown + "\" のまま書かれます";
     session.Report.Add({TReportKind::FontSubstituted, TReportStage::Open, AnsiToUtf8(SectionOf(session, element)),
                         shown, std::move(detail)});
 }

@@ -46,15 +46,17 @@ FT_UInt CharIndex(const TFontFile& file, FT_CharMap map, FT_ULong code)
 std::uint8_t CoverageAt(const FT_Bitmap& bitmap, unsigned column, unsigned row)
 {
     const int pitch = bitmap.pitch;
-    const unsigned char* line =
-        pitch >= 0 ? bitmap.buffer + static_cast<std::ptrdiff_t>(row) * pitch
-                   : bitmap.buffer + static_cast<std::ptrdiff_t>(bitmap.rows - 1 - row) * -pitch;
+    const unsigned char* line = pitch >= 0
+                                    ? bitmap.buffer + static_cast<std::ptrdiff_t>(row) * pitch
+                                    : bitmap.buffer + static_cast<std::ptrdiff_t>(bitmap.rows - 1 - row) * -pitch;
     switch (bitmap.pixel_mode) {
-    case FT_PIXEL_MODE_MONO: return (line[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0;
+    case FT_PIXEL_MODE_MONO:
+        return (line[column >> 3] & (0x80 >> (column & 7))) ? 255 : 0;
     case FT_PIXEL_MODE_GRAY:
         if (bitmap.num_grays == 256 || bitmap.num_grays < 2) return line[column];
         return static_cast<std::uint8_t>((line[column] * 255 + (bitmap.num_grays - 1) / 2) / (bitmap.num_grays - 1));
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -82,7 +84,8 @@ void PaintGlyph(TBitmap& target, std::int64_t left, std::int64_t top, const FT_B
                 CoverageAt(glyph, static_cast<unsigned>(x - left), static_cast<unsigned>(y - top));
             if (coverage == 0) continue;
             std::uint8_t* pixel = row + x * bytes;
-            for (int k = 0; k < 3; ++k) pixel[k] = Blend(pixel[k], rgb[k], coverage);
+            for (int k = 0; k < 3; ++k)
+                pixel[k] = Blend(pixel[k], rgb[k], coverage);
         }
     }
 }
@@ -91,8 +94,7 @@ void PaintGlyph(TBitmap& target, std::int64_t left, std::int64_t top, const FT_B
 // paints it; the glyph's origin is (originX, baseline). A skin may ask for
 // huge captions, and rendering whole glyphs of thousands of pixels for the
 // few that show made one small skin take a minute to compose.
-void PaintOutlineClipped(TBitmap& target, std::int64_t originX, std::int64_t baseline, FT_GlyphSlot slot,
-                         TColor colour)
+void PaintOutlineClipped(TBitmap& target, std::int64_t originX, std::int64_t baseline, FT_GlyphSlot slot, TColor colour)
 {
     FT_BBox box;
     FT_Outline_Get_CBox(&slot->outline, &box); // 26.6, y up from the baseline
@@ -162,8 +164,9 @@ void SetPixelSize(TFontFile& file, int pixelSize)
                 best = i;
         error = FT_Select_Size(face, best);
     }
-    if (error) throw EO2TError("フォント \"" + std::string(face->family_name ? face->family_name : "") +
-                               "\" をこの大きさで使えません");
+    if (error)
+        throw EO2TError("フォント \"" + std::string(face->family_name ? face->family_name : "") +
+                        "\" をこの大きさで使えません");
     file.PixelSize = pixelSize;
 }
 
@@ -173,8 +176,7 @@ int AscentOf(const TFontFile& file)
 {
     FT_Face face = file.Face.get();
     if (file.HasWinAscent && FT_IS_SCALABLE(face))
-        return static_cast<int>(
-            std::lround(static_cast<double>(file.WinAscent) * file.PixelSize / face->units_per_EM));
+        return static_cast<int>(std::lround(static_cast<double>(file.WinAscent) * file.PixelSize / face->units_per_EM));
     return static_cast<int>((face->size->metrics.ascender + 32) >> 6);
 }
 

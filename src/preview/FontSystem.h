@@ -22,7 +22,7 @@ const char* CharsetCodePage(int charset);
 // session; lookups are kept since the installed fonts do not change while the
 // tool runs.
 class TFontSystem {
-public:
+  public:
     TFontSystem();
     ~TFontSystem();
     TFontSystem(const TFontSystem&) = delete;
@@ -47,7 +47,7 @@ public:
     // is installed, else the font system's substitute.
     std::string DrawnFamily(const AnsiString& faceName, int charset);
 
-private:
+  private:
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
 };

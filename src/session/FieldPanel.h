@@ -10,8 +10,8 @@
 namespace o2t {
 
 struct TFieldPanel {
-    AnsiString ImageText;          // "Image=" row: the image path relative to the skin folder
-    AnsiString ToolTipText;        // "ToolTip=" row
+    AnsiString ImageText;   // "Image=" row: the image path relative to the skin folder
+    AnsiString ToolTipText; // "ToolTip=" row
     AnsiString CaptionLabel = "Caption=";
     AnsiString XLabel = "X=";
     AnsiString YLabel = "Y=";
@@ -24,7 +24,7 @@ struct TFieldPanel {
     AnsiString FontCharSetLabel = "FontCharSet=";
     AnsiString OptionsText = "Options=";
 
-    bool ShowImageBoxVisible = true;  // CheckBox1
+    bool ShowImageBoxVisible = true;   // CheckBox1
     bool ShowCaptionBoxVisible = true; // CheckBox2
     bool PushButtonBoxVisible = true;  // CheckBox8
 
@@ -34,8 +34,8 @@ struct TFieldPanel {
     TColor ShadowSwatch = clWhite;
 
     bool SmallImageVisible = true;
-    TBitmap SmallImage;                     // the element's image as loaded
-    std::filesystem::path SmallImageFile;   // where it came from
+    TBitmap SmallImage;                   // the element's image as loaded
+    std::filesystem::path SmallImageFile; // where it came from
 };
 
 } // namespace o2t

@@ -29,7 +29,8 @@ void TSkinSession::ListBox1Click(int row)
     ItemIndex = row;
     const std::pair<TPreviewImage*, const TBitmap*> pictures[] = {
         {&Image1, &States.Normal}, {&Image2, &States.Pressed}, {&Image3, &States.Inactive}};
-    for (auto [image, state] : pictures) CopyRect(image->Picture, 0, 0, *state, {0, 0, state->Width(), state->Height()});
+    for (auto [image, state] : pictures)
+        CopyRect(image->Picture, 0, 0, *state, {0, 0, state->Width(), state->Height()});
 
     const TBtn& e = Document.Btns[row];
     const int w = e.Width == 0 ? e.ImageWidth : e.Width;
@@ -57,7 +58,8 @@ void TSkinSession::ListBox1Click(int row)
 
     const TBtn& element = Document.Btns[row];
     const TRect focus = RectOfSize(element.PosX, element.PosY, w, h);
-    for (TPreviewImage* image : {&Image1, &Image2, &Image3}) DrawFocusRect(image->Picture, focus);
+    for (TPreviewImage* image : {&Image1, &Image2, &Image3})
+        DrawFocusRect(image->Picture, focus);
 
     const bool hasImage = Document.SkinFileExists(element.ImagePath);
     if (hasImage) {

@@ -17,13 +17,13 @@ namespace o2t {
 // where it converts no names, as EntryNameUtf8 reads them) for the archive
 // at this path.
 class TUtf8EntryNames {
-public:
+  public:
     explicit TUtf8EntryNames(const std::filesystem::path& archive);
     ~TUtf8EntryNames();
     TUtf8EntryNames(const TUtf8EntryNames&) = delete;
     TUtf8EntryNames& operator=(const TUtf8EntryNames&) = delete;
 
-private:
+  private:
     void* utf8_ = nullptr;
     void* previous_ = nullptr;
 };
@@ -39,7 +39,7 @@ bool EntryNameUtf8(archive_entry* entry, std::string& storage);
 // The archive file a reader reads, open for as long as this lives: declare
 // it before the reader.
 class TArchiveInput {
-public:
+  public:
     TArchiveInput() = default;
     ~TArchiveInput();
     TArchiveInput(const TArchiveInput&) = delete;
@@ -49,7 +49,7 @@ public:
     // reader refuses what it starts with.
     bool Open(archive* reader, const std::filesystem::path& path, std::size_t blockBytes);
 
-private:
+  private:
     std::intptr_t handle_ = -1;
 };
 
@@ -57,7 +57,7 @@ private:
 // entry met twice is written again. Every failure throws EFCreateError
 // naming the file.
 class TNewFile {
-public:
+  public:
     // Never follows a link standing there.
     explicit TNewFile(const std::filesystem::path& target);
     ~TNewFile();
@@ -68,7 +68,7 @@ public:
     // Closes now, so that a failing close is seen.
     void Close();
 
-private:
+  private:
     std::filesystem::path target_;
     std::intptr_t handle_ = -1;
 };

@@ -41,17 +41,19 @@ bool TArchiveInput::Open(archive* reader, const std::filesystem::path& path, std
 
 namespace {
 
-HANDLE HandleOf(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+HANDLE HandleOf(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
 
 } // namespace
 
 // FILE_FLAG_OPEN_REPARSE_POINT: a link standing there is replaced, never
 // followed.
 TNewFile::TNewFile(const std::filesystem::path& target)
-    : target_(target),
-      handle_(reinterpret_cast<std::intptr_t>(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                                          nullptr)))
+    : target_(target), handle_(reinterpret_cast<std::intptr_t>(
+                           CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)))
 {
     if (HandleOf(handle_) == INVALID_HANDLE_VALUE) throw EFCreateError(target_, ErrnoFromWindowsError(GetLastError()));
 }

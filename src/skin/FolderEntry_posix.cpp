@@ -44,7 +44,8 @@ std::optional<std::string> FindSkinEntry(const fs::path& folder, const AnsiStrin
     }
     how = TNameMatch::IgnoringCase;
     std::vector<std::string> folded;
-    for (const std::string& name : names) folded.push_back(FoldAscii(name));
+    for (const std::string& name : names)
+        folded.push_back(FoldAscii(name));
     std::error_code ec;
     std::vector<std::string> matches;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -7,7 +7,10 @@ namespace o2t {
 
 namespace {
 
-AnsiString NameKey(std::string_view name) { return LowerCase(Trim(name)); }
+AnsiString NameKey(std::string_view name)
+{
+    return LowerCase(Trim(name));
+}
 
 AnsiString CleanValue(std::string_view raw)
 {

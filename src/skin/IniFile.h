@@ -16,7 +16,7 @@
 namespace o2t {
 
 class TIniFile {
-public:
+  public:
     static constexpr std::size_t kMaxValueChars = 2047;
 
     explicit TIniFile(const TStringList& lines);
@@ -28,7 +28,7 @@ public:
     // The value through TextToIntDef: a text that is no number gives the default.
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t defaultValue) const;
 
-private:
+  private:
     using TKeys = std::unordered_map<AnsiString, AnsiString>;
     const TKeys* FindSection(std::string_view section) const;
     std::unordered_map<AnsiString, TKeys> sections_;

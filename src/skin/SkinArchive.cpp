@@ -21,7 +21,10 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
-std::string Quoted(const fs::path& path) { return "\"" + PathToUtf8(path) + "\""; }
+std::string Quoted(const fs::path& path)
+{
+    return "\"" + PathToUtf8(path) + "\"";
+}
 
 struct TArchiveFree {
     void operator()(archive* a) const { archive_read_free(a); }
@@ -41,13 +44,17 @@ TEntryName SplitEntryName(std::string_view name)
     if (!name.empty() && (name.front() == '/' || name.front() == '\\')) result.Escapes = true;
     std::string current;
     auto finish = [&] {
-        if (current == "..") result.Escapes = true;
-        else if (!current.empty() && current != ".") result.Parts.push_back(current);
+        if (current == "..")
+            result.Escapes = true;
+        else if (!current.empty() && current != ".")
+            result.Parts.push_back(current);
         current.clear();
     };
     for (char c : name) {
-        if (c == '/' || c == '\\') finish();
-        else current += c;
+        if (c == '/' || c == '\\')
+            finish();
+        else
+            current += c;
     }
     finish();
     // "C:" and the like name a drive of the system that made the archive.
@@ -62,7 +69,7 @@ TEntryName SplitEntryName(std::string_view name)
 // One extraction: the archive's reader, where the entries go and what they
 // have cost so far.
 class TExtraction {
-public:
+  public:
     TExtraction(const fs::path& archivePath, const fs::path& folder, const TArchiveLimits& limits)
         : path_(archivePath), folder_(folder), limits_(limits)
     {
@@ -105,7 +112,7 @@ public:
         }
     }
 
-private:
+  private:
     [[noreturn]] void Damaged(const std::string& entryName) const
     {
         const char* why = a_ ? archive_error_string(a_) : nullptr;
@@ -134,7 +141,8 @@ private:
         if (split.Parts.empty() || split.Parts.front() == "__MACOSX") return;
 
         fs::path target = folder_;
-        for (const std::string& part : split.Parts) target /= Utf8ToPath(part);
+        for (const std::string& part : split.Parts)
+            target /= Utf8ToPath(part);
         if (type == AE_IFDIR) {
             MakeFolders(target);
             return;
@@ -194,8 +202,7 @@ void TSkinArchive::Extract(const TArchiveLimits& limits)
     std::vector<std::vector<std::string>> files;
     TExtraction(path_, folder_.Path(), limits).Run(files, notes_);
     FindSkins(files);
-    if (skins_.empty())
-        throw EArchiveError("書庫 " + Quoted(path_) + " にスキン設定ファイル (.ini) がありません");
+    if (skins_.empty()) throw EArchiveError("書庫 " + Quoted(path_) + " にスキン設定ファイル (.ini) がありません");
 }
 
 void TSkinArchive::FindSkins(const std::vector<std::vector<std::string>>& files)
@@ -240,7 +247,10 @@ std::string TSkinArchive::BaseName(std::size_t index) const
     return joined;
 }
 
-fs::path TSkinArchive::SaveName(std::size_t index) const { return path_.parent_path() / Utf8ToPath(BaseName(index)); }
+fs::path TSkinArchive::SaveName(std::size_t index) const
+{
+    return path_.parent_path() / Utf8ToPath(BaseName(index));
+}
 
 bool TSkinArchive::Holds(const fs::path& file) const
 {

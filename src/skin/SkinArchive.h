@@ -27,7 +27,7 @@ struct TArchiveLimits {
 bool IsSkinArchive(const std::filesystem::path& path);
 
 class TSkinArchive {
-public:
+  public:
     // Extracts the archive below tempParent (default: the system's temporary
     // folder) and finds its skins. Entry names without the UTF-8 flag are
     // code page 932. Throws EFOpenError when the file cannot be read,
@@ -66,7 +66,7 @@ public:
     // the archive gets its own base name beside the archive.
     std::filesystem::path SaveNameFor(const std::filesystem::path& file) const;
 
-private:
+  private:
     void Extract(const TArchiveLimits& limits);
     void FindSkins(const std::vector<std::vector<std::string>>& files);
     std::string BaseName(std::size_t index) const;

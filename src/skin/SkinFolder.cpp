@@ -22,8 +22,8 @@ std::vector<TFoundSkin> FindFolderSkins(const fs::path& folder, std::size_t maxE
     for (const fs::recursive_directory_iterator end; it != end; it.increment(ec)) {
         if (ec) throw EFOpenError(root, ec.value());
         if (++entries > maxEntries)
-            throw ELimitError("フォルダー \"" + PathToUtf8(root) + "\" のファイルが上限の " + std::to_string(maxEntries) +
-                              " 個を超えます。スキンのフォルダーを選んでください");
+            throw ELimitError("フォルダー \"" + PathToUtf8(root) + "\" のファイルが上限の " +
+                              std::to_string(maxEntries) + " 個を超えます。スキンのフォルダーを選んでください");
         const fs::path& path = it->path();
         std::error_code typeEc;
         if (it->is_directory(typeEc)) {

@@ -14,7 +14,8 @@ namespace {
 std::string JoinParts(const std::vector<std::string>& parts)
 {
     std::string joined;
-    for (const std::string& part : parts) joined += (joined.empty() ? "" : "/") + part;
+    for (const std::string& part : parts)
+        joined += (joined.empty() ? "" : "/") + part;
     return joined;
 }
 
@@ -45,7 +46,8 @@ std::vector<TFoundSkin> RankedSkins(std::vector<std::vector<std::string>> skinFi
         std::string name = JoinParts(parts);
         if (!skins.empty() && skins.back().Name == name) continue;
         fs::path file = root;
-        for (const std::string& part : parts) file /= Utf8ToPath(part);
+        for (const std::string& part : parts)
+            file /= Utf8ToPath(part);
         skins.push_back({std::move(name), std::move(file)});
     }
     return skins;
@@ -69,7 +71,8 @@ std::size_t FindNamedSkin(const std::vector<TFoundSkin>& skins, std::string_view
         return rank == 0 ? path : rank == 1 ? file : StemOf(file);
     };
     std::string list;
-    for (const TFoundSkin& skin : skins) list += (list.empty() ? "" : ", ") + skin.Name;
+    for (const TFoundSkin& skin : skins)
+        list += (list.empty() ? "" : ", ") + skin.Name;
     for (int rank = 0; rank < 3; ++rank) {
         std::vector<std::size_t> matches;
         for (std::size_t i = 0; i < skins.size(); ++i)
@@ -79,7 +82,8 @@ std::size_t FindNamedSkin(const std::vector<TFoundSkin>& skins, std::string_view
             throw EArchiveError(place + " には \"" + std::string(name) +
                                 "\" に当たるスキンが複数あります。次のどれかを書いてください: " + list);
     }
-    throw EArchiveError(place + " にスキン \"" + std::string(name) + "\" はありません。あるのは次のスキンです: " + list);
+    throw EArchiveError(place + " にスキン \"" + std::string(name) +
+                        "\" はありません。あるのは次のスキンです: " + list);
 }
 
 } // namespace o2t

@@ -17,7 +17,7 @@ namespace o2t {
 // archive without a skin, or a skin named among skins found in place that is
 // not there once.
 class EArchiveError : public EO2TError {
-public:
+  public:
     using EO2TError::EO2TError;
 };
 
@@ -38,8 +38,7 @@ bool IsSkinEntry(const std::vector<std::string>& parts);
 
 // Skin files below root, given split at the folders, as a choice is offered:
 // the shallowest first, then by path; a path given twice is one skin.
-std::vector<TFoundSkin> RankedSkins(std::vector<std::vector<std::string>> skinFiles,
-                                    const std::filesystem::path& root);
+std::vector<TFoundSkin> RankedSkins(std::vector<std::vector<std::string>> skinFiles, const std::filesystem::path& root);
 
 // The skin a user names among skins found in place (an archive or a
 // folder, so named in the messages): its path there, its file name, or its

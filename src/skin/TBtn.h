@@ -31,8 +31,8 @@ struct TBtn {
     AnsiString Caption;
     std::int32_t FontSize = 0; // points
     AnsiString FontFace;
-    AnsiString FontColor;  // as written, e.g. "0x00FFFFFF"
-    AnsiString FontShadow; // as written
+    AnsiString FontColor;       // as written, e.g. "0x00FFFFFF"
+    AnsiString FontShadow;      // as written
     std::int32_t ImageType = 0; // 0 BMP (or other), 1 PNG
     AnsiString Options;         // option words, commas widened to ", "
     AnsiString FontCharSet;

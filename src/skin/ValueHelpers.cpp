@@ -10,7 +10,8 @@ std::optional<std::int32_t> ParseInteger(std::string_view s)
 {
     std::size_t i = 0;
     const std::size_t n = s.size();
-    while (i < n && s[i] == ' ') ++i;
+    while (i < n && s[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) {
         negative = s[i] == '-';
@@ -31,10 +32,14 @@ std::optional<std::int32_t> ParseInteger(std::string_view s)
         for (; i < n; ++i) {
             const char c = s[i];
             int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else return std::nullopt;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else
+                return std::nullopt;
             if (value > 0x0FFFFFFFu) return std::nullopt;
             value = value * 16 + static_cast<std::uint32_t>(digit);
         }
@@ -74,7 +79,10 @@ TColor NormalizeColor(std::int32_t value)
     return (r & 255) + 256 * (g & 255) + 65536 * (b & 255);
 }
 
-TColor ColorFromText(std::string_view text) { return NormalizeColor(TextToInt(text)); }
+TColor ColorFromText(std::string_view text)
+{
+    return NormalizeColor(TextToInt(text));
+}
 
 AnsiString ColorToRGBText(TColor color)
 {

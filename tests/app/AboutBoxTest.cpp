@@ -36,7 +36,7 @@ void Leave(TURLLabel& label)
 
 class AboutBoxTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void Layout();
     void OkClosesWithOk();
     void LinkOfTheAboutBox();

@@ -40,7 +40,7 @@ QStringList Rows(const TForm1& form)
 
 class Form1CommandsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void OpenThroughTheMenu();
     void OpenDialogStartsWithTheFileChosenBefore();
     void CancelledOpenChangesNothing();

@@ -30,7 +30,7 @@ int Row(const TSkinSession& session, const char* section)
 
 class Form1FieldPanelTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void PanelShowsTheSelectedElement_data();
     void PanelShowsTheSelectedElement();
     void SmallImageIsScaledDownToFit();

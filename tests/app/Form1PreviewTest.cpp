@@ -49,7 +49,7 @@ int Row(const TSkinSession& session, const char* section)
 
 class Form1PreviewTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void TabsShowOnePictureEach_data();
     void TabsShowOnePictureEach();
     void TabChangeDoesNotRecompose();

@@ -250,7 +250,8 @@ void Form1SourcesTest::ListRowsShowTheWholeNameAsATooltip()
     TAppFixture fixture;
     TForm1& form = fixture.Form();
     const QString name = "AVeryLongSectionNameThatTheListCannotShowWhole";
-    QVERIFY(DropFiles(form, {fixture.WriteSkin("Long.ini", ("[Window]\nPosX=0\n\n[" + name + "]\nPosX=1\n").toStdString())}));
+    QVERIFY(DropFiles(form,
+                      {fixture.WriteSkin("Long.ini", ("[Window]\nPosX=0\n\n[" + name + "]\nPosX=1\n").toStdString())}));
     QCOMPARE(form.ListBox1->count(), 2);
     QVERIFY(form.ListBox1->fontMetrics().horizontalAdvance(name) > form.ListBox1->viewport()->width());
     QCOMPARE(form.ListBox1->item(1)->toolTip(), name);

@@ -11,7 +11,7 @@ using namespace o2t;
 
 class ViewConversionsTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void FitWithin_data();
     void FitWithin();
     void PicturesArePixelForPixel_data();

@@ -21,7 +21,10 @@ using namespace testsupport;
 constexpr TColor kSky = RGBColor(40, 120, 200);
 constexpr TColor kRed = RGBColor(255, 0, 0);
 
-std::string Sjis(std::string_view utf8) { return Utf8ToAnsi(utf8).value(); }
+std::string Sjis(std::string_view utf8)
+{
+    return Utf8ToAnsi(utf8).value();
+}
 
 std::string Bmp(int width, int height, TColor colour)
 {
@@ -100,7 +103,7 @@ const TArchiveForm kForms[] = {
 };
 
 class SkinArchive : public testing::Test {
-protected:
+  protected:
     void SetUp() override { fx.SetCommandMap("1,Window,window\n100,Play,play\n"); }
 
     fs::path Write(const std::string& name, const std::string& bytes)
@@ -186,7 +189,8 @@ TEST_F(SkinArchive, OffersEverySkinShallowestFirstAndNamesThemByTheArchive)
     fx.SetCommandMap("1,Window,window\n2,Preference,preference\n");
     auto archive = std::make_shared<const TSkinArchive>(path, TArchiveLimits{}, TempParent());
     std::vector<std::string> names;
-    for (const TFoundSkin& skin : archive->Skins()) names.push_back(skin.Name);
+    for (const TFoundSkin& skin : archive->Skins())
+        names.push_back(skin.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"Aozora.ini", "b/Yuuyake.ini", "c/Aozora.ini"}));
     EXPECT_FALSE(fs::exists(archive->Folder() / "__MACOSX"));
 
@@ -343,12 +347,11 @@ TEST_F(SkinArchive, SkipsAndNotesEntriesWhoseNamesCannotBeDecoded)
     // On Windows libarchive decodes names with the system's code page
     // functions, which (under wine at least) give the broken pair below a
     // character instead of failing: the entry is then extracted under it.
-    if (!testsupport::kNamesAreBytes)
-        GTEST_SKIP() << "this system's code page 932 decoder does not refuse the name";
+    if (!testsupport::kNamesAreBytes) GTEST_SKIP() << "this system's code page 932 decoder does not refuse the name";
     // 0x81 0x20 is a lead byte followed by no trail byte of code page 932.
-    const fs::path path = Write("odd.zip", MakeZip({{"skin.ini", "[Window]\r\nImage=w.bmp\r\n"},
-                                                    {"w.bmp", Bmp(4, 4, kSky)},
-                                                    {"\x81\x20.bmp", "x"}}));
+    const fs::path path = Write(
+        "odd.zip",
+        MakeZip({{"skin.ini", "[Window]\r\nImage=w.bmp\r\n"}, {"w.bmp", Bmp(4, 4, kSky)}, {"\x81\x20.bmp", "x"}}));
     auto archive = std::make_shared<const TSkinArchive>(path, TArchiveLimits{}, TempParent());
     ASSERT_EQ(archive->Notes().size(), 1u);
     EXPECT_EQ(archive->Notes()[0].Kind, TReportKind::ArchiveEntrySkipped);
@@ -359,8 +362,10 @@ TEST_F(SkinArchive, SkipsAndNotesEntriesWhoseNamesCannotBeDecoded)
 
 TEST(SkinArchiveNames, AreRecognisedByExtensionInAnyCase)
 {
-    for (const char* name : {"a.zip", "b.ZIP", "c.lzh", "d.LzH", "e.lha"}) EXPECT_TRUE(IsSkinArchive(name)) << name;
-    for (const char* name : {"a.ini", "zip", "b.zip.ini", "c.7z", "d.tar"}) EXPECT_FALSE(IsSkinArchive(name)) << name;
+    for (const char* name : {"a.zip", "b.ZIP", "c.lzh", "d.LzH", "e.lha"})
+        EXPECT_TRUE(IsSkinArchive(name)) << name;
+    for (const char* name : {"a.ini", "zip", "b.zip.ini", "c.7z", "d.tar"})
+        EXPECT_FALSE(IsSkinArchive(name)) << name;
 }
 
 } // namespace

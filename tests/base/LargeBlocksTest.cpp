@@ -13,11 +13,15 @@ using namespace o2t;
 
 namespace {
 
-std::uint8_t Pattern(std::size_t i) { return static_cast<std::uint8_t>(i * 131 + (i >> 12)); }
+std::uint8_t Pattern(std::size_t i)
+{
+    return static_cast<std::uint8_t>(i * 131 + (i >> 12));
+}
 
 void Fill(TByteBlock& block)
 {
-    for (std::size_t i = 0; i < block.size(); ++i) block[i] = Pattern(i);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = Pattern(i);
 }
 
 bool Holds(const TByteBlock& block, std::size_t bytes)
@@ -31,8 +35,8 @@ TEST(LargeBlocks, HoldTheirBytesAcrossGrowthAndMoves)
 {
     // Below, at and above the size from which blocks are mapped on their
     // own, and sizes that end inside a huge page.
-    for (const std::size_t bytes : {std::size_t{1}, std::size_t{4096}, (std::size_t{1} << 20) - 1,
-                                    std::size_t{1} << 20, (std::size_t{2} << 20) + 1, std::size_t{5} << 20}) {
+    for (const std::size_t bytes : {std::size_t{1}, std::size_t{4096}, (std::size_t{1} << 20) - 1, std::size_t{1} << 20,
+                                    (std::size_t{2} << 20) + 1, std::size_t{5} << 20}) {
         SCOPED_TRACE(bytes);
         TByteBlock block(bytes);
         EXPECT_TRUE(std::all_of(block.begin(), block.end(), [](std::uint8_t b) { return b == 0; }));

@@ -28,8 +28,8 @@ TEST(LoadLines, MissingFileKeepsTheListAndNamesThePath)
         LoadLines(dir / "missing.dat", list);
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "ファイル \"" + (dir / "missing.dat").string() + "\". 指定されたファイルが見つかりません。 は開けません");
+        EXPECT_EQ(std::string(e.what()), "ファイル \"" + (dir / "missing.dat").string() +
+                                             "\". 指定されたファイルが見つかりません。 は開けません");
     }
     EXPECT_EQ(list, TStringList{"kept"});
 }

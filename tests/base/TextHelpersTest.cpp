@@ -30,21 +30,19 @@ TEST_P(SplitDelimitedTest, SplitsByTheDelimitedTextRule)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitDelimitedTest,
-    testing::Values(
-        TSplitCase{"NumberWordQuoted", "12,Play,\"two words\"", {"12", "Play", "two words"}},
-        TSplitCase{"BlanksAfterComma", "a,  b", {"a", "b"}},
-        TSplitCase{"BlankSeparates", "two words", {"two", "words"}},
-        TSplitCase{"EmptyBetweenCommas", "a,,b", {"a", "", "b"}},
-        TSplitCase{"TrailingComma", "a,b,", {"a", "b", ""}},
-        TSplitCase{"LeadingComma", ",a", {"", "a"}},
-        TSplitCase{"OnlyBlanks", "   ", {}},
-        TSplitCase{"DoubledQuote", "\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
-        TSplitCase{"UnclosedQuote", "\"open, to end", {"open, to end"}},
-        TSplitCase{"AfterClosingQuote", "\"ab\"cd", {"ab", "cd"}},
-        TSplitCase{"TrailingCommaThenBlank", "a, ", {"a"}},
-        TSplitCase{"NulEndsText", AnsiString("a,b\0,c", 6), {"a", "b"}},
-        TSplitCase{"DoubleByteSecondByteIsNoDelimiter", kHyou + "," + kHyou, {kHyou, kHyou}},
-        TSplitCase{"HighBytesBelongToItems", "\xA0\xDF,x", {"\xA0\xDF", "x"}}),
+    testing::Values(TSplitCase{"NumberWordQuoted", "12,Play,\"two words\"", {"12", "Play", "two words"}},
+                    TSplitCase{"BlanksAfterComma", "a,  b", {"a", "b"}},
+                    TSplitCase{"BlankSeparates", "two words", {"two", "words"}},
+                    TSplitCase{"EmptyBetweenCommas", "a,,b", {"a", "", "b"}},
+                    TSplitCase{"TrailingComma", "a,b,", {"a", "b", ""}}, TSplitCase{"LeadingComma", ",a", {"", "a"}},
+                    TSplitCase{"OnlyBlanks", "   ", {}},
+                    TSplitCase{"DoubledQuote", "\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
+                    TSplitCase{"UnclosedQuote", "\"open, to end", {"open, to end"}},
+                    TSplitCase{"AfterClosingQuote", "\"ab\"cd", {"ab", "cd"}},
+                    TSplitCase{"TrailingCommaThenBlank", "a, ", {"a"}},
+                    TSplitCase{"NulEndsText", AnsiString("a,b\0,c", 6), {"a", "b"}},
+                    TSplitCase{"DoubleByteSecondByteIsNoDelimiter", kHyou + "," + kHyou, {kHyou, kHyou}},
+                    TSplitCase{"HighBytesBelongToItems", "\xA0\xDF,x", {"\xA0\xDF", "x"}}),
     [](const testing::TestParamInfo<TSplitCase>& p) { return std::string(p.param.name); });
 
 TEST(SplitDelimited, EmptyTextOrNulDelimiterLeavesTheListAsItWas)

@@ -19,7 +19,7 @@ using clitest::RunO2t;
 using testsupport::TSkinFixture;
 
 class ArchiveCommands : public testing::Test {
-protected:
+  protected:
     void SetUp() override { testsupport::WriteBytes(Zip(), clitest::ExampleSkinsZip()); }
 
     fs::path Zip() const { return fx.Root() / "skins" / "aozora-pack.zip"; }
@@ -99,7 +99,8 @@ TEST_F(ArchiveCommands, CommandsOpenTheSkinsOfAFolder)
 
     const auto unknown = RunO2t(Args({"check", folder.string(), "--skin", "Nothing"}));
     EXPECT_EQ(unknown.Status, 1);
-    EXPECT_TRUE(unknown.Err.starts_with("o2t: フォルダー \"" + folder.string() + "\" にスキン \"Nothing\" はありません"))
+    EXPECT_TRUE(
+        unknown.Err.starts_with("o2t: フォルダー \"" + folder.string() + "\" にスキン \"Nothing\" はありません"))
         << unknown.Err;
 }
 

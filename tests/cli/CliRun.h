@@ -25,7 +25,8 @@ inline TRun RunO2t(std::vector<std::string> args)
 {
     args.insert(args.begin(), "o2t");
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     std::ostringstream out, err;
     TRun run;
     run.Status = o2t::RunO2t(static_cast<int>(argv.size()), argv.data(), out, err);

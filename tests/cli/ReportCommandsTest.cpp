@@ -77,8 +77,7 @@ TEST_F(ReportCommands, CheckPrintsTheExampleSkinsReportAndWritesNothing)
     const auto json = RunO2t(Args({"check", "--json", kExample.string()}));
     ASSERT_EQ(json.Status, 0) << json.Err;
     const std::string title = "\"title\": \"" + std::string(kProgramTitle) + " [Aozora.ini]\"";
-    for (const char* part : {title.c_str(), "\"name-case\": 1,",
-                             "\"kind\": \"name-case\"", "\"section\": \"Play\"",
+    for (const char* part : {title.c_str(), "\"name-case\": 1,", "\"kind\": \"name-case\"", "\"section\": \"Play\"",
                              "\"subject\": \"Images\\\\Play.PNG\"", "\"summary\": \"report: "})
         EXPECT_NE(json.Out.find(part), std::string::npos) << part << "\n" << json.Out;
 

@@ -54,7 +54,8 @@ TEST(ElementExport, TransparencyBecomesFuchsia)
 {
     TTempDir dir;
     // Key colour: pure green pixels become fuchsia, a near green stays.
-    testsupport::WriteBmp(dir / "k.bmp", MakeBitmap(2, 1, [](int x, int) { return x == 0 ? kGreen : RGBColor(1, 255, 0); }));
+    testsupport::WriteBmp(dir / "k.bmp",
+                          MakeBitmap(2, 1, [](int x, int) { return x == 0 ? kGreen : RGBColor(1, 255, 0); }));
     TBtn keyed = Element(2, 1, false);
     keyed.UseColorKey = true;
     keyed.ColorKey = kGreen;

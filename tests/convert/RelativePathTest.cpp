@@ -27,7 +27,8 @@ TEST(RelativePathText, FollowsTheRule)
         // "表" (0x95 0x5C) ends in a backslash byte, which separates nothing.
         {"C:\\\x95\x5C", "C:\\\x95\x5C\\Bar.ssf", "Bar.ssf"},
     };
-    for (const TCase& c : cases) EXPECT_EQ(RelativePathText(c.base, c.target), c.relative) << c.base << " " << c.target;
+    for (const TCase& c : cases)
+        EXPECT_EQ(RelativePathText(c.base, c.target), c.relative) << c.base << " " << c.target;
 }
 
 TEST(RelativeNativePathText, ConvertsOnlyTheNamesInTheResult)

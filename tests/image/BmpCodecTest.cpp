@@ -28,17 +28,24 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-fs::path SuiteDir() { return testsupport::ConformanceSuite("bmpsuite"); }
+fs::path SuiteDir()
+{
+    return testsupport::ConformanceSuite("bmpsuite");
+}
 
 enum class TOutcome { Loads, Invalid, Limit, Other };
 
 const char* OutcomeName(TOutcome outcome)
 {
     switch (outcome) {
-    case TOutcome::Loads: return "loads";
-    case TOutcome::Invalid: return "EInvalidGraphic";
-    case TOutcome::Limit: return "ELimitError";
-    case TOutcome::Other: return "another exception";
+    case TOutcome::Loads:
+        return "loads";
+    case TOutcome::Invalid:
+        return "EInvalidGraphic";
+    case TOutcome::Limit:
+        return "ELimitError";
+    case TOutcome::Other:
+        return "another exception";
     }
     return "?";
 }
@@ -170,7 +177,8 @@ const TGoodFile kGoodFiles[] = {
 TEST(BmpConformance, EveryGoodFileLoadsInItsLayoutWithTheReferencePixels)
 {
     std::map<std::string, const TGoodFile*> byName;
-    for (const auto& file : kGoodFiles) byName[file.Name] = &file;
+    for (const auto& file : kGoodFiles)
+        byName[file.Name] = &file;
 
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(SuiteDir() / "g")) {
@@ -190,10 +198,10 @@ TEST(BmpConformance, EveryGoodFileLoadsInItsLayoutWithTheReferencePixels)
 }
 
 struct TSuiteCase {
-    const char* File;  // below bmpsuite/
+    const char* File; // below bmpsuite/
     TOutcome Outcome;
-    const char* Reference = nullptr;  // compared when the file loads
-    int Tolerance = 0;                // channels not of 8 bits are scaled differently
+    const char* Reference = nullptr; // compared when the file loads
+    int Tolerance = 0;               // channels not of 8 bits are scaled differently
 };
 
 // Our decision for the questionable, bad and foreign files. Undefined RLE
@@ -223,7 +231,7 @@ const TSuiteCase kSuiteCases[] = {
     {"q/rgba16-1924.bmp", TOutcome::Loads, "rgba16-1924.png"},
     {"q/rgb24largepal.bmp", TOutcome::Loads, "rgb24.png"},
     {"q/rgb24prof.bmp", TOutcome::Loads, "rgb24.png"},
-    {"q/rgb24prof2.bmp", TOutcome::Loads},  // colours right only through its profile
+    {"q/rgb24prof2.bmp", TOutcome::Loads}, // colours right only through its profile
     {"q/rgb24lprof.bmp", TOutcome::Loads, "rgb24.png"},
     {"q/rgb32h52.bmp", TOutcome::Loads, "rgb24.png"},
     {"q/rgb32-xbgr.bmp", TOutcome::Loads, "rgb24.png"},
@@ -270,7 +278,8 @@ const TSuiteCase kSuiteCases[] = {
 TEST(BmpConformance, QuestionableBadAndForeignFilesLoadOrAreRefused)
 {
     std::map<std::string, const TSuiteCase*> byFile;
-    for (const auto& c : kSuiteCases) byFile[c.File] = &c;
+    for (const auto& c : kSuiteCases)
+        byFile[c.File] = &c;
 
     std::set<std::string> seen;
     for (const char* folder : {"q", "b", "x"})
@@ -289,7 +298,8 @@ TEST(BmpConformance, QuestionableBadAndForeignFilesLoadOrAreRefused)
             }
             seen.insert(file);
             const TSuiteCase& expected = *it->second;
-            EXPECT_EQ(outcome, expected.Outcome) << OutcomeName(outcome) << ", expected " << OutcomeName(expected.Outcome);
+            EXPECT_EQ(outcome, expected.Outcome)
+                << OutcomeName(outcome) << ", expected " << OutcomeName(expected.Outcome);
             if (outcome == TOutcome::Loads && expected.Reference) {
                 EXPECT_TRUE(MatchesReference(bitmap, LoadReference(expected.Reference), expected.Tolerance));
             }
@@ -327,10 +337,10 @@ struct TBmpFile {
     std::uint16_t BitCount = 8;
     std::uint32_t Compression = 0;
     std::uint32_t ColorsUsed = 2;
-    std::vector<std::uint32_t> Masks;                                // after the header
-    Bytes Palette{0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00};  // black, white
+    std::vector<std::uint32_t> Masks;                              // after the header
+    Bytes Palette{0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00}; // black, white
     Bytes Pixels{0, 1, 0, 0, 1, 0, 1, 0};
-    std::optional<std::uint32_t> PixelOffset;  // right after the palette unless set
+    std::optional<std::uint32_t> PixelOffset; // right after the palette unless set
 
     Bytes Build() const
     {
@@ -353,7 +363,8 @@ struct TBmpFile {
         Put32(out, ColorsUsed);
         Put32(out, 0);
         out.resize(14 + headerBytes, 0);
-        for (std::uint32_t mask : Masks) Put32(out, mask);
+        for (std::uint32_t mask : Masks)
+            Put32(out, mask);
         out.insert(out.end(), Palette.begin(), Palette.end());
         out.insert(out.end(), Pixels.begin(), Pixels.end());
         return out;
@@ -418,28 +429,42 @@ TEST(BmpMalformed, EachBrokenFieldGivesTheDecidedOutcome)
         {"JPEG inside", With([](TBmpFile& f) { f.Compression = 4; }), TOutcome::Invalid},
         {"PNG inside", With([](TBmpFile& f) { f.Compression = 5; }), TOutcome::Invalid},
         {"unknown compression", With([](TBmpFile& f) { f.Compression = 7; }), TOutcome::Invalid},
-        {"RLE8 on 4 bits", With([](TBmpFile& f) { f.Compression = 1; f.BitCount = 4; }), TOutcome::Invalid},
-        {"RLE4 on 8 bits", With([](TBmpFile& f) { f.Compression = 2; }), TOutcome::Invalid},
-        {"bit fields on 8 bits", With([](TBmpFile& f) { f.Compression = 3; }), TOutcome::Invalid},
-        {"bit fields on 24 bits",
-         With([](TBmpFile& f) {
-             f.BitCount = 24; f.Compression = 3; f.Masks = {0xFF0000, 0xFF00, 0xFF}; f.Palette = {};
+        {"RLE8 on 4 bits", With([](TBmpFile& f) {
+             f.Compression = 1;
+             f.BitCount = 4;
          }),
          TOutcome::Invalid},
-        {"bit field with a hole",
-         With([](TBmpFile& f) {
-             f.BitCount = 16; f.Compression = 3; f.Masks = {0x7C00, 0x0360, 0x1F}; f.Palette = {};
+        {"RLE4 on 8 bits", With([](TBmpFile& f) { f.Compression = 2; }), TOutcome::Invalid},
+        {"bit fields on 8 bits", With([](TBmpFile& f) { f.Compression = 3; }), TOutcome::Invalid},
+        {"bit fields on 24 bits", With([](TBmpFile& f) {
+             f.BitCount = 24;
+             f.Compression = 3;
+             f.Masks = {0xFF0000, 0xFF00, 0xFF};
+             f.Palette = {};
+         }),
+         TOutcome::Invalid},
+        {"bit field with a hole", With([](TBmpFile& f) {
+             f.BitCount = 16;
+             f.Compression = 3;
+             f.Masks = {0x7C00, 0x0360, 0x1F};
+             f.Palette = {};
              f.Pixels.resize(16);
          }),
          TOutcome::Invalid},
         {"bit fields cut short",
-         Cut(With([](TBmpFile& f) { f.BitCount = 32; f.Compression = 3; f.Masks = {0xFF0000, 0xFF00, 0xFF}; }),
+         Cut(With([](TBmpFile& f) {
+                 f.BitCount = 32;
+                 f.Compression = 3;
+                 f.Masks = {0xFF0000, 0xFF00, 0xFF};
+             }),
              14 + 40 + 6),
          TOutcome::Invalid},
         {"pixels start inside the header", With([](TBmpFile& f) { f.PixelOffset = 20; }), TOutcome::Invalid},
-        {"pixels start inside the alpha mask",
-         With([](TBmpFile& f) {
-             f.BitCount = 32; f.Compression = 6; f.Masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}; f.Palette = {};
+        {"pixels start inside the alpha mask", With([](TBmpFile& f) {
+             f.BitCount = 32;
+             f.Compression = 6;
+             f.Masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+             f.Palette = {};
              f.Pixels.resize(24);
              f.PixelOffset = 14 + 40 + 12;
          }),
@@ -489,7 +514,8 @@ TEST(BmpPalette, CountIsClampedToTheDepthAndToTheRoomBeforeThePixels)
 
     // 1 bit can index two colours; a third entry in the file is not one of them.
     const TBitmap oneBit = DecodeBmp(With([](TBmpFile& f) {
-        f.BitCount = 1; f.ColorsUsed = 3;
+        f.BitCount = 1;
+        f.ColorsUsed = 3;
         f.Palette.insert(f.Palette.end(), {0x00, 0x00, 0xFF, 0x00});
         f.Pixels = {0x40, 0, 0, 0, 0x80, 0, 0, 0};
     }));
@@ -525,9 +551,17 @@ TEST(BmpBitFields, ChannelsWidenByBitReplicationAndAlphaIsIgnored)
         {"565 green one step", 16, 3, rgb565, 0x0020, RGBColor(0, 4, 0)},
         {"zero-width blue is 0", 16, 3, {0xFF00, 0x00FF, 0}, 0x1234, RGBColor(0x12, 0x34, 0)},
         {"1, 3 and 2-bit channels", 16, 3, {0x20, 0x1C, 0x03}, 0x3A, RGBColor(255, 219, 170)},
-        {"32-bit masks in another order", 32, 3, {0x000000FF, 0xFF000000, 0x00FF0000}, 0x11223344,
+        {"32-bit masks in another order",
+         32,
+         3,
+         {0x000000FF, 0xFF000000, 0x00FF0000},
+         0x11223344,
          RGBColor(0x44, 0x11, 0x22)},
-        {"10-bit channels keep their high bits", 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}, 0x3FF00201,
+        {"10-bit channels keep their high bits",
+         32,
+         3,
+         {0x3FF00000, 0x000FFC00, 0x000003FF},
+         0x3FF00201,
          RGBColor(255, 0, 128)},
         {"alpha mask ignored", 32, 6, argb, 0x00FF00FF, clFuchsia},
         {"alpha bits ignored", 32, 6, argb, 0x80FF00FF, clFuchsia},
@@ -536,8 +570,11 @@ TEST(BmpBitFields, ChannelsWidenByBitReplicationAndAlphaIsIgnored)
         SCOPED_TRACE(c.Name);
         const TBitmap bitmap = DecodeBmp(With([&](TBmpFile& f) {
             f.Width = f.Height = 1;
-            f.BitCount = c.BitCount; f.Compression = c.Compression; f.Masks = c.Masks;
-            f.ColorsUsed = 0; f.Palette = {};
+            f.BitCount = c.BitCount;
+            f.Compression = c.Compression;
+            f.Masks = c.Masks;
+            f.ColorsUsed = 0;
+            f.Palette = {};
             f.Pixels.clear();
             Put32(f.Pixels, c.Pixel);
         }));
@@ -549,7 +586,11 @@ TEST(BmpBitFields, ChannelsWidenByBitReplicationAndAlphaIsIgnored)
 TEST(BmpBitFields, Plain32BitFileStaysThirtyTwoBitsWithItsFourthByte)
 {
     const TBitmap bitmap = DecodeBmp(With([](TBmpFile& f) {
-        f.Width = 2; f.Height = 1; f.BitCount = 32; f.ColorsUsed = 0; f.Palette = {};
+        f.Width = 2;
+        f.Height = 1;
+        f.BitCount = 32;
+        f.ColorsUsed = 0;
+        f.Palette = {};
         f.Pixels = {0x10, 0x20, 0x30, 0x80, 0xFF, 0x00, 0xFF, 0x01};
     }));
     ASSERT_EQ(bitmap.PixelFormat(), TPixelFormat::pf32bit);
@@ -567,7 +608,7 @@ struct TRleCase {
     std::uint16_t BitCount;
     int Width, Height;
     Bytes Stream;
-    std::vector<int> Indexes;  // rows from the top
+    std::vector<int> Indexes; // rows from the top
 };
 
 TEST(BmpRle, StreamsPlaceIndexesAndLeaveSkippedPixelsAtZero)
@@ -586,16 +627,22 @@ TEST(BmpRle, StreamsPlaceIndexesAndLeaveSkippedPixelsAtZero)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Bytes palette;
-        for (int i = 0; i < 16; ++i) palette.insert(palette.end(), {static_cast<std::uint8_t>(i), 0, 0, 0});
+        for (int i = 0; i < 16; ++i)
+            palette.insert(palette.end(), {static_cast<std::uint8_t>(i), 0, 0, 0});
         const TBitmap bitmap = DecodeBmp(With([&](TBmpFile& f) {
-            f.BitCount = c.BitCount; f.Compression = c.BitCount == 8 ? 1 : 2;
-            f.Width = c.Width; f.Height = c.Height;
-            f.ColorsUsed = 16; f.Palette = palette; f.Pixels = c.Stream;
+            f.BitCount = c.BitCount;
+            f.Compression = c.BitCount == 8 ? 1 : 2;
+            f.Width = c.Width;
+            f.Height = c.Height;
+            f.ColorsUsed = 16;
+            f.Palette = palette;
+            f.Pixels = c.Stream;
         }));
         ASSERT_EQ(bitmap.PixelFormat(), c.BitCount == 8 ? TPixelFormat::pf8bit : TPixelFormat::pf4bit);
         std::vector<int> indexes;
         for (int y = 0; y < c.Height; ++y)
-            for (int x = 0; x < c.Width; ++x) indexes.push_back(bitmap.PixelIndex(x, y));
+            for (int x = 0; x < c.Width; ++x)
+                indexes.push_back(bitmap.PixelIndex(x, y));
         EXPECT_EQ(indexes, c.Indexes);
     }
 }
@@ -611,11 +658,13 @@ TBitmap Sample(TPixelFormat format, int width, int height, std::size_t paletteSi
     bitmap.SetSize(width, height);
     if (IsPaletteFormat(format)) {
         std::vector<TColor> palette;
-        for (std::size_t i = 0; i < paletteSize; ++i) palette.push_back(static_cast<TColor>(random() & 0xFFFFFF));
+        for (std::size_t i = 0; i < paletteSize; ++i)
+            palette.push_back(static_cast<TColor>(random() & 0xFFFFFF));
         bitmap.SetPalette(palette);
         const int capacity = 1 << BitsPerPixel(format);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) bitmap.SetPixelIndex(x, y, static_cast<int>(random() % capacity));
+            for (int x = 0; x < width; ++x)
+                bitmap.SetPixelIndex(x, y, static_cast<int>(random() % capacity));
         return bitmap;
     }
     for (int y = 0; y < height; ++y)
@@ -634,10 +683,10 @@ testing::AssertionResult SamePicture(const TBitmap& a, const TBitmap& b)
     const bool indexed = IsPaletteFormat(a.PixelFormat());
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x) {
-            const bool same = indexed ? a.PixelIndex(x, y) == b.PixelIndex(x, y)
-                                      : a.Pixel(x, y) == b.Pixel(x, y) &&
-                                            (a.PixelFormat() != TPixelFormat::pf32bit ||
-                                             a.ScanLine(y)[4 * x + 3] == b.ScanLine(y)[4 * x + 3]);
+            const bool same =
+                indexed ? a.PixelIndex(x, y) == b.PixelIndex(x, y)
+                        : a.Pixel(x, y) == b.Pixel(x, y) && (a.PixelFormat() != TPixelFormat::pf32bit ||
+                                                             a.ScanLine(y)[4 * x + 3] == b.ScanLine(y)[4 * x + 3]);
             if (!same) return testing::AssertionFailure() << "pixel (" << x << "," << y << ") differs";
         }
     return testing::AssertionSuccess();
@@ -651,7 +700,7 @@ TEST(BmpRoundTrip, EveryLayoutReadsBackAsWritten)
     };
     // Palettes smaller than the depth allows, without white, and with
     // indexes beyond them: all must come back as they were.
-    const TLayout layouts[] = {{TPixelFormat::pf1bit, 2},  {TPixelFormat::pf1bit, 1},  {TPixelFormat::pf4bit, 11},
+    const TLayout layouts[] = {{TPixelFormat::pf1bit, 2},   {TPixelFormat::pf1bit, 1},   {TPixelFormat::pf4bit, 11},
                                {TPixelFormat::pf8bit, 200}, {TPixelFormat::pf8bit, 256}, {TPixelFormat::pf24bit, 0},
                                {TPixelFormat::pf32bit, 0}};
     const std::pair<int, int> sizes[] = {{47, 33}, {1, 1}, {33, 2}, {2, 31}, {5, 3}};
@@ -699,9 +748,9 @@ TEST(BmpWrite, WritesBottomUpRowsAfterAnInfoHeaderAndItsPalette)
     bitmap.SetPixelFormat(TPixelFormat::pf8bit);
     bitmap.SetSize(2, 2);
     bitmap.SetPalette({RGBColor(1, 2, 3), RGBColor(4, 5, 6), RGBColor(7, 8, 9)});
-    bitmap.SetPixelIndex(0, 0, 1);  // top row: 1 2
+    bitmap.SetPixelIndex(0, 0, 1); // top row: 1 2
     bitmap.SetPixelIndex(1, 0, 2);
-    bitmap.SetPixelIndex(0, 1, 0);  // bottom row: 0 1
+    bitmap.SetPixelIndex(0, 1, 0); // bottom row: 0 1
     bitmap.SetPixelIndex(1, 1, 1);
 
     const Bytes file = EncodeBmp(bitmap);
@@ -709,15 +758,15 @@ TEST(BmpWrite, WritesBottomUpRowsAfterAnInfoHeaderAndItsPalette)
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
     EXPECT_EQ(Read32(file, 2), file.size());
-    EXPECT_EQ(Read32(file, 10), 14u + 40 + 12);  // pixels follow the palette
+    EXPECT_EQ(Read32(file, 10), 14u + 40 + 12); // pixels follow the palette
     EXPECT_EQ(Read32(file, 14), 40u);
     EXPECT_EQ(Read32(file, 18), 2u);
-    EXPECT_EQ(Read32(file, 22), 2u);  // positive: bottom-up
+    EXPECT_EQ(Read32(file, 22), 2u); // positive: bottom-up
     EXPECT_EQ(file[26] | file[27] << 8, 1);
     EXPECT_EQ(file[28] | file[29] << 8, 8);
-    EXPECT_EQ(Read32(file, 30), 0u);  // BI_RGB
+    EXPECT_EQ(Read32(file, 30), 0u); // BI_RGB
     EXPECT_EQ(Read32(file, 34), 8u);
-    EXPECT_EQ(Read32(file, 46), 3u);  // colours used
+    EXPECT_EQ(Read32(file, 46), 3u); // colours used
     EXPECT_EQ(Bytes(file.begin() + 54, file.begin() + 66), (Bytes{3, 2, 1, 0, 6, 5, 4, 0, 9, 8, 7, 0}));
     EXPECT_EQ(Bytes(file.begin() + 66, file.end()), (Bytes{0, 1, 0, 0, 1, 2, 0, 0}));
 }
@@ -748,11 +797,11 @@ TEST(BmpRobustness, FlippedBytesAndCutFilesNeverEscapeTheErrorTypes)
 {
     struct TSample {
         const char* File;
-        std::size_t Stride;  // through the bytes after the headers
+        std::size_t Stride; // through the bytes after the headers
     };
     // RLE4, RLE8, both OS/2 headers, 16-bit and alpha bit fields. The bytes
     // of an RLE stream steer the decoder; plain pixels and palettes do not.
-    const TSample samples[] = {{"g/pal4rle.bmp", 3},   {"g/pal8rle.bmp", 3},   {"g/pal8os2.bmp", 29},
+    const TSample samples[] = {{"g/pal4rle.bmp", 3},    {"g/pal8rle.bmp", 3},    {"g/pal8os2.bmp", 29},
                                {"g/rgb16-565.bmp", 29}, {"q/rgba32abf.bmp", 29}, {"q/pal8os2v2-16.bmp", 29}};
     for (const auto& sample : samples) {
         SCOPED_TRACE(sample.File);

@@ -30,7 +30,8 @@ TEST(ImageKindOf, TakesTheExtensionOfTheFileNameInAnyAsciiCase)
         {"", TImageKind::None},
         {"x.p\xC3\xAEg", TImageKind::None},
     };
-    for (const TCase& c : cases) EXPECT_EQ(ImageKindOf(c.Path), c.Kind) << c.Path;
+    for (const TCase& c : cases)
+        EXPECT_EQ(ImageKindOf(c.Path), c.Kind) << c.Path;
 }
 
 } // namespace

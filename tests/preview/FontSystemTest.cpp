@@ -29,7 +29,8 @@ TBitmap Filled(int width, int height, TPixelFormat format = TPixelFormat::pf24bi
     bitmap.SetPixelFormat(format);
     bitmap.SetSize(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, colour);
+        for (int x = 0; x < width; ++x)
+            bitmap.SetPixel(x, y, colour);
     return bitmap;
 }
 
@@ -37,7 +38,7 @@ TBitmap Filled(int width, int height, TPixelFormat format = TPixelFormat::pf24bi
 struct TPaint {
     int Count = 0;
     int Left = INT_MAX, Top = INT_MAX, Right = INT_MIN, Bottom = INT_MIN; // inclusive
-    bool HasInk = false; // some pixel took exactly the text colour
+    bool HasInk = false;                                                  // some pixel took exactly the text colour
 };
 
 TPaint PaintOf(const TBitmap& bitmap, TColor ground = kGround, TColor ink = kInk)
@@ -58,7 +59,10 @@ TPaint PaintOf(const TBitmap& bitmap, TColor ground = kGround, TColor ink = kInk
     return paint;
 }
 
-bool Between(int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); }
+bool Between(int v, int a, int b)
+{
+    return v >= std::min(a, b) && v <= std::max(a, b);
+}
 
 // Every painted pixel is a blend of the ground and the text colour.
 bool OnlyBlends(const TBitmap& bitmap, TColor ground = kGround, TColor ink = kInk)
@@ -87,16 +91,17 @@ TEST(CharsetNameTest, NamesEveryNumberOfTheTableAndNumbersTheRest)
         int Charset;
         const char* Name;
     } rows[] = {
-        {0, "ANSI_CHARSET"},         {1, "DEFAULT_CHARSET"},      {2, "SYMBOL_CHARSET"},
-        {77, "MAC_CHARSET"},         {128, "SHIFTJIS_CHARSET"},   {129, "HANGEUL_CHARSET"},
-        {130, "JOHAB_CHARSET"},      {134, "GB2312_CHARSET"},     {136, "CHINESEBIG5_CHARSET"},
-        {161, "KGREEK_CHARSET"},     {162, "TURKISH_CHARSET"},    {163, "VIETNAMESE_CHARSET"},
-        {177, "HEBREW_CHARSET"},     {178, "ARABIC_CHARSET"},     {186, "BALTIC_CHARSET"},
-        {204, "RUSSIAN_CHARSET"},    {222, "THAI_CHARSET"},       {238, "EASTEUROPE_CHARSET"},
-        {255, "OEM_CHARSET"},        {200, "CHARSET:200"},        {3, "CHARSET:3"},
-        {160, "CHARSET:160"},        {-1, "CHARSET:-1"},          {256, "CHARSET:256"},
+        {0, "ANSI_CHARSET"},      {1, "DEFAULT_CHARSET"},    {2, "SYMBOL_CHARSET"},
+        {77, "MAC_CHARSET"},      {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"},
+        {130, "JOHAB_CHARSET"},   {134, "GB2312_CHARSET"},   {136, "CHINESEBIG5_CHARSET"},
+        {161, "KGREEK_CHARSET"},  {162, "TURKISH_CHARSET"},  {163, "VIETNAMESE_CHARSET"},
+        {177, "HEBREW_CHARSET"},  {178, "ARABIC_CHARSET"},   {186, "BALTIC_CHARSET"},
+        {204, "RUSSIAN_CHARSET"}, {222, "THAI_CHARSET"},     {238, "EASTEUROPE_CHARSET"},
+        {255, "OEM_CHARSET"},     {200, "CHARSET:200"},      {3, "CHARSET:3"},
+        {160, "CHARSET:160"},     {-1, "CHARSET:-1"},        {256, "CHARSET:256"},
     };
-    for (const auto& row : rows) EXPECT_EQ(CharsetName(row.Charset), row.Name) << row.Charset;
+    for (const auto& row : rows)
+        EXPECT_EQ(CharsetName(row.Charset), row.Name) << row.Charset;
 }
 
 TEST(CharsetCodePageTest, EachSetDecodesWithItsCodePage)
@@ -144,9 +149,10 @@ TEST(PixelSizeTest, PointsBecomeRoundedPixelsAt96PerInch)
 {
     const struct {
         int Points, Pixels;
-    } rows[] = {{9, 12},  {10, 13}, {8, 11},   {11, 15},           {12, 16},
-                {1, 1},   {0, 0},   {-10, 13}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
-    for (const auto& row : rows) EXPECT_EQ(PixelSizeForPoints(row.Points), row.Pixels) << row.Points;
+    } rows[] = {{9, 12}, {10, 13}, {8, 11},   {11, 15},           {12, 16},
+                {1, 1},  {0, 0},   {-10, 13}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}};
+    for (const auto& row : rows)
+        EXPECT_EQ(PixelSizeForPoints(row.Points), row.Pixels) << row.Points;
 }
 
 TEST(CharsetFromCoverageTest, ClaimedLanguagesFirstThenKanaThenSymbolThenScripts)
@@ -160,8 +166,12 @@ TEST(CharsetFromCoverageTest, ClaimedLanguagesFirstThenKanaThenSymbolThenScripts
         {{.Latin = true, .Cyrillic = true, .Greek = true, .Hebrew = true, .Arabic = true, .Thai = true}, 0},
         // The languages a face claims, then kana and kanji.
         {{.Japanese = true}, 128},
-        {{.Japanese = true, .Korean = true, .SimplifiedChinese = true, .TraditionalChinese = true,
-          .KanaAndKanji = true}, 128},
+        {{.Japanese = true,
+          .Korean = true,
+          .SimplifiedChinese = true,
+          .TraditionalChinese = true,
+          .KanaAndKanji = true},
+         128},
         {{.Korean = true, .SimplifiedChinese = true, .TraditionalChinese = true, .KanaAndKanji = true}, 129},
         {{.SimplifiedChinese = true, .TraditionalChinese = true, .KanaAndKanji = true}, 134},
         {{.TraditionalChinese = true, .KanaAndKanji = true}, 136},
@@ -186,7 +196,8 @@ TEST(CharsetFromCoverageTest, ClaimedLanguagesFirstThenKanaThenSymbolThenScripts
         // No letters of any of these scripts: only symbols are left.
         {{}, 2},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(CharsetFromCoverage(rows[i].Coverage), rows[i].Charset) << i;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(CharsetFromCoverage(rows[i].Coverage), rows[i].Charset) << i;
 }
 
 // ---------------------------------------------------------------------------
@@ -370,8 +381,8 @@ TEST(DrawTextTest, TextWhollyOutsideChangesNothing)
 {
     const struct {
         int X, Y;
-    } places[] = {{200, 0}, {0, 200}, {-500, 0}, {0, -100}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN},
-                  {INT_MAX, 0}, {INT_MIN, 0}, {0, INT_MAX}, {0, INT_MIN}};
+    } places[] = {{200, 0},           {0, 200},     {-500, 0},    {0, -100},    {INT_MAX, INT_MAX},
+                  {INT_MIN, INT_MIN}, {INT_MAX, 0}, {INT_MIN, 0}, {0, INT_MAX}, {0, INT_MIN}};
     TFontSystem fonts;
     for (const auto& place : places) {
         TBitmap bitmap = Filled(30, 20);
@@ -394,20 +405,23 @@ TEST(DrawTextTest, ThirtyTwoBitTargetsKeepTheirFourthBytes)
 {
     TBitmap bitmap = Filled(40, 20, TPixelFormat::pf32bit);
     for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x) bitmap.ScanLine(y)[4 * x + 3] = static_cast<std::uint8_t>(x + y);
+        for (int x = 0; x < bitmap.Width(); ++x)
+            bitmap.ScanLine(y)[4 * x + 3] = static_cast<std::uint8_t>(x + y);
     TFontSystem fonts;
     fonts.DrawText(bitmap, 1, 1, "DejaVu Sans", 10, kInk, 0, "Hg");
 
     EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::pf32bit);
     EXPECT_TRUE(PaintOf(bitmap).HasInk);
     for (int y = 0; y < bitmap.Height(); ++y)
-        for (int x = 0; x < bitmap.Width(); ++x) ASSERT_EQ(bitmap.ScanLine(y)[4 * x + 3], x + y) << x << "," << y;
+        for (int x = 0; x < bitmap.Width(); ++x)
+            ASSERT_EQ(bitmap.ScanLine(y)[4 * x + 3], x + y) << x << "," << y;
 
     // The colour bytes are those a 24-bit drawing gets.
     TBitmap plain = Filled(40, 20);
     fonts.DrawText(plain, 1, 1, "DejaVu Sans", 10, kInk, 0, "Hg");
     for (int y = 0; y < plain.Height(); ++y)
-        for (int x = 0; x < plain.Width(); ++x) ASSERT_EQ(bitmap.Pixel(x, y), plain.Pixel(x, y));
+        for (int x = 0; x < plain.Width(); ++x)
+            ASSERT_EQ(bitmap.Pixel(x, y), plain.Pixel(x, y));
 }
 
 TEST(DrawTextTest, PaletteTargetsBecomeTwentyFourBits)
@@ -540,9 +554,12 @@ TEST(DrawTextTest, SessionsOnSeveralThreadsDrawAlike)
     };
     std::vector<TBitmap> results(3);
     std::vector<std::thread> threads;
-    for (auto& result : results) threads.emplace_back([&result, &draw] { result = draw(); });
-    for (auto& thread : threads) thread.join();
+    for (auto& result : results)
+        threads.emplace_back([&result, &draw] { result = draw(); });
+    for (auto& thread : threads)
+        thread.join();
     const TBitmap expected = draw();
     EXPECT_TRUE(PaintOf(expected).HasInk);
-    for (const auto& result : results) EXPECT_EQ(result, expected);
+    for (const auto& result : results)
+        EXPECT_EQ(result, expected);
 }

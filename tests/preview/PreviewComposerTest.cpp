@@ -26,7 +26,7 @@ constexpr TColor kGreen = RGBColor(0, 255, 0);
 // A 100x60 BMP window: sky blue, with a key-coloured 10-pixel strip on the
 // left that the window's COLORKEY option makes transparent.
 class PreviewComposer : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         fx.SetCommandMap("1,w,window\n");
@@ -74,8 +74,8 @@ TEST_F(PreviewComposer, PushButtonFramesAndStateRules)
     testsupport::WriteBmp(fx.SkinDir() / "btn.bmp",
                           MakeBitmap(40, 60, [](int, int y) { return y < 30 ? kGreen : kRed; }));
     Open("[Btn]\nImage=btn.bmp\nPosX=10\nPosY=20\nHeight=30\n"
-                           "[TopmostOff]\nImage=btn.bmp\nPosX=60\nPosY=0\nHeight=30\n"
-                           "[OnlyInactive]\nImage=btn.bmp\nPosX=60\nPosY=30\nHeight=30\nOption=INACTIVEONLY\n");
+         "[TopmostOff]\nImage=btn.bmp\nPosX=60\nPosY=0\nHeight=30\n"
+         "[OnlyInactive]\nImage=btn.bmp\nPosX=60\nPosY=30\nHeight=30\nOption=INACTIVEONLY\n");
     ASSERT_TRUE(fx.Doc().Btns[1].PushButton);
     EXPECT_EQ(fx.States().Normal.Pixel(10, 20), kGreen);
     EXPECT_EQ(fx.States().Normal.Pixel(49, 49), kGreen);
@@ -136,7 +136,7 @@ TEST_F(PreviewComposer, DrawingModes)
     auto pattern = [&](int x, int) { return x == 0 ? kKey : x == 1 ? nearKey : kRed; };
     testsupport::WriteBmp(fx.SkinDir() / "k.bmp", MakeBitmap(3, 4, pattern));
     Open("[Keyed]\nImage=k.bmp\nPosX=20\nPosY=0\nOption=COLORKEY\nColorkey=0x00FF00FF\n"
-                           "[Plain]\nImage=k.bmp\nPosX=30\nPosY=0\n");
+         "[Plain]\nImage=k.bmp\nPosX=30\nPosY=0\n");
     EXPECT_EQ(fx.States().Normal.Pixel(20, 0), kSky);
     EXPECT_EQ(fx.States().Normal.Pixel(21, 0), nearKey);
     EXPECT_EQ(fx.States().Normal.Pixel(22, 0), kRed);
@@ -152,10 +152,10 @@ TEST_F(PreviewComposer, AlphaImagesBlendInOneHundredTwentyEighths)
     });
     testsupport::WriteBmp(fx.SkinDir() / "black.bmp", MakeBitmap(100, 60, [](int, int) { return clBlack; }));
     fx.Open(fx.WriteSkin("a.ini", "[Window]\nCommandID=1\nImage=black.bmp\n"
-                                               "[A]\nImage=a.png\nPosX=50\nPosY=10\nHeight=1\nOption=COLORKEY\n"));
+                                  "[A]\nImage=a.png\nPosX=50\nPosY=10\nHeight=1\nOption=COLORKEY\n"));
     EXPECT_EQ(fx.States().Normal.PixelFormat(), TPixelFormat::pf32bit);
-    EXPECT_EQ(fx.States().Normal.Pixel(50, 10), RGBColor(253, 253, 253));  // opaque: 255*127/128
-    EXPECT_EQ(fx.States().Normal.Pixel(51, 10), RGBColor(125, 125, 125));  // transparency 128: t = 65
+    EXPECT_EQ(fx.States().Normal.Pixel(50, 10), RGBColor(253, 253, 253)); // opaque: 255*127/128
+    EXPECT_EQ(fx.States().Normal.Pixel(51, 10), RGBColor(125, 125, 125)); // transparency 128: t = 65
     EXPECT_EQ(fx.States().Normal.Pixel(52, 10), clBlack);
     EXPECT_EQ(fx.States().Pressed.Pixel(50, 10), RGBColor(253, 253, 253));
 }
@@ -224,7 +224,7 @@ TEST_F(PreviewComposer, BarsAnalyzersAndCaptionsFollowTheOptions)
     testsupport::WriteBmp(fx.SkinDir() / "g.bmp", MakeBitmap(4, 4, [](int, int) { return kGreen; }));
     fx.SetCommandMap("1,w,window\n200,s,seek\n203,a,analyzer\n");
     Open("[Seek]\nCommandID=200\nImage=g.bmp\nPosX=20\nPosY=20\n"
-                           "[Analyzer]\nCommandID=203\nImage=g.bmp\nPosX=40\nPosY=20\n");
+         "[Analyzer]\nCommandID=203\nImage=g.bmp\nPosX=40\nPosY=20\n");
     EXPECT_EQ(fx.States().Normal.Pixel(21, 21), kSky);
     EXPECT_EQ(fx.States().Normal.Pixel(41, 21), kSky);
     fx.Display.ShowBars = true;
@@ -240,10 +240,11 @@ TEST_F(PreviewComposer, CaptionsAreDrawnWithTheirCharacterSet)
 {
     // "青空" in code page 932, white on the sky, in a Japanese face.
     Open("[Title]\nCaption=\x90\xC2\x8B\xF3\nFontFace=IPAGothic\nFontSize=16\nPosX=20\nPosY=20\n"
-                           "FontColor=0x00FFFFFF\nOption=CAPTION\n");
+         "FontColor=0x00FFFFFF\nOption=CAPTION\n");
     int white = 0;
     for (int y = 20; y < 40; ++y)
-        for (int x = 20; x < 60; ++x) white += fx.States().Normal.Pixel(x, y) == clWhite;
+        for (int x = 20; x < 60; ++x)
+            white += fx.States().Normal.Pixel(x, y) == clWhite;
     EXPECT_GT(white, 10);
     EXPECT_EQ(fx.Doc().Btns[1].FontCharSet, "SHIFTJIS_CHARSET");
     EXPECT_EQ(fx.States().Normal.Pixel(80, 50), kSky);
@@ -293,7 +294,8 @@ TEST_F(PreviewComposer, AChangedFileIsReadAgainAndADamagedOneFailsEveryTime)
 TEST_F(PreviewComposer, AnElementTallerThanItsAlphaImageFailsAtTheFirstMissingRow)
 {
     testsupport::WriteRgbaPng(fx.SkinDir() / "t.png", 2, 3, [](int, int) { return TRgba{0, 255, 0, 255}; });
-    const auto path = fx.WriteSkin("t.ini", "[Window]\nCommandID=1\nImage=win.bmp\n[T]\nImage=t.png\nPosX=50\nPosY=10\nHeight=5\n");
+    const auto path =
+        fx.WriteSkin("t.ini", "[Window]\nCommandID=1\nImage=win.bmp\n[T]\nImage=t.png\nPosX=50\nPosY=10\nHeight=5\n");
     EXPECT_THROW(fx.Open(path), EScanLineError);
     // The rows above the image's end are blended already.
     EXPECT_NE(fx.States().Normal.Pixel(50, 12), kSky);

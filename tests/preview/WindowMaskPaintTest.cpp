@@ -30,7 +30,8 @@ class WindowMaskPaint : public testing::Test {
 
     void ExpectEveryState(int x, int y, TColor colour)
     {
-        for (const TBitmap* picture : fx.States().All()) EXPECT_EQ(picture->Pixel(x, y), colour);
+        for (const TBitmap* picture : fx.States().All())
+            EXPECT_EQ(picture->Pixel(x, y), colour);
     }
 
     TSkinFixture fx;
@@ -74,7 +75,9 @@ TEST_F(WindowMaskPaint, PaintsLongRunsAndSoftEdgesExactlyInBothLayouts)
         if (y % 2 == 0) return x < 18 ? clWhite : x < 24 ? RGBColor(x * 10, x * 10, x * 10) : clBlack;
         return x < 4 ? RGBColor(50, 50, 50) : x < 6 ? RGBColor(60, 60, 60) : x < 26 ? RGBColor(1, 2, 3) : clWhite;
     };
-    testsupport::WriteRgbaPng(fx.SkinDir() / "glass.png", 4, 4, [](int, int) { return testsupport::TRgba{9, 9, 9, 128}; });
+    testsupport::WriteRgbaPng(fx.SkinDir() / "glass.png", 4, 4, [](int, int) {
+        return testsupport::TRgba{9, 9, 9, 128};
+    });
     struct TCase {
         const char* Elements;
         TPixelFormat Layout;
@@ -83,8 +86,8 @@ TEST_F(WindowMaskPaint, PaintsLongRunsAndSoftEdgesExactlyInBothLayouts)
                            {"[Glass]\nImage=glass.png\nPosX=26\nPosY=16\n", TPixelFormat::pf32bit}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Elements);
-        fx.Open(fx.WriteSkin("skin.ini", std::string("[Window]\nCommandID=1\nImage=win.bmp\nOption=COLORKEY\n") +
-                                                c.Elements));
+        fx.Open(fx.WriteSkin("skin.ini",
+                             std::string("[Window]\nCommandID=1\nImage=win.bmp\nOption=COLORKEY\n") + c.Elements));
         fx.Composer().SetWindowMask(MakeBitmap(30, 20, maskAt));
         for (int round = 0; round < 2; ++round) {
             fx.Compose();

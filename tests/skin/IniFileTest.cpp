@@ -28,13 +28,13 @@ TEST(IniFile, LookupRules)
         std::optional<AnsiString> Value;
     };
     const TCase cases[] = {
-        {"play", "POSX", "10"},       // names ignore case and blanks; the first key counts
+        {"play", "POSX", "10"}, // names ignore case and blanks; the first key counts
         {" Play ", "PosX", "10"},
-        {"Play", "Quoted", "a b"},    // one pair of enclosing quotes goes
+        {"Play", "Quoted", "a b"}, // one pair of enclosing quotes goes
         {"Play", "Single", "c"},
         {"Play", "Unpaired", "\"d'"},
-        {"Play", "Empty", ""},        // present but empty is a value
-        {"Play", "Eq", "a=b"},        // split at the first "="
+        {"Play", "Empty", ""},           // present but empty is a value
+        {"Play", "Eq", "a=b"},           // split at the first "="
         {"Play", "Later", std::nullopt}, // a later section of the same name does not count
         {"Play", "Missing", std::nullopt},
         {"Nowhere", "PosX", std::nullopt},
@@ -53,7 +53,8 @@ TEST(IniFile, LookupRules)
 AnsiString Repeat(const AnsiString& text, int times)
 {
     AnsiString s;
-    for (int i = 0; i < times; ++i) s += text;
+    for (int i = 0; i < times; ++i)
+        s += text;
     return s;
 }
 

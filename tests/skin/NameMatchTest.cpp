@@ -14,7 +14,10 @@ namespace fs = std::filesystem;
 using testsupport::TTempDir;
 using testsupport::WriteBytes;
 
-std::string Sjis(std::string_view utf8) { return Utf8ToAnsi(utf8).value(); }
+std::string Sjis(std::string_view utf8)
+{
+    return Utf8ToAnsi(utf8).value();
+}
 
 TEST(NameMatch, SaysHowEachNameWasFound)
 {

@@ -56,7 +56,8 @@ TEST(ReportList, SummarisesByKindInOneLine)
     for (const TCase& c : cases) {
         TConversionReport report;
         int n = 0;
-        for (TReportKind kind : c.Kinds) report.Add(Item(kind, TReportStage::Open, "E" + std::to_string(n++)));
+        for (TReportKind kind : c.Kinds)
+            report.Add(Item(kind, TReportStage::Open, "E" + std::to_string(n++)));
         EXPECT_EQ(ReportSummary(report.Counts()), c.Summary);
     }
 }
@@ -77,7 +78,8 @@ TEST(ReportList, PrintsOneLinePerNoteAfterTheSummary)
 TEST(ReportList, NamesEveryKind)
 {
     std::set<std::string> ids;
-    for (std::size_t k = 0; k < kReportKinds; ++k) ids.insert(ReportKindId(static_cast<TReportKind>(k)));
+    for (std::size_t k = 0; k < kReportKinds; ++k)
+        ids.insert(ReportKindId(static_cast<TReportKind>(k)));
     EXPECT_EQ(ids.size(), kReportKinds);
     EXPECT_STREQ(ReportKindId(TReportKind::ArchiveEntrySkipped), "archive-entry-skipped");
 }

@@ -15,16 +15,33 @@ struct TIntCase {
 TEST(ParseInteger, FollowsTheNumberRules)
 {
     const TIntCase cases[] = {
-        {"0x10", 16},          {"$ff", 255},          {"x1F", 31},
-        {"0X7fffffff", 0x7FFFFFFF}, {"0xFFFFFFFF", -1},   {"-0x10", -16},
-        {"0x00800000", 0x800000}, {"0x000000001", 1},  {"0x100000000", std::nullopt},
-        {"-5", -5},            {"+7", 7},             {"  42", 42},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"2147483648", std::nullopt},
-        {"99999999999", std::nullopt}, {"12ab", std::nullopt}, {"12 ", std::nullopt},
-        {"", std::nullopt},    {"-", std::nullopt},   {"0x", std::nullopt},
-        {"$", std::nullopt},   {"\t1", std::nullopt}, {"1.5", std::nullopt},
+        {"0x10", 16},
+        {"$ff", 255},
+        {"x1F", 31},
+        {"0X7fffffff", 0x7FFFFFFF},
+        {"0xFFFFFFFF", -1},
+        {"-0x10", -16},
+        {"0x00800000", 0x800000},
+        {"0x000000001", 1},
+        {"0x100000000", std::nullopt},
+        {"-5", -5},
+        {"+7", 7},
+        {"  42", 42},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"12ab", std::nullopt},
+        {"12 ", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"0x", std::nullopt},
+        {"$", std::nullopt},
+        {"\t1", std::nullopt},
+        {"1.5", std::nullopt},
     };
-    for (const TIntCase& c : cases) EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;
+    for (const TIntCase& c : cases)
+        EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;
 }
 
 TEST(TextToInt, NamesTheTextInItsError)

@@ -48,12 +48,18 @@ std::string RawDeflate(const std::string& data)
 std::uint32_t UnixMode(TEntryType type)
 {
     switch (type) {
-    case TEntryType::Symlink: return 0120777;
-    case TEntryType::CharDevice: return 0020644;
-    case TEntryType::BlockDevice: return 0060644;
-    case TEntryType::Fifo: return 0010644;
-    case TEntryType::Folder: return 0040755;
-    case TEntryType::File: return 0100644;
+    case TEntryType::Symlink:
+        return 0120777;
+    case TEntryType::CharDevice:
+        return 0020644;
+    case TEntryType::BlockDevice:
+        return 0060644;
+    case TEntryType::Fifo:
+        return 0010644;
+    case TEntryType::Folder:
+        return 0040755;
+    case TEntryType::File:
+        return 0100644;
     }
     return 0100644;
 }
@@ -64,13 +70,14 @@ unsigned Crc16(const std::string& data)
     unsigned crc = 0;
     for (unsigned char c : data) {
         crc ^= c;
-        for (int i = 0; i < 8; ++i) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
     }
     return crc & 0xFFFF;
 }
 
 class TBitWriter {
-public:
+  public:
     void Put(unsigned value, int bits)
     {
         for (int i = bits - 1; i >= 0; --i) {
@@ -87,7 +94,7 @@ public:
         return out_;
     }
 
-private:
+  private:
     void Flush()
     {
         out_ += static_cast<char>(current_);
@@ -113,7 +120,8 @@ std::string LhaLiterals(const std::string& data, int positionTableBits)
     bits.Put(256, 9); // 256 literal lengths, each coded in zero bits
     bits.Put(0, positionTableBits);
     bits.Put(0, positionTableBits);
-    for (unsigned char c : data) bits.Put(c, 8);
+    for (unsigned char c : data)
+        bits.Put(c, 8);
     return bits.Finish();
 }
 
@@ -188,7 +196,8 @@ std::string MakeLzh(const std::vector<TLhaEntry>& entries)
         header += e.Name;
         Le16(header, Crc16(e.Data));
         unsigned sum = 0;
-        for (unsigned char c : header) sum += c;
+        for (unsigned char c : header)
+            sum += c;
         out += static_cast<char>(header.size());
         out += static_cast<char>(sum & 0xFF);
         out += header + packed;

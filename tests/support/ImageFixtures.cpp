@@ -20,12 +20,19 @@ TBitmap MakeBitmap(int width, int height, const std::function<TColor(int, int)>&
     bitmap.SetPixelFormat(TPixelFormat::pf24bit);
     bitmap.SetSize(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, colourAt(x, y));
+        for (int x = 0; x < width; ++x)
+            bitmap.SetPixel(x, y, colourAt(x, y));
     return bitmap;
 }
 
-void WriteBmp(const std::filesystem::path& path, const TBitmap& bitmap) { WriteBytes(path, EncodeBmp(bitmap)); }
-void WritePng(const std::filesystem::path& path, const TBitmap& bitmap) { WriteBytes(path, EncodePng(bitmap)); }
+void WriteBmp(const std::filesystem::path& path, const TBitmap& bitmap)
+{
+    WriteBytes(path, EncodeBmp(bitmap));
+}
+void WritePng(const std::filesystem::path& path, const TBitmap& bitmap)
+{
+    WriteBytes(path, EncodePng(bitmap));
+}
 
 void WriteRgbaPng(const std::filesystem::path& path, int width, int height,
                   const std::function<TRgba(int, int)>& pixelAt)

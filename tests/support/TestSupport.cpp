@@ -31,7 +31,10 @@ TTempDir::~TTempDir()
     std::filesystem::remove_all(path_, ec);
 }
 
-std::filesystem::path SourceDir() { return O2T_SOURCE_DIR; }
+std::filesystem::path SourceDir()
+{
+    return O2T_SOURCE_DIR;
+}
 std::filesystem::path ConformanceSuite(std::string_view name)
 {
     const std::filesystem::path folder = std::filesystem::path(O2T_CONFORMANCE_DIR) / name;
@@ -40,7 +43,10 @@ std::filesystem::path ConformanceSuite(std::string_view name)
         throw std::runtime_error("the conformance suite folder is missing or empty: " + folder.string());
     return folder;
 }
-std::filesystem::path DataDir() { return SourceDir() / "data"; }
+std::filesystem::path DataDir()
+{
+    return SourceDir() / "data";
+}
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes)
 {
@@ -67,8 +73,7 @@ std::string ReadText(const std::filesystem::path& path)
 void CopySideFiles(const std::filesystem::path& folder)
 {
     for (const char* name : {"CommandID.dat", "Convert.dat", "NotShowCaptions.dat"})
-        std::filesystem::copy_file(DataDir() / name, folder / name,
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(DataDir() / name, folder / name, std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace testsupport

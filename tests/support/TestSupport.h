@@ -17,7 +17,7 @@ inline constexpr bool kNamesAreBytes = std::is_same_v<std::filesystem::path::val
 
 // A fresh folder below the system's temporary folder, removed at the end.
 class TTempDir {
-public:
+  public:
     TTempDir();
     ~TTempDir();
     TTempDir(const TTempDir&) = delete;
@@ -25,15 +25,15 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& p) const { return path_ / p; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
-std::filesystem::path SourceDir();       // the project's root
+std::filesystem::path SourceDir(); // the project's root
 // One image conformance suite kept in the tree (conformance/NAME). A missing
 // or empty folder throws, naming it: a broken checkout, not a failing reader.
 std::filesystem::path ConformanceSuite(std::string_view name);
-std::filesystem::path DataDir();         // the project's data/ folder
+std::filesystem::path DataDir(); // the project's data/ folder
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
