@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; then builds the
-# GUI-free part once more under AddressSanitizer and UBSan and runs its tests.
+# Installs what is missing, checks that the C++ files are formatted, builds,
+# and runs every test; then builds the GUI-free part once more under
+# AddressSanitizer and UBSan and runs its tests.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
+# Formatting first: it takes seconds, the builds take minutes.
+scripts/check-format.sh
 
 jobs=$(nproc)
 
