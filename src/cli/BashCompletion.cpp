@@ -26,6 +26,7 @@ const std::map<std::string, std::string> kValueKinds = {
     {"batch DIR", "_filedir '@(ini|zip|lzh|lha)'"},
     {"batch output", "_filedir -d"},
     {"check SKIN", "_filedir '@(ini|zip|lzh|lha)'"},
+    {"list SKIN", "_filedir '@(ini|zip|lzh|lha)'"},
 };
 
 std::string KindOf(const std::string& command, const CLI::Option& option)

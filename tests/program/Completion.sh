@@ -47,7 +47,7 @@ expect() {
   fi
 }
 
-expect "o2t " "batch check compose convert image inspect"
+expect "o2t " "batch check compose convert image inspect list"
 expect "o2t con" "convert"
 expect "o2t --" "--data-dir --help --version"
 expect "o2t --data-dir " "out skins"
@@ -59,6 +59,7 @@ expect "o2t convert --g" ""
 # target skin file, folders.
 expect "o2t convert " "B.ZIP a.ini c.lzh out skins"
 expect "o2t check --json " "B.ZIP a.ini c.lzh out skins"
+expect "o2t list " "B.ZIP a.ini c.lzh out skins"
 expect "o2t image " "d.png e.BMP out skins"
 expect "o2t convert a.ini -o " "g.ssf out skins"
 expect "o2t convert a.ini --output=" "g.ssf out skins"
