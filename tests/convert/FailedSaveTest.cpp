@@ -50,7 +50,7 @@ void PrintTo(const TFailureCase& c, std::ostream* out)
 
 std::function<std::string(const fs::path&)> CreateError(const char* file, int code)
 {
-    return [=](const fs::path& dir) { return EFCreateError((dir / file).make_preferred(), code).what(); };
+    return [=](const fs::path& dir) { return std::string(EFCreateError((dir / file).make_preferred(), code).what()); };
 }
 
 const TFailureCase kCases[] = {
