@@ -88,9 +88,9 @@ std::filesystem::path WriteTemporaryBeside(const std::filesystem::path& path, st
         }
         done += static_cast<std::size_t>(n);
     }
-#ifdef SYNC_FILE_RANGE_WRITE
+#ifdef __linux__
     // Starts the write to the disk now, so that FlushFileToDisk finds little
-    // left to wait for.
+    // left to wait for (a Linux call: the WebAssembly build has no disk).
     ::sync_file_range(fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     if (::close(fd.Release()) != 0) fail(errno);
