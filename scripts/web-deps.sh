@@ -46,9 +46,7 @@ installer=scripts/build-web.sh
 # shellcheck source=scripts/windows-common.sh
 source "$repo/scripts/windows-common.sh"
 require_packages "${system_packages[@]}"
-for tool in cmake ninja apt-get dpkg-source flock sha256sum emcc emar; do
-  command -v "$tool" >/dev/null || die "$tool is missing: $installer installs it"
-done
+require_tools cmake ninja apt-get dpkg-source flock sha256sum emcc emar
 
 # Each clone (CI's too) shares one build per key.
 prefix_variable=O2T_WEB_DEPS

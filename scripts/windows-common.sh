@@ -16,6 +16,14 @@ die() { log "$me: $*"; exit 1; }
 # The script that installs the packages these steps use.
 installer=${installer:-scripts/build-windows.sh}
 
+# require_tools TOOL...: stops unless each is on the PATH.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || die "$tool is missing: $installer installs it"
+  done
+}
+
 # require_packages PACKAGE...: stops unless each is installed.
 require_packages() {
   local p

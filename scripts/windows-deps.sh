@@ -42,9 +42,7 @@ jobs=${O2T_JOBS:-2}
 # shellcheck source=scripts/windows-common.sh
 source "$repo/scripts/windows-common.sh"
 require_packages "${system_packages[@]}"
-for tool in cmake ninja apt-get dpkg-source flock sha256sum; do
-  command -v "$tool" >/dev/null || die "$tool is missing: scripts/build-windows.sh installs it"
-done
+require_tools cmake ninja apt-get dpkg-source flock sha256sum
 
 # Each clone (CI's too) shares one build per key.
 prefix_variable=O2T_WINDOWS_DEPS
