@@ -107,13 +107,15 @@ run "inspect" windows_inspect
 long_paths() {
   local deep=$out/windows/long i
   for i in $(seq 1 12); do deep+=/a-folder-with-a-long-name-$i; done
-  mkdir -p "$deep" "$out/linux/long" && cp -R examples/skins/Aozora "$deep/" &&
-    "$linux_o2t" convert examples/skins/Aozora/Aozora.ini -o "$out/linux/long/Aozora.ssf" >/dev/null &&
+  mkdir -p "$deep" && cp -R examples/skins/Aozora "$deep/" &&
+    "$linux_o2t" convert "$deep/Aozora/Aozora.ini" -o "$deep/linux/Aozora.ssf" >/dev/null &&
     "$wine64" "$o2t" convert "$deep/Aozora/Aozora.ini" -o "$deep/out/Aozora.ssf" >/dev/null &&
-    (($(wine_path_length "$deep/out/Aozora-img/main-pressed.png") > 260)) &&
-    diff -r "$out/linux/long" "$deep/out"
+    (($(windows_path_length "$deep/out/Aozora-img/main-pressed.png") > 260)) &&
+    diff -r "$deep/linux" "$deep/out"
 }
-wine_path_length() { local p; p=$("$wine64" winepath -w "$1" 2>/dev/null | tr -d '\r'); echo "${#p}"; }
+# The length of a file's path as Windows spells it (wine's Z: drive is /);
+# winepath itself stops at 260 characters.
+windows_path_length() { local p; p=$(realpath -m "$1"); echo $((${#p} + 2)); }
 run "convert a skin in a folder past 260 characters" long_paths
 # Both programs tell Windows which systems they are written for and that
 # they take long paths.
