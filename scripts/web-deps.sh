@@ -132,15 +132,7 @@ write_checks() {
 # The licences of what the page links: each library's own files from its
 # source with Debian's record of it, and Debian's record of the rest.
 build_licences() {
-  local dir=$prefix/share/licenses
-  rm -rf "$dir"
-  copy_licence() { # NAME FILE...: from the source fetched last
-    local name=$1 file
-    shift
-    for file in "$@" debian/copyright; do
-      install -D -m 644 "$src/$file" "$dir/$name/$(basename "$file")"
-    done
-  }
+  rm -rf "$prefix/share/licenses"
   fetch_source zlib "$zlib_source"
   copy_licence zlib
   fetch_source libpng "$libpng_source"
@@ -151,10 +143,7 @@ build_licences() {
   copy_licence freetype LICENSE.TXT docs/FTL.TXT
   fetch_source libarchive "$libarchive_source"
   copy_licence libarchive COPYING
-  local pair
-  for pair in CLI11:libcli11-dev emscripten:emscripten; do
-    install -D -m 644 "/usr/share/doc/${pair#*:}/copyright" "$dir/${pair%%:*}/copyright"
-  done
+  copy_debian_record CLI11:libcli11-dev emscripten:emscripten
 }
 
 # The answers of libarchive's checks count as its code.

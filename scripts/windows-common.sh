@@ -77,6 +77,25 @@ fetch_source() {
   [[ -n $src ]] || die "nothing unpacked from the source of $2"
 }
 
+# copy_licence NAME FILE...: a library's licence files, from the source
+# fetched last, with Debian's record of it, into $prefix/share/licenses/NAME.
+copy_licence() {
+  local name=$1 file
+  shift
+  for file in "$@" debian/copyright; do
+    install -D -m 644 "$src/$file" "$prefix/share/licenses/$name/$(basename "$file")"
+  done
+}
+
+# copy_debian_record NAME:PACKAGE...: Debian's record of an installed
+# package's licence, into $prefix/share/licenses/NAME.
+copy_debian_record() {
+  local pair
+  for pair in "$@"; do
+    install -D -m 644 "/usr/share/doc/${pair#*:}/copyright" "$prefix/share/licenses/${pair%%:*}/copyright"
+  done
+}
+
 # open_cache KIND < KEY-INPUT: hashes what stdin holds into a key, sets $cache, $prefix
 # and $stamps to ${XDG_CACHE_HOME:-~/.cache}/ombrix-to-tavrin/KIND-<key>/
 # and its folders, and holds the folder's lock until the script ends: two

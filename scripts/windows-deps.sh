@@ -107,15 +107,7 @@ build_googletest() {
 # Debian's record of the rest (zlib, CLI11, the mingw-w64 runtime and GCC's
 # runtime, all linked statically).
 build_licences() {
-  local dir=$prefix/share/licenses
-  rm -rf "$dir"
-  copy_licence() { # NAME FILE...: from the source fetched last
-    local name=$1 file
-    shift
-    for file in "$@" debian/copyright; do
-      install -D -m 644 "$src/$file" "$dir/$name/$(basename "$file")"
-    done
-  }
+  rm -rf "$prefix/share/licenses"
   fetch_source libpng "$libpng_source"
   copy_licence libpng LICENSE
   fetch_source libdeflate "$libdeflate_source"
@@ -124,11 +116,8 @@ build_licences() {
   copy_licence freetype LICENSE.TXT docs/FTL.TXT
   fetch_source libarchive "$libarchive_source"
   copy_licence libarchive COPYING
-  local pair
-  for pair in zlib:libz-mingw-w64-dev CLI11:libcli11-dev mingw-w64:mingw-w64-x86-64-dev \
-    gcc-runtime:gcc-mingw-w64-x86-64-posix-runtime; do
-    install -D -m 644 "/usr/share/doc/${pair#*:}/copyright" "$dir/${pair%%:*}/copyright"
-  done
+  copy_debian_record zlib:libz-mingw-w64-dev CLI11:libcli11-dev mingw-w64:mingw-w64-x86-64-dev \
+    gcc-runtime:gcc-mingw-w64-x86-64-posix-runtime
 }
 
 # A wine prefix of our own. Skins name Japanese Windows fonts, for which

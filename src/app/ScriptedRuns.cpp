@@ -80,13 +80,11 @@ int TakeScreenshots(TForm1& form, const QString& folder, int row, const QString&
 
 } // namespace
 
-TScriptedRuns::TScriptedRuns(const TCommandLine& commandLine) : commandLine_(commandLine), parser_(commandLine.Parser)
-{
-}
+TScriptedRuns::TScriptedRuns(const TCommandLine& commandLine) : commandLine_(commandLine) {}
 
 bool TScriptedRuns::Scripted() const
 {
-    return parser_.isSet(commandLine_.Screenshot) || parser_.isSet(commandLine_.SaveAs);
+    return commandLine_.Parser.isSet(commandLine_.Screenshot) || commandLine_.Parser.isSet(commandLine_.SaveAs);
 }
 
 TForm1Services TScriptedRuns::Services()
@@ -99,7 +97,7 @@ TForm1Services TScriptedRuns::Services()
     };
     services.ChooseSkin = [](const QString&, const QStringList&) -> std::optional<int> { return 0; };
     services.ChooseSaveFile = [this](const QString&) -> std::optional<QString> {
-        return parser_.value(commandLine_.SaveAs);
+        return commandLine_.Parser.value(commandLine_.SaveAs);
     };
     return services;
 }
@@ -108,18 +106,18 @@ int TScriptedRuns::Run(TForm1& form)
 {
     // The open runs on the worker thread: saving and pictures follow its end.
     WaitFor(&form, &TForm1::CommandFinished, !form.Busy());
-    if (parser_.isSet(commandLine_.SaveAs)) {
+    if (commandLine_.Parser.isSet(commandLine_.SaveAs)) {
         form.S1Click();
         WaitFor(&form, &TForm1::CommandFinished, !form.Busy());
         return errors_ == 0 ? 0 : 1;
     }
-    QString batch = parser_.value(commandLine_.BatchSource);
-    if (batch.isEmpty() && !parser_.positionalArguments().isEmpty()) {
-        const QFileInfo skin(parser_.positionalArguments().first());
+    QString batch = commandLine_.Parser.value(commandLine_.BatchSource);
+    if (batch.isEmpty() && !commandLine_.Parser.positionalArguments().isEmpty()) {
+        const QFileInfo skin(commandLine_.Parser.positionalArguments().first());
         batch = HasSkinExtension(skin.fileName().toStdString()) ? skin.path() : skin.filePath();
     }
-    return TakeScreenshots(form, parser_.value(commandLine_.Screenshot), parser_.value(commandLine_.Select).toInt(),
-                           batch) != 0 ||
+    return TakeScreenshots(form, commandLine_.Parser.value(commandLine_.Screenshot),
+                           commandLine_.Parser.value(commandLine_.Select).toInt(), batch) != 0 ||
            errors_ != 0;
 }
 

@@ -33,7 +33,6 @@ class TScriptedRuns {
 
   private:
     const TCommandLine& commandLine_;
-    const QCommandLineParser& parser_;
     std::optional<QTemporaryDir> settings_;
     int errors_ = 0;
 };

@@ -30,4 +30,7 @@ bool IsValidUtf8(std::string_view bytes);
 // Appends one code point (below U+110000) as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// Code points (each below U+110000) as UTF-8.
+std::string Utf8FromCodePoints(std::u32string_view codePoints);
+
 } // namespace o2t

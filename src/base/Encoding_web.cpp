@@ -68,20 +68,14 @@ std::u32string DecodeCodePage(std::string_view bytes, const char* codePage)
 
 std::string AnsiToUtf8(std::string_view ansi)
 {
-    std::string out;
-    for (char32_t cp : DecodeCodePage(ansi, "CP932"))
-        AppendUtf8(out, cp);
-    return out;
+    return Utf8FromCodePoints(DecodeCodePage(ansi, "CP932"));
 }
 
 std::optional<std::string> TryAnsiToUtf8(std::string_view ansi)
 {
     const std::optional<std::u32string> decoded = TryDecodeCp932(ansi);
     if (!decoded) return std::nullopt;
-    std::string out;
-    for (char32_t cp : *decoded)
-        AppendUtf8(out, cp);
-    return out;
+    return Utf8FromCodePoints(*decoded);
 }
 
 std::optional<std::string> Utf8ToAnsi(std::string_view utf8)

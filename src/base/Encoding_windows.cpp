@@ -89,10 +89,7 @@ std::u32string DecodeCodePage(std::string_view bytes, const char* codePage)
 std::string AnsiToUtf8(std::string_view ansi)
 {
     if (auto wide = ToWide(932, ansi)) return WideToUtf8(*wide);
-    std::string out;
-    for (char32_t cp : DecodeCodePage(ansi, "CP932"))
-        AppendUtf8(out, cp);
-    return out;
+    return Utf8FromCodePoints(DecodeCodePage(ansi, "CP932"));
 }
 
 std::optional<std::string> TryAnsiToUtf8(std::string_view ansi)

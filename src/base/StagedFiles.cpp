@@ -25,10 +25,11 @@ void RemoveTemporariesOf(const fs::path& target)
 
 } // namespace
 
-TStagedFiles::~TStagedFiles()
+void TStagedFiles::Discard()
 {
     for (const TEntry& entry : entries_)
         RemoveFileQuietly(entry.Temp);
+    entries_.clear();
 }
 
 void TStagedFiles::Stage(const fs::path& target, std::span<const std::uint8_t> bytes)
@@ -54,7 +55,7 @@ void TStagedFiles::Commit()
         for (; renamed < entries_.size(); ++renamed)
             ReplaceFileWith(entries_[renamed].Target, entries_[renamed].Temp);
     } catch (...) {
-        // What was renamed is in place; the destructor removes the rest.
+        // What was renamed is in place; Discard removes the rest.
         entries_.erase(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(renamed));
         throw;
     }

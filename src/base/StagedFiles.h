@@ -16,7 +16,7 @@ class TStagedFiles {
   public:
     TStagedFiles() = default;
     // Removes whatever was staged and not put in place.
-    ~TStagedFiles();
+    ~TStagedFiles() { Discard(); }
     TStagedFiles(const TStagedFiles&) = delete;
     TStagedFiles& operator=(const TStagedFiles&) = delete;
 
@@ -29,6 +29,10 @@ class TStagedFiles {
     // target in the order first staged. Throws EFCreateError; the files not
     // renamed by then are removed.
     void Commit();
+
+    // Removes whatever was staged and not put in place; the set is empty
+    // afterwards.
+    void Discard();
 
   private:
     struct TEntry {

@@ -21,6 +21,14 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
+std::string Utf8FromCodePoints(std::u32string_view codePoints)
+{
+    std::string out;
+    for (char32_t cp : codePoints)
+        AppendUtf8(out, cp);
+    return out;
+}
+
 bool IsValidUtf8(std::string_view s)
 {
     size_t i = 0;

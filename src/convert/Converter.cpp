@@ -98,6 +98,7 @@ class TConversion {
         try {
             WriteFiles(table, nextFaceReferences);
         } catch (...) {
+            files_.Discard();
             if (madeImageFolder) fs::remove(names_.ImageFolder, ignored);
             throw;
         }
@@ -112,8 +113,6 @@ class TConversion {
     {
         const int count = s_.ElementCount();
         RemoveLeftoverTemporaries(names_.ImageFolder);
-        TStagedFiles files;
-        files_ = &files;
 
         bool hasAnalyzer = false;
         int playlist = -1;
@@ -124,7 +123,7 @@ class TConversion {
         if (playlist >= 0) CutPlaylist(s_.Btns[playlist]);
 
         lines_.AddHeader(names_.BaseName, s_.FaceName);
-        StageMainImages(names_, states_, format_, options_.Encoding, files, written_);
+        StageMainImages(names_, states_, format_, options_.Encoding, files_, written_);
         lines_.Add("MainBitmap " + names_.ImageReference(kMainImageNames[0]));
         lines_.Add("MainBitmapPressed " + names_.ImageReference(kMainImageNames[1]));
         lines_.Add("MainBitmapInactive " + names_.ImageReference(kMainImageNames[2]));
@@ -147,9 +146,9 @@ class TConversion {
             }
         }
 
-        files.Stage(names_.OutputPath, BytesOf(JoinLines(lines_.Trimmed())));
+        files_.Stage(names_.OutputPath, BytesOf(JoinLines(lines_.Trimmed())));
         written_.push_back(names_.OutputPath);
-        files.Commit();
+        files_.Commit();
         savedFiles_.insert(savedFiles_.end(), written_.begin(), written_.end());
     }
 
@@ -169,7 +168,7 @@ class TConversion {
     void StageImage(const char* name, const TBitmap& bitmap)
     {
         const fs::path file = names_.ImageFile(name);
-        files_->Stage(file, EncodeImageFile(bitmap, format_));
+        files_.Stage(file, EncodeImageFile(bitmap, format_));
         written_.push_back(file);
     }
 
@@ -228,7 +227,7 @@ class TConversion {
     const TConvertOptions& options_;
     std::vector<fs::path>& savedFiles_; // the caller's, given the files once they are in place
     std::vector<fs::path> written_;     // the files staged so far, in order
-    TStagedFiles* files_ = nullptr;     // while WriteFiles runs
+    TStagedFiles files_;                // the save's files, put in place together
     TImageFormat format_;
     TOutputNames names_;
     TStateBitmaps states_;
