@@ -185,12 +185,6 @@ class TExtraction {
 
 } // namespace
 
-bool IsSkinArchive(const fs::path& path)
-{
-    const std::string ext = FoldAscii(PathToUtf8(path.extension()));
-    return ext == ".zip" || ext == ".lzh" || ext == ".lha";
-}
-
 TSkinArchive::TSkinArchive(const fs::path& archivePath, const TArchiveLimits& limits, const fs::path& tempParent)
     : path_(fs::absolute(archivePath)), folder_("o2t-archive-", tempParent)
 {

@@ -23,9 +23,6 @@ struct TArchiveLimits {
     std::size_t MaxEntries = 10000;                         // files, folders and skipped entries
 };
 
-// True for a name ending in ".zip", ".lzh" or ".lha", in any letter case.
-bool IsSkinArchive(const std::filesystem::path& path);
-
 class TSkinArchive {
   public:
     // Extracts the archive below tempParent (default: the system's temporary
