@@ -29,10 +29,10 @@ project_version() {
 }
 
 # program_title: what the windows' titles begin with, the name (written once,
-# in src/CMakeLists.txt) and the version, as kProgramTitle has it.
+# in CMakeLists.txt) and the version, as kProgramTitle has it.
 program_title() {
   local name
-  name=$(sed -n 's/^set(O2T_PROGRAM_NAME "\(.*\)")$/\1/p' "$o2t_root/src/CMakeLists.txt")
+  name=$(sed -n 's/^set(O2T_PROGRAM_NAME "\(.*\)")$/\1/p' "$o2t_root/CMakeLists.txt")
   printf '%s %s\n' "$name" "$(project_version)"
 }
 

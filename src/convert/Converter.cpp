@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsNextFace(const AnsiString& name)
-{
-    return name.compare(0, 8, "nextface") == 0;
-}
-
 std::span<const std::uint8_t> BytesOf(const std::string& text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -87,7 +82,7 @@ class TConversion {
         if (options_.CreateOutputFolder) CreateFolders(names_.OutputFolder);
 
         TStringList table;
-        LoadLines(paths_.SideFile("Convert.dat"), table);
+        LoadLines(paths_.ConvertTableFile(), table);
         NoteUnmappedElements(s_, table);
         // Worked out before anything is written, with the other save notes.
         const std::vector<AnsiString> nextFaceReferences =
@@ -118,7 +113,7 @@ class TConversion {
         int playlist = -1;
         for (int i = 0; i < count; ++i) {
             if (s_.Btns[i].Name == kAnalyzerElement) hasAnalyzer = true;
-            if (LowerCase(s_.Btns[i].Category) == "playlist") playlist = i;
+            if (LowerCase(s_.Btns[i].Category) == kPlaylistCategory) playlist = i;
         }
         if (playlist >= 0) CutPlaylist(s_.Btns[playlist]);
 
@@ -135,7 +130,7 @@ class TConversion {
             if (e.Name == kWindowElement)
                 for (const AnsiString& reference : nextFaceReferences)
                     lines_.Add("SetTargetSSF " + reference);
-            if (IsNextFace(e.Name)) {
+            if (IsNextFaceElement(e.Name)) {
                 if (e.TipHint.empty()) e.TipHint = s_.Rows[i];
                 lines_.AddChangeSkinButton(e, e.TipHint, changeSkinNumber++);
             }
@@ -180,7 +175,7 @@ class TConversion {
 
     void AddRowBlock(TBtn& e, const TStringList& fields)
     {
-        const bool isPlaylist = LowerCase(e.Category) == "playlist";
+        const bool isPlaylist = LowerCase(e.Category) == kPlaylistCategory;
         // The analyzer's image never shows in a save: its field line comes below.
         if (!isPlaylist && e.ShowImage && e.Name != kAnalyzerElement) lines_.AddField(Field(fields, 1), e);
         if (e.Name == kAnalyzerElement) {
@@ -193,9 +188,9 @@ class TConversion {
                 StageImage("analyzer", work);
             }
         }
-        AddBar(e, "seek", "seek", "Seek", "SeekType BAR", "SeekBarDirection");
-        AddBar(e, "volumebar", "volumebar", "Volume", "VolumeControlType BAR", "VolumeControlDirection");
-        AddBar(e, "pancontrol", "panbar", "Pan", "PanType BAR", "PanBarDirection");
+        AddBar(e, kSeekBarElement, "seek", "Seek", "SeekType BAR", "SeekBarDirection");
+        AddBar(e, kVolumeBarElement, "volumebar", "Volume", "VolumeControlType BAR", "VolumeControlDirection");
+        AddBar(e, kPanBarElement, "panbar", "Pan", "PanType BAR", "PanBarDirection");
         if (HasOption(e.Options, "CAPTION") && !Field(fields, 2).empty()) lines_.AddFont(fields[2], e);
         if (isPlaylist) {
             StageImage("pl", playlistCut_);
@@ -203,7 +198,7 @@ class TConversion {
         }
     }
 
-    void AddBar(const TBtn& e, const char* elementName, const std::string& base, const std::string& word,
+    void AddBar(const TBtn& e, std::string_view elementName, const std::string& base, const std::string& word,
                 const char* typeLine, const char* directionWord)
     {
         if (e.Name != elementName || !s_.SkinFileExists(e.ImagePath)) return;

@@ -196,7 +196,9 @@ void TSkinArchive::Extract(const TArchiveLimits& limits)
     std::vector<std::vector<std::string>> files;
     TExtraction(path_, folder_.Path(), limits).Run(files, notes_);
     FindSkins(files);
-    if (skins_.empty()) throw EArchiveError("書庫 " + Quoted(path_) + " にスキン設定ファイル (.ini) がありません");
+    if (skins_.empty())
+        throw EArchiveError("書庫 " + Quoted(path_) + " にスキン設定ファイル (" + std::string(kSkinFileExtension) +
+                            ") がありません");
 }
 
 void TSkinArchive::FindSkins(const std::vector<std::vector<std::string>>& files)

@@ -1,5 +1,5 @@
 #pragma once
-// Skins passed around as ".zip" and ".lzh" archives made on Japanese Windows.
+// Skins passed around in archives (kSkinArchiveExtensions) made on Japanese Windows.
 // The archive is extracted into a private folder that lives as long as the
 // object; a skin is then opened from there exactly as from a folder.
 

@@ -49,7 +49,8 @@ std::vector<TFoundSkin> FindFolderSkins(const fs::path& folder, std::size_t maxE
         if (IsSkinEntry(file.Parts)) found.push_back(std::move(file.Parts));
     std::vector<TFoundSkin> skins = RankedSkins(std::move(found), root);
     if (skins.empty())
-        throw ESkinFolderError("フォルダー \"" + PathToUtf8(root) + "\" にスキン設定ファイル (.ini) がありません");
+        throw ESkinFolderError("フォルダー \"" + PathToUtf8(root) + "\" にスキン設定ファイル (" +
+                               std::string(kSkinFileExtension) + ") がありません");
     return skins;
 }
 

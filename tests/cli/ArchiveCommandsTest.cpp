@@ -176,6 +176,11 @@ struct TFolderRuleCase {
     std::vector<std::string> Skins; // as "o2t list" names them
 };
 
+void PrintTo(const TFolderRuleCase& row, std::ostream* os)
+{
+    *os << row.Label;
+}
+
 class FolderRule : public testing::TestWithParam<TFolderRuleCase> {};
 
 TEST_P(FolderRule, ListAndBatchTakeTheSameSkins)
