@@ -36,21 +36,24 @@ struct TImageCase {
     const char* File;
     std::function<void(const fs::path&)> Write;
     std::string Json;
-    std::vector<TColor> Row;               // the colour image's first row
-    std::vector<int> Mask;                 // the mask's first row as grey levels; empty: no mask written
+    std::vector<TColor> Row; // the colour image's first row
+    std::vector<int> Mask;   // the mask's first row as grey levels; empty: no mask written
 };
 
 TEST(ImageCommand, PrintsTheFactsAndWritesTheColourImageAndTheMask)
 {
     const TImageCase cases[] = {
-        {"24-bit BMP", "plain.bmp",
+        {"24-bit BMP",
+         "plain.bmp",
          [](const fs::path& file) {
-             testsupport::WriteBmp(file, testsupport::MakeBitmap(3, 2, [](int x, int) { return x == 1 ? kGreen : kRed; }));
+             testsupport::WriteBmp(file,
+                                   testsupport::MakeBitmap(3, 2, [](int x, int) { return x == 1 ? kGreen : kRed; }));
          },
          Facts(3, 2, 24, false, clNone),
          {kRed, kGreen, kRed},
          {}},
-        {"PNG with alpha", "glass.png",
+        {"PNG with alpha",
+         "glass.png",
          [](const fs::path& file) {
              testsupport::WriteRgbaPng(file, 3, 1, [](int x, int) {
                  return testsupport::TRgba{255, 0, 0, static_cast<std::uint8_t>(x == 0 ? 0 : x == 1 ? 100 : 255)};
@@ -60,7 +63,8 @@ TEST(ImageCommand, PrintsTheFactsAndWritesTheColourImageAndTheMask)
          {kRed, kRed, kRed},
          {255, 155, 0}},
         // One palette entry fully transparent: a transparent colour, no mask.
-        {"palette PNG with a transparent entry", "keyed.png",
+        {"palette PNG with a transparent entry",
+         "keyed.png",
          [](const fs::path& file) {
              const png::Bytes bytes = png::Png({png::Ihdr({2, 1, 8, 3}), png::Chunk("PLTE", {255, 0, 0, 0, 255, 0}),
                                                 png::Chunk("tRNS", {255, 0}), png::Idat({{0, 1}}), png::Iend()});

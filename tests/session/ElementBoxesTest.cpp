@@ -43,12 +43,12 @@ TEST_F(ElementBoxes, ThePushButtonBoxHalvesAndDoublesTheStateHeight)
 {
     struct TCase {
         const char* Label;
-        int ImageHeight;   // green in its upper half, red below
+        int ImageHeight; // green in its upper half, red below
         const char* Keys;
-        bool PushButton;   // as read
-        int StateHeight;   // as read
-        int Toggled;       // after the box is set the other way
-        int Back;          // and back
+        bool PushButton; // as read
+        int StateHeight; // as read
+        int Toggled;     // after the box is set the other way
+        int Back;        // and back
     } const cases[] = {
         {"61 rows, one state", 61, "Height=61\n", false, 61, 30, 60},
         {"41 rows, two states", 41, "Height=20\n", true, 20, 40, 20},
@@ -96,7 +96,8 @@ TEST_F(ElementBoxes, ThePushButtonBoxHalvesAndDoublesTheStateHeight)
 TEST_F(ElementBoxes, TheBoxesActOnTheSelectedElementOnly)
 {
     testsupport::WriteBmp(fx.SkinDir() / "r.bmp", MakeBitmap(6, 6, [](int, int) { return kRed; }));
-    TSkinSession& s = Open("[A]\nImage=r.bmp\nPosX=10\nPosY=5\nFontColor=0\n[B]\nImage=r.bmp\nPosX=30\nPosY=5\nFontColor=0\n");
+    TSkinSession& s =
+        Open("[A]\nImage=r.bmp\nPosX=10\nPosY=5\nFontColor=0\n[B]\nImage=r.bmp\nPosX=30\nPosY=5\nFontColor=0\n");
     TBtn& a = s.Document.Btns[1];
     const TBtn& b = s.Document.Btns[2];
     s.ListBox1Click(1);
@@ -123,6 +124,7 @@ TEST_F(ElementBoxes, TheBoxesActOnTheSelectedElementOnly)
         s.SetElementBoxes(row, false, true, true);
     EXPECT_TRUE(b.ShowImage);
     EXPECT_FALSE(b.PushButton);
+    EXPECT_EQ(s.Document.Btns[3], ResetBtn());
     s.SetElementBoxes(1, true, false, false);
     EXPECT_TRUE(a.ShowImage);
     EXPECT_FALSE(a.ShowCaption);
