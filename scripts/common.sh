@@ -54,8 +54,11 @@ build_wineprefix() {
 # wine's background services, which would hold that client's output open for
 # as long as the server lives: they start here, on /dev/null. wine's desktop
 # takes the display of this first program.
+# A server already up for the prefix (another build or test run of this
+# machine) is used as it is, and left for its owner to stop.
 start_wineserver() {
-  "$wineserver" -p
-  trap '"$wineserver" -k 2>/dev/null || true' EXIT
+  if "$wineserver" -p 2>/dev/null; then
+    trap '"$wineserver" -k 2>/dev/null || true' EXIT
+  fi
   "$wine64" wineboot </dev/null >/dev/null 2>&1
 }

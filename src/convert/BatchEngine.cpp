@@ -45,6 +45,12 @@ TBatchJob SkinFileJob(const fs::path& skin, const fs::path& root, const fs::path
     return job;
 }
 
+// Whether the job converts the archive's skin of that name.
+bool ConvertsArchiveSkin(const TBatchJob& job, const std::string& name)
+{
+    return job.Only.empty() || std::find(job.Only.begin(), job.Only.end(), name) != job.Only.end();
+}
+
 TBatchJob ArchiveJob(const fs::path& archive, const fs::path& root)
 {
     TBatchJob job;
@@ -62,8 +68,10 @@ class TBatchRun {
         : jobs_(jobs), outDir_(outDir), options_(options),
           images_(options.Images ? options.Images : std::make_shared<TImageCache>(options.ImageBudget))
     {
-        for (const TBatchJob& job : jobs_)
+        for (const TBatchJob& job : jobs_) {
             ++pictures_[PictureGroup(job)].Pending;
+            if (!job.Archive) targets_.emplace(job.Skin.lexically_normal(), outDir_ / job.Output);
+        }
     }
 
     void Work()
@@ -196,9 +204,7 @@ class TBatchRun {
             return;
         }
         for (std::size_t k = 0; k < archive->Skins().size(); ++k) {
-            if (!job.Only.empty() &&
-                std::find(job.Only.begin(), job.Only.end(), archive->Skins()[k].Name) == job.Only.end())
-                continue;
+            if (!ConvertsArchiveSkin(job, archive->Skins()[k].Name)) continue;
             if (Cancelled()) return;
             fs::path output = archive->SaveName(k);
             output += ".ssf";
@@ -208,15 +214,21 @@ class TBatchRun {
         }
     }
 
-    // Next faces converted by this batch lie in the output tree; those of an
-    // archive lie where its skins' save names put them.
+    // A next face this batch converts is referred to where the batch writes
+    // it; any other (outside the folders given, or not chosen) where a save
+    // of its own would put it: beside it, or for an archive's skin beside
+    // the archive.
     fs::path NextFaceOutput(const TBatchJob& job, const TSkinDocument& document, const fs::path& source) const
     {
-        fs::path proposed = WithSsf(source);
-        if (document.Archive) (proposed = document.ProposedSaveName(source)) += ".ssf";
-        const fs::path relative = proposed.lexically_normal().lexically_relative(job.Root);
-        if (relative.empty() || *relative.begin() == "..") return proposed;
-        return outDir_ / relative;
+        const fs::path face = source.lexically_normal();
+        if (const auto target = targets_.find(face); target != targets_.end()) return target->second;
+        fs::path proposed = document.ProposedSaveName(face);
+        proposed += ".ssf";
+        if (document.Archive)
+            for (const TFoundSkin& skin : document.Archive->Skins())
+                if (skin.File.lexically_normal() == face && ConvertsArchiveSkin(job, skin.Name))
+                    return outDir_ / proposed.lexically_relative(job.Root);
+        return proposed;
     }
 
     const std::vector<TBatchJob>& jobs_;
@@ -229,6 +241,7 @@ class TBatchRun {
     };
     std::mutex picturesMutex_;
     std::map<fs::path, TPictureGroup> pictures_;
+    std::map<fs::path, fs::path> targets_; // each skin file's target file
     std::atomic<std::size_t> next_{0};
     std::mutex mutex_;
     std::size_t jobsDone_ = 0;

@@ -111,7 +111,8 @@ struct TBatchResult {
 };
 
 // Converts the jobs into outDir with the options. Next-face references
-// point at the files this batch writes where the faces are among them.
+// point at the files this batch writes where the faces are among its
+// skins, else where a save of the face on its own would write.
 // With Gallery set, the page of pictures is written once every skin has
 // ended (after a cancel, of the skins done); when that fails, the page's
 // path and the message are the last failure.

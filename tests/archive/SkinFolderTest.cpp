@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TFolderCase{"ShallowestThenByPath",
                                 {"b/deep/Z.ini", "b/Yuuyake.ini", "a/Aozora.ini", "Top.INI"},
                                 {"Top.INI", "a/Aozora.ini", "b/Yuuyake.ini", "b/deep/Z.ini"}},
+                    TFolderCase{
+                        "ShallowestWhateverTheLetterCase", {"a/deep.ini", "top.ini"}, {"top.ini", "a/deep.ini"}},
                     TFolderCase{"OtherSystemsFilesLeftOut",
                                 {"__MACOSX/._Aozora.ini", "x/__MACOSX/Face.ini", ".hidden/Face.ini", "._Aozora.ini",
                                  "desktop.ini", "Desktop.INI", "notes.ini.bak", "Aozora.ini"},

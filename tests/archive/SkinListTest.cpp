@@ -25,6 +25,20 @@ TEST(SkinList, HasSkinExtensionInAnyLetterCase)
         EXPECT_EQ(HasSkinExtension(c.Name), c.Expected) << c.Name;
 }
 
+// The order a choice offers skins in: by depth first, so "top.ini" comes
+// before "a/deep.ini" though "a" sorts before "t"; then by path, bytes as
+// they are ("B" before "a"); a path found twice once.
+TEST(SkinList, RankedSkinsAreShallowestFirstThenByPath)
+{
+    const std::vector<TFoundSkin> skins =
+        RankedSkins({{"a", "deep.ini"}, {"top.ini"}, {"B", "x.ini"}, {"top.ini"}, {"a.ini"}}, "/r");
+    std::vector<std::string> names;
+    for (const TFoundSkin& skin : skins)
+        names.push_back(skin.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.ini", "top.ini", "B/x.ini", "a/deep.ini"}));
+    EXPECT_EQ(skins[2].File, std::filesystem::path("/r") / "B" / "x.ini");
+}
+
 // Which files of an archive or a folder are skins, given their path there
 // split at the folders.
 TEST(SkinList, IsSkinEntryLeavesOutDotFilesAndDesktopIni)

@@ -50,6 +50,37 @@ TEST(CodePage932, RefusesOrReplacesWhatItCannotMap)
     EXPECT_EQ(Utf8ToAnsi("\xC3\x28"), std::nullopt);   // not UTF-8
 }
 
+// Names and skin text are taken as UTF-8 only in the shortest form of a
+// scalar value; anything else is read as code page 932.
+TEST(Utf8, ValidOnlyInTheShortestFormOfAScalarValue)
+{
+    struct TCase {
+        const char* Label;
+        std::string Bytes;
+        bool Valid;
+    } const cases[] = {
+        {"ASCII", "a/b.ini", true},
+        {"first two-byte", "\xC2\x80", true},
+        {"first three-byte", "\xE0\xA0\x80", true},
+        {"last before the surrogates", "\xED\x9F\xBF", true},
+        {"first after the surrogates", "\xEE\x80\x80", true},
+        {"last scalar value", "\xF4\x8F\xBF\xBF", true},
+        {"overlong slash in two bytes", "\xC0\xAF", false},
+        {"overlong in two bytes, largest", "\xC1\xBF", false},
+        {"overlong slash in three bytes", "\xE0\x80\xAF", false},
+        {"overlong in three bytes, largest", "\xE0\x9F\xBF", false},
+        {"overlong in four bytes", "\xF0\x8F\xBF\xBF", false},
+        {"first surrogate", "\xED\xA0\x80", false},
+        {"last surrogate", "\xED\xBF\xBF", false},
+        {"beyond the last scalar value", "\xF4\x90\x80\x80", false},
+        {"cut short", "\xE3\x81", false},
+        {"lone trail byte", "\x80", false},
+        {"code page 932", "\x94\x5C", false},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(IsValidUtf8(c.Bytes), c.Valid) << c.Label;
+}
+
 TEST(CodePages, OtherWindowsCodePagesDecodeAsWindowsDoes)
 {
     EXPECT_EQ(DecodeCodePage("\x80\xE9", "CP1252"), U"\u20AC\u00E9");

@@ -84,6 +84,9 @@ TEST(LowerCase, LowersLettersButNotSecondBytes)
     EXPECT_EQ(LowerCase(kA + "B"), kA + "b");
     // Full-width Ａ (0x82 0x60) becomes ａ (0x82 0x81).
     EXPECT_EQ(LowerCase("\x82\x60"), "\x82\x81");
+    // Both ends of A to Z change, the characters beside them do not.
+    EXPECT_EQ(LowerCase("@AZ[`az{"), "@az[`az{");
+    EXPECT_EQ(LowerCase("[ANALYZER]"), "[analyzer]");
 }
 
 TEST(FirstAndLastChar, AreWholeCharacters)

@@ -204,6 +204,67 @@ TEST_F(BatchEngine, ListsTheSkinsOfArchivesAndConvertsOnlyThoseChosen)
     EXPECT_FALSE(fs::exists(Out() / "solo" / "Yuuyake.ssf"));
 }
 
+// A next face the batch converts is referred to where the batch writes it;
+// any other where it lies, its own save's name beside it.
+TEST_F(BatchEngine, NextFacesPointWhereTheirTargetFilesAre)
+{
+    const fs::path in = fx.Root() / "faces";
+    for (const char* folder : {"one", "two"})
+        testsupport::WriteBmp(in / folder / "w.bmp", testsupport::MakeBitmap(8, 8, [](int, int) { return clBlack; }));
+    testsupport::WriteBytes(in / "one" / "First.ini", "[Window]\r\nImage=w.bmp\r\n[Preference]\r\n"
+                                                      "NextFace=Beside.ini\r\nNextFace2=..\\two\\Second.ini\r\n");
+    const std::string face = "[Window]\r\nImage=w.bmp\r\n";
+    for (const char* name : {"one/Beside.ini", "two/Second.ini"})
+        testsupport::WriteBytes(in / name, face);
+    testsupport::WriteBytes(in / "pack.zip",
+                            testsupport::MakeZip({{"First.ini", face + "[Preference]\r\nNextFace=Beside.ini\r\n"},
+                                                  {"Beside.ini", face},
+                                                  {"w.bmp", testsupport::ReadText(in / "one" / "w.bmp")}}));
+    struct TCase {
+        const char* Label;
+        std::vector<fs::path> Roots;
+        bool FirstOnly; // the first skin chosen alone
+        TStringList References;
+    } const cases[] = {
+        {"a face outside the folder given",
+         {in / "one"},
+         false,
+         {"SetTargetSSF Beside.ssf", "SetTargetSSF ..\\faces\\two\\Second.ssf"}},
+        {"a face in another folder given",
+         {in / "one", in / "two"},
+         false,
+         {"SetTargetSSF Beside.ssf", "SetTargetSSF Second.ssf"}},
+        {"a face left out of the skins chosen",
+         {in / "one"},
+         true,
+         {"SetTargetSSF ..\\faces\\one\\Beside.ssf", "SetTargetSSF ..\\faces\\two\\Second.ssf"}},
+        {"an archive's face converted with it", {in / "pack.zip"}, false, {"SetTargetSSF Beside.ssf"}},
+        {"an archive's face left out of the skins chosen",
+         {in / "pack.zip"},
+         true,
+         {"SetTargetSSF ..\\faces\\Beside.ssf"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        fs::remove_all(Out());
+        std::vector<TBatchJob> jobs = FindBatchJobs(c.Roots, Out());
+        if (c.FirstOnly) {
+            std::vector<TBatchSkin> first;
+            for (const TBatchSkin& skin : ListBatchSkins(jobs))
+                if (skin.Skin.filename() == "First.ini") first.push_back(skin);
+            ASSERT_EQ(first.size(), 1u);
+            jobs = ChosenBatchJobs(jobs, first);
+        }
+        const TBatchResult result = RunBatch(jobs, Out(), options);
+        ASSERT_TRUE(result.Failures.empty()) << result.Failures[0].Message;
+        TStringList lines, references;
+        LoadLines(Out() / "First.ssf", lines);
+        for (const AnsiString& line : lines)
+            if (line.starts_with("SetTargetSSF ")) references.push_back(line);
+        EXPECT_EQ(references, c.References);
+    }
+}
+
 // Skins of one folder or archive share their decoded pictures; a folder's
 // pictures go once its last skin has ended, as no later skin can use them.
 TEST_F(BatchEngine, KeepsAPictureOnlyWhileASkinOfItsFolderIsToCome)

@@ -116,6 +116,7 @@ TEST_F(ConversionDriver, OutputNames)
         {"Foo.txt", "Foo.txt", "SkinName Foo", "Foo-img"},
         {"My.Skin.ssf", "My.Skin.ssf", "SkinName My.Skin", "My.Skin-img"},
         {"NoExt", "NoExt", "SkinName NoExt", "NoExt-img"},
+        {"my.skin.ini", "my.skin.ssf", "SkinName my.skin", "my.skin-img"},
     };
     fx.SetConvertTable("");
     Open("");
@@ -362,7 +363,7 @@ TEST_F(ConversionDriver, ANextFaceTheTargetCannotNameIsLeftOutAndNoted)
     }
 }
 
-TEST_F(ConversionDriver, TheThreeMainImagesShareOneFormat)
+TEST_F(ConversionDriver, TheThreeMainImagesShareOneFormatAndEachHoldsItsState)
 {
     fx.SetConvertTable("");
     // A palette window, and a 24-bit element on the active states only.
@@ -373,8 +374,11 @@ TEST_F(ConversionDriver, TheThreeMainImagesShareOneFormat)
     testsupport::WriteBmp(fx.SkinDir() / "pal.bmp", window);
     testsupport::WriteBmp(fx.SkinDir() / "odd.bmp",
                           MakeBitmap(8, 8, [](int x, int y) { return RGBColor(x * 30, y * 30, 7); }));
+    // A push button: green released, red pressed.
+    testsupport::WriteBmp(fx.SkinDir() / "btn.bmp", MakeBitmap(6, 8, [](int, int y) { return y < 4 ? kGreen : kRed; }));
     const std::string windowOnly = "[Window]\nCommandID=1\nImage=pal.bmp\n";
     const std::string activeOnly = "[Odd]\nImage=odd.bmp\nPosX=2\nPosY=2\nWidth=8\nHeight=8\nOption=ACTIVEONLY\n";
+    const std::string pushButton = "[Btn]\nImage=btn.bmp\nPosX=20\nPosY=10\nHeight=4\n";
     struct TCase {
         std::string Skin;
         bool Bmp;
@@ -385,17 +389,69 @@ TEST_F(ConversionDriver, TheThreeMainImagesShareOneFormat)
         {windowOnly + activeOnly, false, TPixelFormat::pf24bit},
         {windowOnly, true, TPixelFormat::pf8bit},
         {windowOnly, false, TPixelFormat::pf8bit},
+        // Three states that differ from each other.
+        {windowOnly + activeOnly + pushButton, false, TPixelFormat::pf24bit},
+        {windowOnly + activeOnly + pushButton, true, TPixelFormat::pf24bit},
+    };
+    auto samePixels = [](const TBitmap& a, const TBitmap& b) {
+        if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+        return true;
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Skin + (c.Bmp ? " bmp" : " png"));
         fx.Open(fx.WriteSkin("Pal.ini", c.Skin));
+        TStateBitmaps states;
+        fx.Composer().Compose(fx.Doc(), fx.Display, TCompositionUse::Save, states);
+        if (c.Skin.ends_with(pushButton)) {
+            ASSERT_FALSE(samePixels(states.Normal, states.Pressed));
+            ASSERT_FALSE(samePixels(states.Normal, states.Inactive));
+            ASSERT_FALSE(samePixels(states.Pressed, states.Inactive));
+        }
         fx.SaveAsPng = !c.Bmp;
         fx.Save(fx.SkinDir() / "Pal.ssf");
-        for (const char* name : {"main", "main-pressed", "main-inavtive"}) {
+        const char* const names[] = {"main", "main-pressed", "main-inavtive"}; // in state order
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::string name = names[k];
             TBitmap written;
-            LoadImageFile(fx.SkinDir() / "Pal-img" / (std::string(name) + (c.Bmp ? ".bmp" : ".png")), written);
+            LoadImageFile(fx.SkinDir() / "Pal-img" / (name + (c.Bmp ? ".bmp" : ".png")), written);
             EXPECT_EQ(written.PixelFormat(), c.Expected) << name;
+            EXPECT_TRUE(samePixels(written, *states.All()[k])) << name;
         }
+    }
+}
+
+// The playlist's picture is cut from the window at the playlist's corner,
+// wherever its section stands in the file; the main images show fuchsia there.
+TEST_F(ConversionDriver, CutsThePlaylistAtItsCorner)
+{
+    fx.SetConvertTable("playlist\n");
+    // Marked at the playlist's corner (30, 10) and at the corner (10, 30).
+    testsupport::WriteBmp(fx.SkinDir() / "corner.bmp", MakeBitmap(60, 40, [](int x, int y) {
+                              return x == 30 && y == 10 ? kRed : x == 10 && y == 30 ? kGreen : kSky;
+                          }));
+    const std::string window = "[Window]\nCommandID=1\nImage=corner.bmp\n";
+    const std::string playlist = "[Playlist]\nCategory=playlist\nPosX=30\nPosY=10\nWidth=8\nHeight=6\n";
+    for (const std::string& skin : {window + playlist, playlist + window}) {
+        SCOPED_TRACE(skin);
+        fx.Open(fx.WriteSkin("Pl.ini", skin));
+        Save(fx.SkinDir() / "Pl.ssf");
+        TBitmap pl, main;
+        LoadImageFile(fx.SkinDir() / "Pl-img" / "pl.png", pl);
+        ASSERT_EQ(pl.Width(), 8);
+        ASSERT_EQ(pl.Height(), 6);
+        EXPECT_EQ(pl.Pixel(0, 0), kRed);
+        EXPECT_EQ(pl.Pixel(1, 0), kSky);
+        EXPECT_EQ(pl.Pixel(0, 1), kSky);
+        EXPECT_EQ(pl.Pixel(7, 5), kSky);
+        LoadImageFile(fx.SkinDir() / "Pl-img" / "main.png", main);
+        EXPECT_EQ(main.Pixel(30, 10), clFuchsia);
+        EXPECT_EQ(main.Pixel(37, 15), clFuchsia);
+        EXPECT_EQ(main.Pixel(38, 10), kSky);
+        EXPECT_EQ(main.Pixel(30, 16), kSky);
+        EXPECT_EQ(main.Pixel(10, 30), kGreen);
     }
 }
 

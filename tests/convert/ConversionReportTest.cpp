@@ -158,6 +158,8 @@ TEST_F(ConversionReport, TheTableNotesComeWithoutWritingAnything)
     EXPECT_EQ(Notes(fx.Doc().Report), OpenAndTableNotes());
     EXPECT_EQ(Listing(fx.Root()), before);
     EXPECT_NE(Find(fx.Doc().Report, TReportKind::UnmappedElement, "logo").Detail.find("背景"), std::string::npos);
+    // A caption alone is drawn into the main images too.
+    EXPECT_NE(Find(fx.Doc().Report, TReportKind::UnmappedElement, "artist").Detail.find("背景"), std::string::npos);
 
     // Elements the converter writes without a row, and the off half of a
     // switch, are never unmapped.

@@ -111,6 +111,15 @@ TEST(Gallery, ShowsWhatEachSkinEndedWith)
     rawName.Skin = fs::path("/skins") / Utf8ToAnsi("夕焼け.ini").value();
     rawName.Message = "failed";
 
+    // Bytes that would be UTF-8 but for an overlong form or a surrogate are
+    // code page 932 too.
+    auto failedWithBytes = [](const std::string& bytes) {
+        TBatchSkinDone done;
+        done.Skin = fs::path("/skins") / (bytes + ".ini");
+        done.Message = "failed";
+        return TGallery{{GalleryCard(done)}, false};
+    };
+
     const TCardCase cases[] = {
         {"converted, with notes",
          {{GalleryCard(ConvertedSkin(notes))}, false},
@@ -143,6 +152,21 @@ TEST(Gallery, ShowsWhatEachSkinEndedWith)
          {{GalleryCard(failed), GalleryCard(ConvertedSkin(notes))}, true},
          {"class=\"cancelled\"", "id=\"skin-1\"", "id=\"skin-2\"", "converted: 1, failed: 1"},
          {}},
+        {"failed, an overlong slash in two bytes",
+         failedWithBytes("\xC0\xAF"),
+         {"<h2>\uFF80\uFF6F</h2>"},
+         {"\xC0\xAF"},
+         true},
+        {"failed, an overlong slash in three bytes",
+         failedWithBytes("\xE0\x80\xAF"),
+         {"<h2>\u70D9\uFF6F</h2>"},
+         {"\xE0\x80\xAF"},
+         true},
+        {"failed, a surrogate",
+         failedWithBytes("\xED\xA0\x80"),
+         {"<h2>" + AnsiToUtf8("\xED\xA0\x80") + "</h2>"},
+         {"\xED\xA0\x80"},
+         true},
     };
     for (const TCardCase& c : cases) {
         if (c.BytesName && !testsupport::kNamesAreBytes) continue;

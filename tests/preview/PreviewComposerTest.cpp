@@ -250,6 +250,19 @@ TEST_F(PreviewComposer, CaptionsAreDrawnWithTheirCharacterSet)
     EXPECT_EQ(fx.States().Normal.Pixel(80, 50), kSky);
 }
 
+// A face that is not installed is noted where a caption is drawn with it;
+// a CAPTION element without caption text draws nothing and notes nothing.
+TEST_F(PreviewComposer, OnlyACaptionDrawnNotesItsMissingFace)
+{
+    Open("[Empty]\nFontFace=No Such Face O2T\nFontColor=0\nOption=CAPTION\n"
+         "[Shown]\nCaption=x\nFontFace=Another Missing Face O2T\nFontColor=0\nOption=CAPTION\n");
+    const auto& items = fx.Doc().Report.Items();
+    ASSERT_EQ(items.size(), 1u) << ReportText(fx.Doc().Report);
+    EXPECT_EQ(items[0].Kind, TReportKind::FontSubstituted);
+    EXPECT_EQ(items[0].Section, "Shown");
+    EXPECT_EQ(items[0].Subject, "Another Missing Face O2T");
+}
+
 TEST_F(PreviewComposer, CaptionWithoutColourStopsTheComposition)
 {
     Open("");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "base/Encoding.h"
 #include "base/Errors.h"
 #include "base/LineFile.h"
 #include "support/ImageFixtures.h"
@@ -60,6 +63,22 @@ TEST_F(SkinReader, ReadsKeysWithTheirDefaultsAndConversions)
     EXPECT_EQ(S().ProposedSaveName(), fx.SkinDir() / "a");
 }
 
+// File > Save proposes the skin's path without its last extension only.
+TEST(ProposedSaveName, DropsOnlyTheLastExtension)
+{
+    namespace fs = std::filesystem;
+    const TSkinDocument document;
+    const struct {
+        fs::path Skin, Proposed;
+    } cases[] = {
+        {fs::path("s") / "my.skin.ini", fs::path("s") / "my.skin"},
+        {fs::path("s") / "Aozora.INI", fs::path("s") / "Aozora"},
+        {fs::path("s.d") / "noext", fs::path("s.d") / "noext"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(document.ProposedSaveName(c.Skin), c.Proposed) << c.Skin;
+}
+
 TEST_F(SkinReader, SectionHeadersAndEmptySections)
 {
     // A header with a blank before its comment is no header; its keys belong
@@ -93,12 +112,66 @@ TEST_F(SkinReader, WritesTheCommentFreeCopy)
 
 TEST_F(SkinReader, CommandMapNamesElements)
 {
-    fx.SetCommandMap("\n0,none,unnamed\n5,x,five\n5,y,\n5,z,cinq\n");
-    const auto path = fx.WriteSkin("a.ini", "[A]\nPosX=1\n[B]\nCommandID=5\n[C]\nCommandID=0x5\n");
+    fx.SetCommandMap("\n0,none,unnamed\n5,x,five\n5,y,\n5,z,cinq\n6,a,six\n6,b,\n7,c,\n");
+    const auto path = fx.WriteSkin(
+        "a.ini", "[A]\nPosX=1\n[B]\nCommandID=5\n[C]\nCommandID=0x5\n[D]\nCommandID=6\n[E]\nCommandID=7\n");
     fx.Open(path);
     EXPECT_EQ(S().Btns[0].Name, "unnamed"); // no CommandID key: identifier 0
     EXPECT_EQ(S().Btns[1].Name, "cinq");    // the last matching line with a name
     EXPECT_EQ(S().Btns[2].Name, "cinq");    // compared as decimal text of the number
+    // A line without a name changes nothing, also as the last one.
+    EXPECT_EQ(S().Btns[3].Name, "six");
+    EXPECT_EQ(S().Btns[4].Name, "e");
+}
+
+// What the picture decides: whether it holds two states, and the key colour
+// when the skin names none. Its top-left pixel differs from the pixels right
+// of it and below it.
+TEST_F(SkinReader, ThePictureDecidesPushButtonsAndTheKeyColour)
+{
+    constexpr TColor kCorner = RGBColor(10, 20, 30);
+    constexpr TColor kRight = RGBColor(40, 50, 60);
+    constexpr TColor kBelow = RGBColor(70, 80, 90);
+    struct TCase {
+        int ImageHeight;
+        const char* Keys;
+        const char* Options;
+        int StateHeight;
+        bool PushButton;
+        int Height;
+        std::optional<TColor> ColorKey; // none: no key colour used
+    };
+    const TCase cases[] = {
+        {40, "Height=20\n", ",PUSHBUTTON", 20, true, 20, {}},
+        {41, "Height=20\n", ",PUSHBUTTON", 20, true, 20, {}},
+        {40, "Height=39\nOption=pushbutton\n", "pushbutton", 20, true, 39, {}},
+        // The option on a picture no taller than the element: one state.
+        {40, "Height=40\nOption=PUSHBUTTON\n", "PUSHBUTTON", 40, false, 40, {}},
+        {40, "Height=41\nOption=PUSHBUTTON\n", "PUSHBUTTON", 40, false, 41, {}},
+        {40, "Option=PUSHBUTTON\n", "PUSHBUTTON", 20, true, 20, {}},
+        {10, "", "", 10, false, 10, {}},
+        // Half of one row is 0, the unset height.
+        {1, "", ",PUSHBUTTON", 0, true, 0, {}},
+        {10, "Option=COLORKEY\n", "COLORKEY", 10, false, 10, kCorner},
+        {10, "Option=COLORKEY\nColorkey=0x000000FF\n", "COLORKEY", 10, false, 10, RGBColor(255, 0, 0)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ImageHeight) + " rows, " + c.Keys);
+        testsupport::WriteBmp(fx.SkinDir() / "p.bmp", testsupport::MakeBitmap(6, c.ImageHeight, [&](int x, int y) {
+                                  return x == 0 && y == 0 ? kCorner : y == 0 ? kRight : x == 0 ? kBelow : clBlack;
+                              }));
+        fx.Open(fx.WriteSkin("a.ini", std::string("[P]\nImage=p.bmp\n") + c.Keys));
+        const TBtn& e = S().Btns[0];
+        EXPECT_EQ(e.Options, c.Options);
+        EXPECT_EQ(e.StateHeight, c.StateHeight);
+        EXPECT_EQ(e.PushButton, c.PushButton);
+        EXPECT_EQ(e.Height, c.Height);
+        EXPECT_EQ(e.Width, 6);
+        EXPECT_EQ(e.UseColorKey, c.ColorKey.has_value());
+        if (c.ColorKey) {
+            EXPECT_EQ(e.ColorKey, *c.ColorKey);
+        }
+    }
 }
 
 TEST_F(SkinReader, ShortCommandMapLineStopsTheOpenAfterTheRowIsAppended)
@@ -244,6 +317,27 @@ TEST_F(SkinReader, FindsItsFilesAgainAsTheDiskChanges)
     fs::rename(fx.SkinDir() / "away.png", play);
     fx.Open(fx.WriteSkin("b.ini", "[Other]\nPosX=1\n"));
     EXPECT_EQ(find(), found);
+}
+
+// A file whose name lies on disk in bytes that are not UTF-8 is named in
+// the note as the code page 932 text those bytes stand for, also when they
+// would be UTF-8 but for an overlong form or a surrogate.
+TEST_F(SkinReader, NotesANameOfOtherBytesAsCodePage932Text)
+{
+    if (!testsupport::kNamesAreBytes) GTEST_SKIP() << "names on this system are characters";
+    for (const std::string bytes : {"\x94\x5C", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80"}) {
+        const std::string name = bytes + ".bmp";
+        SCOPED_TRACE(AnsiToUtf8(name));
+        testsupport::WriteBmp(fx.SkinDir() / name, testsupport::MakeBitmap(4, 4, [](int, int) { return clBlack; }));
+        // Written in other letter case, so that the note says how it was found.
+        fx.Open(fx.WriteSkin("a.ini", "[Window]\nImage=" + bytes + ".BMP\n"));
+        const auto& items = S().Report.Items();
+        ASSERT_EQ(items.size(), 1u) << ReportText(S().Report);
+        EXPECT_EQ(items[0].Kind, TReportKind::NameCase);
+        EXPECT_NE(items[0].Detail.find("\"" + AnsiToUtf8(name) + "\""), std::string::npos) << items[0].Detail;
+        EXPECT_EQ(items[0].Detail.find(name), std::string::npos);
+        std::filesystem::remove(fx.SkinDir() / name);
+    }
 }
 
 TEST_F(SkinReader, NotesASkinWithNothingDrawn)

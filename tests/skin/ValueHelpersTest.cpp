@@ -30,6 +30,7 @@ TEST(ParseInteger, FollowsTheNumberRules)
         {"2147483647", 2147483647},
         {"-2147483648", INT32_MIN},
         {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
         {"99999999999", std::nullopt},
         {"12ab", std::nullopt},
         {"12 ", std::nullopt},
