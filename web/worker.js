@@ -202,8 +202,7 @@ const commands = {
   preview({ source, name, options }) {
     removeTree('/preview');
     const display = flags({ ...options, bmp: false });
-    const report = JSON.parse(check(run(['check', source, '--skin', name, '--json', ...display])).out);
-    check(run(['compose', source, '--skin', name, '-o', '/preview', ...display]));
+    const report = JSON.parse(check(run(['preview', source, '--skin', name, '-o', '/preview', ...display])).out);
     const states = {};
     for (const state of ['normal', 'pressed', 'inactive'])
       states[state] = o2t.FS.readFile('/preview/' + state + '.png');

@@ -24,8 +24,9 @@ TEST(BatchProgress, WritesWhatEachStyleAsksFor)
         std::string Expected;
     };
     // A redrawn line waits for the batch's first second: none here.
-    for (const TCase& c : {TCase{TProgressStyle::None, ""}, TCase{TProgressStyle::Redrawn, ""},
-                           TCase{TProgressStyle::Lines, "o2t: converted 1 of 2 skins\no2t: converted 2 of 2 skins\n"}}) {
+    for (const TCase& c :
+         {TCase{TProgressStyle::None, ""}, TCase{TProgressStyle::Redrawn, ""},
+          TCase{TProgressStyle::Lines, "o2t: converted 1 of 2 skins\no2t: converted 2 of 2 skins\n"}}) {
         std::ostringstream err;
         TProgressLine line(err, c.Style);
         line.Show(1, 2);
