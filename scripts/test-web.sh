@@ -162,6 +162,12 @@ cp -R examples/skins/Aozora/images "$out/hostile/$hostile/"
 } >"$out/hostile/$hostile/$hostile.ini"
 (cd "$out/hostile" && zip -q -r -X hostile.zip "$hostile")
 
+# A skin whose name Shift-JIS cannot hold: saved under one it can.
+mkdir -p "$out/renamed/Café"
+cp -R examples/skins/Aozora/images "$out/renamed/Café/"
+cp examples/skins/Aozora/Aozora.ini "$out/renamed/Café/Café.ini"
+(cd "$out/renamed" && zip -q -r -X cafe.zip Café)
+
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server --bind 127.0.0.1 --directory "$stage" "$port" >"$out/server.log" 2>&1 &
 server=$!
@@ -179,7 +185,9 @@ cat >"$out/scenarios.json" <<EOF
     {"name": "lzh", "input": "#files", "paths": ["$skins/夕焼け.lzh"]},
     {"name": "ini", "input": "#folder", "paths": ["$skins/青空"], "folder": true},
     {"name": "loose", "input": "#files", "paths": $(json_paths "${loose_files[@]}"), "skin": "青空.ini",
-     "zipName": "青空.zip"}
+     "zipName": "青空.zip"},
+    {"name": "renamed", "input": "#files", "paths": ["$PWD/$out/renamed/cafe.zip"], "zipName": "Caf_.zip",
+     "message": "Caf_"}
   ],
   "broken": "$skins/broken.zip",
   "good": "$skins/青空.zip",
@@ -248,6 +256,8 @@ for browser in $browsers; do
   done
   run "$browser: the loose files of a skin, its images where the skin file names them" \
     page_check "$browser" "convert loose"
+  run "$browser: a name Shift-JIS cannot hold is saved under one it can, and the page says so" \
+    page_check "$browser" "convert renamed"
   run "$browser: unzip, bsdtar and python unpack the same files, Japanese names and all" unpackers_agree "$browser"
   run "$browser: Convert all gives what o2t batch writes" page_same "$browser" batch
   run "$browser: Convert all shows its progress while it runs" page_check "$browser" "batch progress"
