@@ -1,37 +1,55 @@
-// The page's worker: holds the dropped files in memory and runs o2t on
-// them, so the page never waits. Nothing leaves the browser: the only
-// requests are for the page's own files (the program, its side files, and
-// a font when a caption first needs it).
+// The page's worker: holds the picked files in memory and runs o2t on them,
+// so the page never waits. Nothing leaves the browser: the only requests are
+// for the page's own files (the program, its side files and its fonts,
+// fetched once and held as plain files in memory). The page starts a fresh
+// worker to cancel a job or to give back the memory of a large one.
 'use strict';
-importScripts('zip.js', 'o2t-web.js');
+importScripts('facts.js', 'zip.js', 'o2t-web.js');
 
 let o2t = null;
 let out = [];
 let err = [];
+// The batch's progress line, with the two numbers to find in it.
+const progressLine = new RegExp(
+  o2tFacts.progress.replace(/[.*+?^${}()|[\]\\]/g, '\\$&').replace('1111', '(\\d+)').replace('2222', '(\\d+)'));
+
+async function fetchBytes(name) {
+  const response = await fetch(name);
+  if (!response.ok) throw new Error(name + ': ' + response.status);
+  return new Uint8Array(await response.arrayBuffer());
+}
 
 const ready = (async () => {
-  const sideFiles = await Promise.all(
-    ['CommandID.dat', 'Convert.dat', 'NotShowCaptions.dat'].map(async (name) => {
-      const response = await fetch(name);
-      if (!response.ok) throw new Error(name + ': ' + response.status);
-      return [name, new Uint8Array(await response.arrayBuffer())];
-    }));
+  const [sideFiles, fonts] = await Promise.all([
+    Promise.all(o2tFacts.sideFiles.map(fetchBytes)),
+    Promise.all(o2tFacts.fonts.map((font) => fetchBytes('fonts/' + font))),
+  ]);
   o2t = await createO2t({
     print: (line) => out.push(line),
-    // The batch's progress line (its "terminal" here is this callback)
-    // goes to the page at once, while the batch runs on.
+    // The batch's progress goes to the page at once, while the batch runs on.
     printErr: (line) => {
-      const progress = /converted (\d+) of (\d+) skins/.exec(line);
+      const progress = progressLine.exec(line);
       if (progress) postMessage({ progress: { done: +progress[1], all: +progress[2] } });
       else err.push(line);
     },
   });
   o2t.FS.mkdirTree('/o2t/fonts');
-  for (const [name, bytes] of sideFiles) o2t.FS.writeFile('/o2t/' + name, bytes);
-  // Read on first use only: synchronous requests, which a worker may make.
-  for (const font of ['ipag.ttf', 'ipagp.ttf'])
-    o2t.FS.createLazyFile('/o2t/fonts', font, 'fonts/' + font, true, false);
+  o2tFacts.sideFiles.forEach((name, i) => o2t.FS.writeFile('/o2t/' + name, sideFiles[i]));
+  o2tFacts.fonts.forEach((name, i) => o2t.FS.writeFile('/o2t/fonts/' + name, fonts[i]));
 })();
+
+// What a user should read of a path: the picked file's own, without the
+// folders in memory the worker keeps it and its archives' contents in.
+function shown(text) {
+  return text.replace(/\/tmp\/o2t-archive-[^/"]*\//g, '').replace(/\/in\//g, '').replace(/^o2t: /gm, '');
+}
+
+class WorkerError extends Error {
+  constructor(message, kind) {
+    super(message);
+    this.kind = kind;
+  }
+}
 
 function run(args) {
   out = [];
@@ -40,10 +58,15 @@ function run(args) {
   try {
     status = o2t.callMain(args);
   } catch (e) {
+    // Out of memory ends the program wherever it is: the page starts a
+    // fresh worker.
+    if (e instanceof RangeError || /bad_alloc|out of memory|OOM/i.test(String(e) + err.join('\n')))
+      throw new WorkerError('', 'memory');
     status = typeof e === 'object' && e && 'status' in e ? e.status : 1;
     if (!err.length) err.push(String(e));
   }
-  return { status, out: out.join('\n'), err: err.join('\n') };
+  if (/std::bad_alloc/.test(err.join('\n'))) throw new WorkerError('', 'memory');
+  return { status, out: out.join('\n'), err: shown(err.join('\n')) };
 }
 
 function check(result) {
@@ -75,31 +98,92 @@ function listTree(path, prefix = '') {
   return files;
 }
 
-const isArchive = (name) => /\.(zip|lzh|lha)$/i.test(name);
+const lower = (name) => name.toLowerCase();
+const isArchive = (name) => o2tFacts.archives.some((ending) => lower(name).endsWith(ending));
+const isSkinFile = (name) => lower(name).endsWith(o2tFacts.skinFile);
 
-function displayFlags(options) {
-  const flags = [];
-  if (options.bars) flags.push('--show-bars');
-  if (options.analyzer) flags.push('--show-analyzer');
-  if (options.allCaptions) flags.push('--all-captions');
-  if (!options.alphaFirst) flags.push('--no-alpha-priority');
-  return flags;
+function flags(options) {
+  const f = o2tFacts.flags;
+  const list = [];
+  if (options.bars) list.push(f.showBars);
+  if (options.analyzer) list.push(f.showAnalyzer);
+  if (options.allCaptions) list.push(f.allCaptions);
+  if (!options.alphaFirst) list.push(f.noAlphaPriority);
+  if (options.bmp) list.push(f.bmp);
+  return list;
+}
+
+function writeFile(path, data) {
+  o2t.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+  o2t.FS.writeFile(path, data);
+}
+
+// Images picked beside a skin file as loose files (a file picker gives bare
+// names) also go where the skin file names them, "images\window.png" into
+// "images/", so the skin finds them as in its folder.
+function placeLooseImages(files) {
+  const loose = files.filter((file) => !file.path.includes('/'));
+  const images = new Map(loose.filter((f) => /\.(bmp|png)$/i.test(f.path)).map((f) => [lower(f.path), f]));
+  if (!images.size) return;
+  const decoder = new TextDecoder('shift_jis');
+  // A folder named in several letter cases is one folder, spelled as first
+  // named, as on the Windows the skin was made on.
+  const folders = new Map();
+  for (const skin of loose.filter((f) => isSkinFile(f.path))) {
+    const text = decoder.decode(skin.data);
+    for (const match of text.matchAll(/[^=,\r\n"]+\.(?:bmp|png)/gi)) {
+      const parts = match[0].trim().split(/[\\/]/).filter((p) => p && p !== '.');
+      if (parts.length < 2 || parts.includes('..')) continue;
+      const image = images.get(lower(parts[parts.length - 1]));
+      if (!image) continue;
+      const folder = parts.slice(0, -1).join('/');
+      if (!folders.has(lower(folder))) folders.set(lower(folder), folder);
+      const path = '/in/' + folders.get(lower(folder)) + '/' + image.path;
+      if (!o2t.FS.analyzePath(path).exists) writeFile(path, image.data);
+    }
+  }
+}
+
+// The characters code page 932 holds, as the browser decodes its bytes.
+let cp932Characters = null;
+function cp932Name(name) {
+  if (!cp932Characters) {
+    cp932Characters = new Set();
+    const decoder = new TextDecoder('shift_jis');
+    for (let b = 0x20; b < 0x7f; b++) cp932Characters.add(String.fromCharCode(b));
+    for (let b = 0xa1; b <= 0xdf; b++) cp932Characters.add(decoder.decode(new Uint8Array([b])));
+    for (let lead = 0x81; lead <= 0xfc; lead++) {
+      if (lead > 0x9f && lead < 0xe0) continue;
+      for (let trail = 0x40; trail <= 0xfc; trail++) {
+        if (trail === 0x7f) continue;
+        const c = decoder.decode(new Uint8Array([lead, trail]));
+        if (c !== '\ufffd') cp932Characters.add(c);
+      }
+    }
+  }
+  return [...name].map((c) => (cp932Characters.has(c) ? c : '_')).join('');
 }
 
 const commands = {
-  // files: [{path, data}] with paths relative to what was dropped.
+  // Answers once the program, its side files and its fonts are in.
+  ready() {
+    return {};
+  },
+
+  // files: [{path, data}] with paths relative to what was picked or dropped.
   load({ files }) {
     removeTree('/in');
     o2t.FS.mkdirTree('/in');
     let folderSkins = false;
     const archives = [];
     for (const file of files) {
-      const path = '/in/' + file.path;
-      o2t.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-      o2t.FS.writeFile(path, new Uint8Array(file.data));
-      if (isArchive(path)) archives.push(path);
-      else if (/\.ini$/i.test(path)) folderSkins = true;
+      const data = new Uint8Array(file.data);
+      file.data = data;
+      writeFile('/in/' + file.path, data);
+      if (isArchive(file.path)) archives.push('/in/' + file.path);
+      else if (isSkinFile(file.path)) folderSkins = true;
     }
+    placeLooseImages(files);
     const sources = folderSkins ? ['/in', ...archives] : archives;
     const skins = [];
     const errors = [];
@@ -117,9 +201,8 @@ const commands = {
 
   preview({ source, name, options }) {
     removeTree('/preview');
-    const flags = displayFlags(options);
-    const report = JSON.parse(check(run(['check', source, '--skin', name, '--json', ...flags])).out);
-    check(run(['compose', source, '--skin', name, '-o', '/preview', ...flags]));
+    const display = flags({ ...options, bmp: false });
+    const report = JSON.parse(check(run(['preview', source, '--skin', name, '-o', '/preview', ...display])).out);
     const states = {};
     for (const state of ['normal', 'pressed', 'inactive'])
       states[state] = o2t.FS.readFile('/preview/' + state + '.png');
@@ -128,27 +211,36 @@ const commands = {
 
   // Saved where the window saves by default, beside the archive or the
   // skin file, so that next-face references point where the faces of the
-  // same archive or folder are saved; the zip holds what o2t wrote.
+  // same archive or folder are saved; the zip holds what o2t wrote. A name
+  // code page 932 cannot hold is saved with "_" for what it cannot.
   convert({ source, name, options }) {
     const base = name.replace(/^.*[\\/]/, '').replace(/\.ini$/i, '');
+    const saved = cp932Name(base);
     const beside = source === '/in' ? '/in/' + name.replace(/\\/g, '/') : source;
     const folder = beside.slice(0, beside.lastIndexOf('/'));
-    const args = ['convert', source, '--skin', name, '-o', folder + '/' + base + '.ssf', ...displayFlags(options)];
-    if (options.bmp) args.push('--bmp');
-    const result = check(run(args));
+    const result = check(run(['convert', source, '--skin', name, '-o', folder + '/' + saved + '.ssf', ...flags(options)]));
     const written = result.out.split('\n').filter((line) => line.startsWith(folder + '/'));
+    if (!written.length) throw new Error(shown(result.out) || 'o2t: ' + result.status);
     const files = written.map((path) => ({ name: path.slice(folder.length + 1), data: o2t.FS.readFile(path) }));
-    return { zip: makeZip(files), name: base + '.zip', summary: result.out };
+    for (const path of written) o2t.FS.unlink(path);
+    return { zip: makeZip(files), name: saved + '.zip', renamed: saved !== base ? { from: base, to: saved } : null };
   },
 
   convertAll({ options }) {
     removeTree('/out');
-    const args = ['batch', '/in', '-o', '/out', ...displayFlags(options)];
-    if (options.bmp) args.push('--bmp');
-    if (options.gallery) args.push('--gallery');
+    const args = ['batch', '/in', '-o', '/out', ...flags(options)];
+    if (options.gallery) args.push(o2tFacts.flags.gallery);
     const result = run(args);
     if (!o2t.FS.analyzePath('/out').exists) check(result);
-    return { zip: makeZip(listTree('/out')), name: 'skins.zip', summary: result.out, failed: result.status !== 0 ? result.err : '' };
+    const failed = [];
+    for (const line of result.out.split('\n')) {
+      const failure = /^failed: (.*?): (.*)$/.exec(line);
+      if (failure) failed.push({ file: shown(failure[1]), message: shown(failure[2]) });
+    }
+    const files = listTree('/out');
+    removeTree('/out');
+    const counts = /^converted: (\d+), failed: (\d+)$/m.exec(result.out);
+    return { zip: makeZip(files), name: 'skins.zip', converted: counts ? +counts[1] : 0, failed };
   },
 };
 
@@ -157,8 +249,8 @@ onmessage = async (event) => {
   try {
     await ready;
     const result = commands[command](args);
-    postMessage({ id, ok: true, result });
+    postMessage({ id, ok: true, result, memory: o2t.HEAP8.length });
   } catch (e) {
-    postMessage({ id, ok: false, error: e && e.message ? e.message : String(e) });
+    postMessage({ id, ok: false, kind: e.kind || '', error: e && e.message ? e.message : String(e) });
   }
 };

@@ -1,5 +1,7 @@
 // A zip of files kept as they are (no compression: the images are
-// compressed already), with UTF-8 names, for the worker's downloads.
+// compressed already), with UTF-8 names, for the worker's downloads. Made
+// "on Unix" with plain file modes: unpackers that see "made on MS-DOS" take
+// the names for an MS-DOS code page, whatever the UTF-8 flag says.
 'use strict';
 
 const crcTable = (() => {
@@ -43,7 +45,7 @@ function makeZip(files) {
     local.setUint16(28, 0, true);
     const entry = new DataView(new ArrayBuffer(46));
     entry.setUint32(0, 0x02014b50, true);
-    entry.setUint16(4, 20, true);
+    entry.setUint16(4, (3 << 8) | 20, true); // made by: Unix, zip 2.0
     entry.setUint16(6, 20, true);
     entry.setUint16(8, 0x0800, true);
     entry.setUint16(10, 0, true);
@@ -53,6 +55,7 @@ function makeZip(files) {
     entry.setUint32(20, file.data.length, true);
     entry.setUint32(24, file.data.length, true);
     entry.setUint16(28, name.length, true);
+    entry.setUint32(38, 0o100644 << 16 >>> 0, true); // a plain file, rw-r--r--
     entry.setUint32(42, offset, true);
     parts.push(new Uint8Array(local.buffer), name, file.data);
     central.push(new Uint8Array(entry.buffer), name);

@@ -21,7 +21,8 @@ struct TSessionPaths {
 
 // The side files lie in the executable's folder, and "tmp" is written there
 // too. When that folder is not writable (an installed program), "tmp" goes
-// to the user's cache folder instead, so that opening still works.
+// to the user's cache folder instead, so that opening still works; the web
+// build always writes it there.
 TSessionPaths DefaultSessionPaths();
 
 } // namespace o2t

@@ -2,11 +2,11 @@
 // places below one output folder, several at a time, by the batch engine.
 
 #include <algorithm>
-#include <chrono>
 #include <iostream>
 #include <thread>
 
 #include "base/Errors.h"
+#include "cli/BatchProgress.h"
 #include "cli/DisplayOptions.h"
 #include "cli/ReportOutput.h"
 #include "cli/Subcommands.h"
@@ -22,37 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A line on a terminal that says how far the batch is, redrawn at most
-// every half second once the batch has run for a second; nothing at all
-// when standard error is not a terminal.
-class TProgressLine {
-  public:
-    TProgressLine(std::ostream& err, bool terminal) : err_(err), terminal_(terminal) {}
-
-    void Show(std::size_t done, std::size_t jobs)
-    {
-        using namespace std::chrono;
-        if (!terminal_) return;
-        const auto now = steady_clock::now();
-        if (now - start_ < seconds(1)) return;
-        if (done < jobs && now - last_ < milliseconds(500)) return;
-        last_ = now;
-        shown_ = true;
-        err_ << "\ro2t: converted " << done << " of " << jobs << " skins" << std::flush;
-    }
-    // Ends the line, so that the summary starts on a line of its own.
-    void End()
-    {
-        if (shown_) err_ << '\n' << std::flush;
-    }
-
-  private:
-    std::ostream& err_;
-    bool terminal_;
-    bool shown_ = false;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point last_{};
-};
+TProgressStyle ProgressStyle(const TCliContext& context)
+{
+    if (&context.Err != &std::cerr) return TProgressStyle::None;
+#ifdef __EMSCRIPTEN__
+    // The page's worker hears standard error a whole line at a time.
+    return TProgressStyle::Lines;
+#else
+    return StandardErrorIsTerminal() ? TProgressStyle::Redrawn : TProgressStyle::None;
+#endif
+}
 
 } // namespace
 
@@ -109,10 +88,23 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
                 batch.OnSkin = [](const TBatchSkinDone& skin, bool finished) {
                     if (finished && skin.Converted) WriteReportFile(ReportFileFor(skin.Output), *skin.Report);
                 };
-            TProgressLine progress(context.Err, &context.Err == &std::cerr && StandardErrorIsTerminal());
+            TProgressLine progress(context.Err, ProgressStyle(context));
+#ifdef __EMSCRIPTEN__
+            // The page counts skins, not archives: each archive's skins are
+            // listed first (the extraction is kept for the conversion).
+            std::vector<TBatchJob> listed = jobs;
+            const std::size_t skins = ListBatchSkins(listed).size();
+            std::size_t skinsDone = 0;
+            auto report = std::move(batch.OnSkin);
+            batch.OnSkin = [&, report](const TBatchSkinDone& skin, bool finished) {
+                if (report) report(skin, finished);
+                if (finished) progress.Show(++skinsDone, skins);
+            };
+            const TBatchResult result = RunBatch(listed, outDir, batch);
+#else
             batch.OnProgress = [&progress](std::size_t done, std::size_t all) { progress.Show(done, all); };
-
             const TBatchResult result = RunBatch(jobs, outDir, batch);
+#endif
             progress.End();
             context.Out << "converted: " << result.Converted.size() << ", failed: " << result.Failures.size() << '\n';
             context.Out << ReportSummary(result.Notes) << '\n';

@@ -198,7 +198,7 @@ class TBatchRun {
     {
         std::shared_ptr<const TSkinArchive> archive = job.Extracted;
         try {
-            if (!archive) archive = std::make_shared<const TSkinArchive>(job.Skin);
+            if (!archive) archive = OpenSkinArchive(job.Skin);
         } catch (const std::exception& e) {
             Failed(job.Skin, e);
             return;
@@ -291,7 +291,7 @@ std::vector<TBatchSkin> ListBatchSkins(std::vector<TBatchJob>& jobs)
             continue;
         }
         try {
-            if (!job.Extracted) job.Extracted = std::make_shared<const TSkinArchive>(job.Skin);
+            if (!job.Extracted) job.Extracted = OpenSkinArchive(job.Skin);
         } catch (const std::exception&) {
             // Converting it tells why.
             skins.push_back({i, job.Skin, {}});

@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "base/NativeText.h"
@@ -189,6 +190,74 @@ TSkinArchive::TSkinArchive(const fs::path& archivePath, const TArchiveLimits& li
     : path_(fs::absolute(archivePath)), folder_("o2t-archive-", tempParent)
 {
     Extract(limits);
+}
+
+namespace {
+
+// What tells a changed file apart; an empty stamp: no file there.
+struct TFileStamp {
+    std::uintmax_t Size = 0;
+    fs::file_time_type Time{};
+    bool Exists = false;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+TFileStamp StampOf(const fs::path& path)
+{
+    std::error_code ec;
+    TFileStamp stamp;
+    stamp.Size = fs::file_size(path, ec);
+    if (ec) return {};
+    stamp.Time = fs::last_write_time(path, ec);
+    if (ec) return {};
+    stamp.Exists = true;
+    return stamp;
+}
+
+struct TKeptArchive {
+    fs::path Path;
+    TFileStamp Stamp;
+    std::shared_ptr<const TSkinArchive> Archive;
+};
+
+struct TKeptArchives {
+    std::mutex Mutex;
+    bool On = false;
+    std::vector<TKeptArchive> Archives;
+};
+
+TKeptArchives& Kept()
+{
+    static TKeptArchives kept;
+    return kept;
+}
+
+} // namespace
+
+void KeepExtractedArchives(bool keep)
+{
+    std::lock_guard lock(Kept().Mutex);
+    Kept().On = keep;
+    if (!keep) Kept().Archives.clear();
+}
+
+std::shared_ptr<const TSkinArchive> OpenSkinArchive(const fs::path& archivePath)
+{
+    TKeptArchives& kept = Kept();
+    std::unique_lock lock(kept.Mutex);
+    if (!kept.On) {
+        lock.unlock();
+        return std::make_shared<const TSkinArchive>(archivePath);
+    }
+    // What is gone or changed is let go, so that its extraction is freed.
+    std::erase_if(kept.Archives, [](const TKeptArchive& k) { return StampOf(k.Path) != k.Stamp; });
+    const fs::path path = fs::absolute(archivePath).lexically_normal();
+    for (const TKeptArchive& k : kept.Archives)
+        if (k.Path == path) return k.Archive;
+    const TFileStamp stamp = StampOf(path);
+    auto archive = std::make_shared<const TSkinArchive>(archivePath);
+    if (stamp.Exists) kept.Archives.push_back({path, stamp, archive});
+    return archive;
 }
 
 void TSkinArchive::Extract(const TArchiveLimits& limits)

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,5 +75,14 @@ class TSkinArchive {
     std::vector<TFoundSkin> skins_;
     std::vector<TReportItem> notes_;
 };
+
+// The archive extracted (what the constructor throws, it throws). While
+// KeepExtractedArchives(true) holds, the extraction of an unchanged file
+// (same path, size and time) is kept and given again: a process that runs
+// command after command on the same files, as the web page's worker does,
+// extracts each archive once. Nothing is kept otherwise; false lets go of
+// what was kept.
+std::shared_ptr<const TSkinArchive> OpenSkinArchive(const std::filesystem::path& archivePath);
+void KeepExtractedArchives(bool keep);
 
 } // namespace o2t

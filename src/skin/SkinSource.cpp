@@ -14,7 +14,7 @@ TSkinSource::TSkinSource(const fs::path& path) : path_(path)
         folder_ = true;
         skins_ = FindFolderSkins(path);
     } else if (IsSkinArchive(path)) {
-        archive_ = std::make_shared<const TSkinArchive>(path);
+        archive_ = OpenSkinArchive(path);
         skins_ = archive_->Skins();
     } else {
         skins_ = {{PathToUtf8(path.filename()), path}};

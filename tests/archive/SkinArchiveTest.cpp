@@ -360,6 +360,33 @@ TEST_F(SkinArchive, SkipsAndNotesEntriesWhoseNamesCannotBeDecoded)
     EXPECT_EQ(fx.Doc().Report.Items()[0].Kind, TReportKind::ArchiveEntrySkipped);
 }
 
+// A process that runs command after command (the web page's worker) keeps
+// an archive's extraction while the file stays as it is, and only then.
+TEST_F(SkinArchive, KeepsAnExtractionOnlyWhileAskedAndWhileTheFileIsUnchanged)
+{
+    const fs::path path = Write("kept.zip", ZipOf(SkinInSubFolder(), true, true));
+    EXPECT_NE(OpenSkinArchive(path), OpenSkinArchive(path)) << "nothing kept unless asked";
+
+    KeepExtractedArchives(true);
+    const auto first = OpenSkinArchive(path);
+    EXPECT_EQ(OpenSkinArchive(path), first);
+    EXPECT_EQ(OpenSkinArchive(fx.Root() / "." / "kept.zip"), first) << "the same file by another spelling";
+
+    // Another archive written under the same name is extracted anew.
+    std::vector<TFile> more = SkinInSubFolder();
+    more.push_back({"表示/画像/追加.bmp", Bmp(2, 2, kRed)});
+    Write("kept.zip", ZipOf(more, true, true));
+    auto second = OpenSkinArchive(path);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(fs::is_regular_file(second->Folder() / u8"表示" / u8"画像" / u8"追加.bmp"));
+
+    KeepExtractedArchives(false);
+    EXPECT_NE(OpenSkinArchive(path), second);
+    const fs::path folder = second->Folder();
+    second.reset();
+    EXPECT_FALSE(fs::exists(folder)) << "let go of, the extraction goes with its last user";
+}
+
 TEST(SkinArchiveNames, AreRecognisedByExtensionInAnyCase)
 {
     for (const char* name : {"a.zip", "b.ZIP", "c.lzh", "d.LzH", "e.lha"})
