@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "cli/SkinOption.h"
+#include "convert/OpenedSkin.h"
 
 namespace o2t {
 
@@ -33,9 +34,7 @@ std::unique_ptr<TCliSkin> OpenCliSkin(const TCliContext& context, const TSkinOpt
     skin->Settings.Images = &skin->Composer.Images();
     skin->Display = display;
     const TSkinSource source(option.Skin);
-    source.Read(skin->Document, option.Choose(source), skin->Settings);
-    // The analyzer box acts on the open skin, as a click after the open does.
-    if (display.ShowAnalyzer) ShowAnalyzers(skin->Document, true);
+    skin->Document = OpenReadySkin(source, option.Choose(source), skin->Settings, display);
     if (preview == TCliPreview::Composed)
         skin->Composer.Compose(skin->Document, display, TCompositionUse::Preview, skin->States);
     return skin;

@@ -13,6 +13,7 @@
 #include "base/PrivateFolder.h"
 #include "base/TextHelpers.h"
 #include "convert/Gallery.h"
+#include "convert/OpenedSkin.h"
 #include "convert/OutputNames.h"
 #include "skin/SkinArchive.h"
 #include "skin/SkinReader.h"
@@ -73,8 +74,7 @@ class TBatchRun {
             if (job.Archive)
                 RunArchive(job);
             else
-                RunSkin(job, job.Skin, outDir_ / job.Output,
-                        [&](TSkinDocument& d, const TReadSettings& s) { ReadSkin(d, job.Skin, s); });
+                RunSkin(job, job.Skin, outDir_ / job.Output, TSkinSource(job.Skin), 0);
             const std::shared_ptr<TImageCache> ended = JobEnded(job);
             std::lock_guard lock(mutex_);
             ++jobsDone_;
@@ -92,8 +92,6 @@ class TBatchRun {
     }
 
   private:
-    using TOpen = std::function<void(TSkinDocument&, const TReadSettings&)>;
-
     bool Cancelled() const { return options_.Cancel && options_.Cancel->load(); }
 
     // The skins of one folder, or of one archive, share pictures (next faces,
@@ -147,7 +145,8 @@ class TBatchRun {
     }
 
     // One skin with a composer, a document and a "tmp" of its own.
-    void RunSkin(const TBatchJob& job, const fs::path& shown, const fs::path& output, const TOpen& open)
+    void RunSkin(const TBatchJob& job, const fs::path& shown, const fs::path& output, const TSkinSource& source,
+                 std::size_t index)
     {
         {
             std::lock_guard lock(mutex_);
@@ -158,9 +157,7 @@ class TBatchRun {
             TReadSettings settings{{options_.Paths.DataDir, work.Path()}, options_.NotShowCaptions, nullptr};
             TComposer composer(Pictures(job));
             settings.Images = &composer.Images();
-            TSkinDocument document;
-            open(document, settings);
-            if (options_.Convert.Display.ShowAnalyzer) ShowAnalyzers(document, true);
+            TSkinDocument document = OpenReadySkin(source, index, settings, options_.Convert.Display);
             TConvertOptions convert = options_.Convert;
             convert.NextFaceOutput = [&](const fs::path& source) { return NextFaceOutput(job, document, source); };
             convert.CreateOutputFolder = true;
@@ -194,6 +191,7 @@ class TBatchRun {
             Failed(job.Skin, e);
             return;
         }
+        const TSkinSource source(archive);
         for (std::size_t k = 0; k < archive->Skins().size(); ++k) {
             if (!job.Only.empty() &&
                 std::find(job.Only.begin(), job.Only.end(), archive->Skins()[k].Name) == job.Only.end())
@@ -202,8 +200,7 @@ class TBatchRun {
             fs::path output = archive->SaveName(k);
             output += ".ssf";
             output = outDir_ / output.lexically_relative(job.Root);
-            RunSkin(job, job.Skin / Utf8ToPath(archive->Skins()[k].Name), output,
-                    [&](TSkinDocument& d, const TReadSettings& s) { ReadArchiveSkin(d, archive, k, s); });
+            RunSkin(job, job.Skin / Utf8ToPath(archive->Skins()[k].Name), output, source, k);
         }
     }
 

@@ -190,19 +190,13 @@ TStringList ReadNotShowCaptions(const TSessionPaths& paths)
 void ReadSkin(TSkinDocument& document, const fs::path& givenPath, const TReadSettings& settings)
 {
     const fs::path path = fs::absolute(givenPath);
-    if (IsSkinArchive(path)) {
-        ReadArchiveSkin(document, std::make_shared<const TSkinArchive>(path), 0, settings);
-        return;
-    }
-
+    // Nothing of the skin before stays, its skin-wide values neither; only
+    // the archive a skin of it is read from.
+    std::shared_ptr<const TSkinArchive> archive =
+        document.Archive && document.Archive->Holds(path) ? document.Archive : nullptr;
+    document = TSkinDocument{};
     TSkinDocument& d = document;
-    const TBtn reset = ResetBtn();
-    for (TBtn& btn : d.Btns)
-        btn = reset;
-    d.Rows.clear();
-    d.SectionNames.clear();
-    if (d.Archive && !d.Archive->Holds(path)) d.Archive.reset();
-    d.Report.Clear();
+    d.Archive = std::move(archive);
     if (d.Archive)
         for (const TReportItem& note : d.Archive->Notes())
             d.Report.Add(note);
