@@ -23,6 +23,15 @@ class EFOpenError : public EO2TError {
 class EFCreateError : public EO2TError {
   public:
     EFCreateError(const std::filesystem::path& path, int errorCode);
+
+  protected:
+    explicit EFCreateError(const std::string& message) : EO2TError(message) {}
+};
+
+// A folder could not be made, so no file can be created in it.
+class EFolderCreateError : public EFCreateError {
+  public:
+    EFolderCreateError(const std::filesystem::path& path, int errorCode);
 };
 
 // A text is not an integer; the text is given as skin bytes (code page 932).

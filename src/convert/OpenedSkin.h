@@ -13,8 +13,10 @@ namespace o2t {
 
 // The chosen skin of the source read into a document of its own, so that
 // nothing of a skin opened before reaches it, with the analyzers shown or
-// hidden as the display options say (ApplyDisplayOptions). Throws what
-// reading throws; the caller then has nothing to undo.
+// hidden as the display options say (ApplyDisplayOptions). A save to the
+// skin's proposed target that was cut off is finished or undone
+// (RecoverCommit). Throws what reading throws; the caller then has nothing
+// to undo.
 TSkinDocument OpenReadySkin(const TSkinSource& source, std::size_t index, const TReadSettings& settings,
                             const TDisplayOptions& display);
 

@@ -61,8 +61,8 @@ class OpenWhole : public testing::Test {
     std::map<fs::path, std::string> Converted(const fs::path& skin, const std::string& out)
     {
         const fs::path folder = fx.Root() / out;
-        std::vector<std::string> args{"o2t",         "--data-dir", fx.DataDir().string(), "convert", skin.string(),
-                                      "-o",          (folder / "T.ssf").string()};
+        std::vector<std::string> args{"o2t",         "--data-dir", fx.DataDir().string(),      "convert",
+                                      skin.string(), "-o",         (folder / "T.ssf").string()};
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());
