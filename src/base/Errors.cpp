@@ -91,6 +91,17 @@ std::string SystemErrorText(int errorCode)
     }
 }
 
+std::string ErrorDetail(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const EO2TError*>(&error);
+    return own ? own->Detail() : std::string();
+}
+
+std::string FileDetail(const std::filesystem::path& path)
+{
+    return "ファイル \"" + PathToUtf8(path) + "\"";
+}
+
 std::string ErrorReportText(const std::string& message)
 {
     // The last byte decides: ASCII compares by code, and the last byte of a

@@ -42,8 +42,13 @@ std::unique_ptr<TCliSkin> OpenCliSkin(const TCliContext& context, const TSkinOpt
 
 int ReportFailure(const TCliContext& context, const std::exception& error)
 {
-    context.Err << "o2t: " << ErrorReportText(error.what()) << '\n';
+    context.Err << "o2t: " << WithDetail(ErrorReportText(error.what()), ErrorDetail(error)) << '\n';
     return 1;
+}
+
+std::string WithDetail(const std::string& message, const std::string& detail)
+{
+    return detail.empty() ? message : message + " (" + detail + ")";
 }
 
 } // namespace o2t

@@ -86,6 +86,7 @@ class TBatchRun {
     {
         std::sort(result_.Failures.begin(), result_.Failures.end(),
                   [](const TBatchFailure& a, const TBatchFailure& b) { return a.Skin < b.Skin; });
+        std::sort(result_.Empty.begin(), result_.Empty.end());
         result_.Cancelled = Cancelled();
         if (options_.Gallery) WritePage();
         return std::move(result_);
@@ -125,7 +126,8 @@ class TBatchRun {
     {
         std::lock_guard lock(mutex_);
         TBatchSkinDone done{shown, {}, false, ErrorReportText(e.what()), nullptr, {}, {}};
-        result_.Failures.push_back({shown, done.Message});
+        done.Detail = ErrorDetail(e);
+        result_.Failures.push_back({shown, done.Message, done.Detail});
         if (options_.Gallery) gallery_.Cards.push_back(GalleryCard(done));
         Tell(done, true);
     }
@@ -165,6 +167,7 @@ class TBatchRun {
             ConvertSkin(document, composer, settings.Paths, output, convert, written);
             const TOutputNames names = DeriveOutputNames(output, convert.ImageFormat());
             TBatchSkinDone done{shown, output, true, {}, &document.Report, document.FaceName, {}};
+            done.Empty = document.Empty();
             for (const char* name : kMainImageNames)
                 done.MainImages.push_back(names.ImageFile(name));
             std::lock_guard lock(mutex_);
@@ -173,6 +176,7 @@ class TBatchRun {
             Tell(done, true);
             if (options_.Gallery) gallery_.Cards.push_back(GalleryCard(done));
             result_.Converted.push_back(output);
+            if (done.Empty) result_.Empty.push_back(shown);
             const TReportCounts counts = document.Report.Counts();
             for (std::size_t k = 0; k < kReportKinds; ++k)
                 result_.Notes[k] += counts[k];

@@ -139,8 +139,15 @@ class TElementReader {
         if (ext == ".bmp") btn.ImageType = 0;
         if (ext == ".png") btn.ImageType = 1;
 
-        // The decoded picture is looked at where the cache keeps it.
-        const auto image = DecodedImageFile(file, settings_.Images);
+        // The decoded picture is looked at where the cache keeps it. The
+        // image reader's message says what is wrong; which file, the detail.
+        std::shared_ptr<const TDecodedImage> image;
+        try {
+            image = DecodedImageFile(file, settings_.Images);
+        } catch (EO2TError& e) {
+            if (e.Detail().empty()) e.SetDetail(FileDetail(file));
+            throw;
+        }
         const TBitmap none;
         const TBitmap& scratch = image ? image->Color : none;
         btn.UseColorKey = false;
