@@ -21,7 +21,7 @@
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -229,7 +229,7 @@ TEST_F(FailedSave, ARenameThatFailsAnywhereInThePassLeavesTheEarlierSkin)
     EXPECT_EQ(image.Pixel(0, 1), RGBColor(0, 77, 200));
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // A save killed at any point of its pass leaves either skin whole, or a
 // mixed one with its record beside it; the next save to that place, or a
 // run that only looks (RecoverCommit), finishes or undoes the cut pass.
