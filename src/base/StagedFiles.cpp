@@ -184,7 +184,11 @@ void TStagedFiles::Commit(const fs::path& record)
         FlushFileToDisk(entry.Temp, entry.Target);
     for (TEntry& entry : entries_)
         entry.Aside = FileExists(entry.Target) ? TemporaryNameFor(entry.Target) : fs::path();
-    if (!record.empty()) WriteRecord(record, entries_);
+    if (!record.empty()) {
+        // A record a save cut while writing it left; never a whole one.
+        RemoveTemporariesOf(record);
+        WriteRecord(record, entries_);
+    }
     try {
         for (const TEntry& entry : entries_)
             if (!entry.Aside.empty()) MoveFileTo(entry.Target, entry.Aside);
@@ -207,7 +211,6 @@ void TStagedFiles::Commit(const fs::path& record)
 
 void RecoverCommit(const fs::path& record)
 {
-    RemoveTemporariesOf(record);
     if (!FileExists(record)) return;
     std::vector<TEntry> entries;
     if (!ReadRecord(record, entries)) {

@@ -28,7 +28,8 @@ class TStagedFiles {
     void Stage(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
     // Flushes every staged file to the disk; with a record path, writes the
-    // record of the pass there (each target, its new file, and the name its
+    // record of the pass there (first removing what a save cut while
+    // writing one left) (each target, its new file, and the name its
     // old file is moved aside to, under the temporaries' naming) and flushes
     // it. Then moves every old file aside, renames each new one over its
     // target in the order first staged, removes the old files and last the
