@@ -47,7 +47,7 @@ void TStagedFiles::Stage(const fs::path& target, std::span<const std::uint8_t> b
         RemoveFileQuietly(staged->Temp);
         staged->Temp = temp;
     } else {
-        entries_.push_back({target, temp});
+        entries_.push_back({target, temp, {}});
     }
 }
 

@@ -125,8 +125,7 @@ class TBatchRun {
     void Failed(const fs::path& shown, const std::exception& e)
     {
         std::lock_guard lock(mutex_);
-        TBatchSkinDone done{shown, {}, false, ErrorReportText(e.what()), nullptr, {}, {}};
-        done.Detail = ErrorDetail(e);
+        TBatchSkinDone done{shown, {}, false, ErrorReportText(e.what()), nullptr, {}, {}, false, ErrorDetail(e)};
         result_.Failures.push_back({shown, done.Message, done.Detail});
         if (options_.Gallery) gallery_.Cards.push_back(GalleryCard(done));
         Tell(done, true);
@@ -142,32 +141,31 @@ class TBatchRun {
             CreateFolders(outDir_);
             WriteGallery(gallery_, outDir_);
         } catch (const std::exception& e) {
-            result_.Failures.push_back({outDir_ / "index.html", ErrorReportText(e.what())});
+            result_.Failures.push_back({outDir_ / "index.html", ErrorReportText(e.what()), ErrorDetail(e)});
         }
     }
 
     // One skin with a composer, a document and a "tmp" of its own.
-    void RunSkin(const TBatchJob& job, const fs::path& shown, const fs::path& output, const TSkinSource& source,
+    void RunSkin(const TBatchJob& job, const fs::path& shown, const fs::path& output, const TSkinSource& skins,
                  std::size_t index)
     {
         {
             std::lock_guard lock(mutex_);
-            Tell({shown, output, false, {}, nullptr, {}, {}}, false);
+            Tell({shown, output, false, {}, nullptr, {}, {}, false, {}}, false);
         }
         try {
             const TPrivateFolder work("o2t-batch-");
             TReadSettings settings{{options_.Paths.DataDir, work.Path()}, options_.NotShowCaptions, nullptr};
             TComposer composer(Pictures(job));
             settings.Images = &composer.Images();
-            TSkinDocument document = OpenReadySkin(source, index, settings, options_.Convert.Display);
+            TSkinDocument document = OpenReadySkin(skins, index, settings, options_.Convert.Display);
             TConvertOptions convert = options_.Convert;
             convert.NextFaceOutput = [&](const fs::path& source) { return NextFaceOutput(job, document, source); };
             convert.CreateOutputFolder = true;
             std::vector<fs::path> written;
             ConvertSkin(document, composer, settings.Paths, output, convert, written);
             const TOutputNames names = DeriveOutputNames(output, convert.ImageFormat());
-            TBatchSkinDone done{shown, output, true, {}, &document.Report, document.FaceName, {}};
-            done.Empty = document.Empty();
+            TBatchSkinDone done{shown, output, true, {}, &document.Report, document.FaceName, {}, document.Empty(), {}};
             for (const char* name : kMainImageNames)
                 done.MainImages.push_back(names.ImageFile(name));
             std::lock_guard lock(mutex_);

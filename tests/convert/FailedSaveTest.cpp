@@ -290,7 +290,9 @@ TEST_F(FailedSave, ASaveCutAnywhereInItsPassIsMadeWholeByTheNextRun)
                 const auto recovered = skin();
                 EXPECT_TRUE(recovered == earlierTree || recovered == laterTree);
                 // Undone while some new file was still to be put in place.
-                if (cut > 0 && cut < renames) EXPECT_EQ(recovered, earlierTree);
+                if (cut > 0 && cut < renames) {
+                    EXPECT_EQ(recovered, earlierTree);
+                }
             }
         }
     }
