@@ -88,8 +88,11 @@ class TSkinSession {
     void OpenSkin(const std::filesystem::path& path);
     // One skin of what a path holds (a file, an archive, a folder), from
     // nothing: its document, report, pictures, title and save name, the first
-    // row selected and shown in the field panel (no focus rectangle), the
-    // display boxes applied (the analyzers too). Throws, the model as it was.
+    // row selected and shown in the field panel (no focus rectangle; a panel
+    // that cannot be filled, say for a colour that is no number, stays empty,
+    // Panel.Row -1, until the row is chosen and tells why), the element
+    // boxes set to its flags, the display boxes applied (the analyzers too).
+    // Throws, the model as it was.
     void OpenSkin(const TSkinSource& source, std::size_t index);
     // Opens the skin again (a reload), as OpenSkin does, but keeps what the
     // user set on the skin as it was: the element boxes set by hand, for
@@ -98,7 +101,7 @@ class TSkinSession {
     // Throws, the model as it was.
     void Reopen(const TSkinSource& source, std::size_t index);
     // Whether the user chose the selected row (ListBox1Click) since the
-    // last OpenSkin.
+    // last OpenSkin (a Reopen keeps it).
     bool RowChosen() const { return rowChosen_; }
     // A skin is open and has nothing in it (no element at all).
     bool OpenSkinIsEmpty() const { return !Document.File.empty() && Document.Empty(); }
