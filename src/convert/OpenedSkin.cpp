@@ -9,6 +9,13 @@ TSkinDocument OpenReadySkin(const TSkinSource& source, std::size_t index, const 
                             const TDisplayOptions& display)
 {
     TSkinDocument document;
+    OpenReadySkin(document, source, index, settings, display);
+    return document;
+}
+
+void OpenReadySkin(TSkinDocument& document, const TSkinSource& source, std::size_t index, const TReadSettings& settings,
+                   const TDisplayOptions& display)
+{
     source.Read(document, index, settings);
     ApplyDisplayOptions(document, display);
     // A save to the place this skin is saved to by default that was cut off
@@ -20,7 +27,6 @@ TSkinDocument OpenReadySkin(const TSkinSource& source, std::size_t index, const 
         RecoverCommit(DeriveOutputNames(target, TImageFormat::Png).CommitRecord);
     } catch (const std::exception&) {
     }
-    return document;
 }
 
 void ApplyDisplayOptions(TSkinDocument& document, const TDisplayOptions& display)

@@ -19,6 +19,10 @@ namespace o2t {
 // to undo.
 TSkinDocument OpenReadySkin(const TSkinSource& source, std::size_t index, const TReadSettings& settings,
                             const TDisplayOptions& display);
+// The same into a document the caller holds, which keeps what was read when
+// it throws (to watch the files of a skin that failed to open).
+void OpenReadySkin(TSkinDocument& document, const TSkinSource& source, std::size_t index, const TReadSettings& settings,
+                   const TDisplayOptions& display);
 
 // What the display options set in the document itself: the analyzers'
 // images shown or hidden. The analyzer box's action, after an open as at a

@@ -49,31 +49,39 @@ void TSkinSession::Open(const TSkinSource& source, std::size_t index, TOpenKind 
 {
     // Everything is made aside; only the moves at the end touch the model.
     const TDisplayOptions display = DisplayOptions();
-    TSkinDocument document = OpenReadySkin(source, index, settings_, display);
-    const TUserBoxes kept = kind == TOpenKind::Again ? KeepUserBoxes(document, userBoxes_) : TUserBoxes{};
+    TSkinDocument document;
+    TUserBoxes kept;
     // Nothing of the pictures before stays but the tab shown.
     TPreviewImage images[] = {StartPicture(0), StartPicture(1), StartPicture(2)};
     const TPreviewImage* shown[] = {&Image1, &Image2, &Image3};
     for (int i = 0; i < 3; ++i)
         images[i].Visible = shown[i]->Visible;
-    if (const auto size = composer_.WindowSize(document))
-        for (TPreviewImage& image : images) {
-            image.Width = size->first;
-            image.Height = size->second;
-            SetBitmapSize(image.Picture, size->first, size->second);
-        }
     TStateBitmaps states;
-    composer_.Compose(document, display, TCompositionUse::Preview, states);
-    const TBitmap* composed[] = {&states.Normal, &states.Pressed, &states.Inactive};
-    for (int i = 0; i < 3; ++i)
-        CopyRect(images[i].Picture, 0, 0, *composed[i], {0, 0, composed[i]->Width(), composed[i]->Height()});
-    // The report shows at once which elements a save would leave without a
-    // line; an unreadable table is left for the save to report.
-    NoteConversionTableIfReadable(document, settings_.Paths);
+    try {
+        OpenReadySkin(document, source, index, settings_, display);
+        if (kind == TOpenKind::Again) kept = KeepUserBoxes(document, userBoxes_);
+        if (const auto size = composer_.WindowSize(document))
+            for (TPreviewImage& image : images) {
+                image.Width = size->first;
+                image.Height = size->second;
+                SetBitmapSize(image.Picture, size->first, size->second);
+            }
+        composer_.Compose(document, display, TCompositionUse::Preview, states);
+        const TBitmap* composed[] = {&states.Normal, &states.Pressed, &states.Inactive};
+        for (int i = 0; i < 3; ++i)
+            CopyRect(images[i].Picture, 0, 0, *composed[i], {0, 0, composed[i]->Width(), composed[i]->Height()});
+        // The report shows at once which elements a save would leave without
+        // a line; an unreadable table is left for the save to report.
+        NoteConversionTableIfReadable(document, settings_.Paths);
+    } catch (...) {
+        failedSources_ = document.SourceFileFinder();
+        throw;
+    }
 
     const int chosen = ItemIndex;
     const bool keepRow = kind == TOpenKind::Again && rowChosen_ && chosen >= 0 && chosen < document.ElementCount();
     Document = std::move(document);
+    failedSources_ = nullptr;
     States = std::move(states);
     Image1 = std::move(images[0]);
     Image2 = std::move(images[1]);

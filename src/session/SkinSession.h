@@ -12,6 +12,7 @@
 // done before it.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -103,6 +104,11 @@ class TSkinSession {
     // Whether the user chose the selected row (ListBox1Click) since the
     // last OpenSkin (a Reopen keeps it).
     bool RowChosen() const { return rowChosen_; }
+    // The files the last open that failed had read so far (its skin file, the
+    // images its elements named, or its archive), looked up anew at each
+    // call, so that a watcher sees the one to mend; empty after an open that
+    // succeeded. The only thing a failed open changes.
+    const std::function<std::vector<std::filesystem::path>()>& FailedOpenSources() const { return failedSources_; }
     // A skin is open and has nothing in it (no element at all).
     bool OpenSkinIsEmpty() const { return !Document.File.empty() && Document.Empty(); }
     // Writes the target skin; the preview stays as it is.
@@ -191,6 +197,7 @@ class TSkinSession {
     TComposer composer_;
     TUserBoxes userBoxes_;
     bool rowChosen_ = false;
+    std::function<std::vector<std::filesystem::path>()> failedSources_;
 };
 
 } // namespace o2t

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -136,7 +137,13 @@ TEST_F(OpenWhole, AFailedOpenLeavesTheSkinBeforeWholeForTheNextSave)
     EXPECT_EQ(s.ItemIndex, RowOf(s, "Seek"));
     EXPECT_EQ(s.Panel.XLabel, panel.XLabel);
     EXPECT_TRUE(s.RowChosen());
+    // What it had read is there to watch, the broken image among it.
+    ASSERT_TRUE(s.FailedOpenSources());
+    const std::vector<fs::path> read = s.FailedOpenSources()();
+    EXPECT_NE(std::find(read.begin(), read.end(), Faces() / "images" / "broken.png"), read.end());
     EXPECT_EQ(Saved("window"), Converted(Faces() / "Aozora.ini", "cli"));
+    s.OpenSkin(Faces() / "Yuuyake.ini");
+    EXPECT_FALSE(s.FailedOpenSources());
 }
 
 // The first skin of a session, too: a failed open leaves the start state.
