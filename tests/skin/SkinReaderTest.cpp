@@ -218,10 +218,11 @@ TEST_F(SkinReader, PreferenceAndPlaylistValues)
     EXPECT_EQ(f.FontFace, "MS UI Gothic");
     EXPECT_EQ(f.FontSize, 8);
 
-    // A skin without these elements leaves the values in place.
+    // A skin without these elements has none of the skin before's values.
     fx.Open(fx.WriteSkin("b.ini", "[Other]\nPosX=1\n"));
-    EXPECT_EQ(S().FaceName, "Night");
-    EXPECT_EQ(S().PlaylistFont.FontSize, 8);
+    EXPECT_EQ(S().FaceName, "");
+    EXPECT_EQ(S().NextFaces, (std::array<AnsiString, 5>{}));
+    EXPECT_EQ(S().PlaylistFont, TListFont{});
 }
 
 TEST_F(SkinReader, BadPlaylistColourStopsTheOpen)
@@ -236,12 +237,12 @@ TEST_F(SkinReader, BadPlaylistColourStopsTheOpen)
     EXPECT_EQ(S().PlaylistFont.TextColor, 0x10); // read before the failure
 }
 
-TEST_F(SkinReader, MissingCommandMapKeepsTheOldTitle)
+TEST_F(SkinReader, MissingCommandMapFailsWithNothingOfTheSkinBefore)
 {
     fx.Open(fx.WriteSkin("a.ini", "[A]\nPosX=1\n"));
     std::filesystem::remove(fx.DataDir() / "CommandID.dat");
     EXPECT_THROW(fx.Open(fx.WriteSkin("b.ini", "[B]\nPosX=1\n")), EFOpenError);
-    EXPECT_EQ(S().Title(), std::string(kProgramTitle) + " [a.ini]");
+    EXPECT_EQ(S().Title(), kProgramTitle);
     EXPECT_TRUE(S().Rows.empty()); // the table was reset before the failure
 }
 
