@@ -18,8 +18,14 @@ std::optional<std::string> FindSkinEntry(const fs::path& folder, const AnsiStrin
     const std::string name = AnsiToUtf8(component);
     // A wildcard would match other entries.
     if (name.find_first_of("*?") != std::string::npos) return std::nullopt;
+    // The name as it stands: the caller has already dropped the dots and
+    // blanks Windows drops from a whole path, and FindFirstFileW would drop
+    // them again from what is only one component of it.
+    // (fs::absolute would drop them too: only an absolute folder is taken so.)
+    std::wstring literal = (folder / Utf8ToPath(name)).make_preferred().wstring();
+    if (folder.is_absolute() && !literal.starts_with(L"\\\\")) literal.insert(0, L"\\\\?\\");
     WIN32_FIND_DATAW data;
-    const HANDLE find = FindFirstFileW((folder / Utf8ToPath(name)).c_str(), &data);
+    const HANDLE find = FindFirstFileW(literal.c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return std::nullopt;
     FindClose(find);
     const std::string entry = PathToUtf8(fs::path(data.cFileName));
