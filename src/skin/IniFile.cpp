@@ -34,6 +34,17 @@ TText Decode(std::string_view bytes)
     return text;
 }
 
+// A name asked for: one that ends in the first byte of a double-byte
+// character is asked for without that byte.
+TText DecodeName(std::string_view name)
+{
+    const std::size_t last = LastCharStart(name);
+    if (last != std::string_view::npos && CharLength(name, last) == 1 &&
+        IsLeadByte(static_cast<unsigned char>(name[last])))
+        name.remove_suffix(1);
+    return Decode(name);
+}
+
 // The bytes of text, as many whole characters as fit in kMaxValueBytes.
 AnsiString Encode(TView text)
 {
@@ -123,7 +134,8 @@ TIniFile::TIniFile(const TStringList& lines)
         std::optional<AnsiString> value;
         if (eq != TView::npos) {
             value = CopiedValue(TrimStart(line.substr(eq + 1)));
-            if (!current->Listed) {
+            // The key list leaves out names that begin with ";", as comments.
+            if (!current->Listed && !name.starts_with(U';')) {
                 current->Listed = true;
                 current->FirstNamed = !name.empty();
             }
@@ -140,18 +152,16 @@ const TIniFile::TSection* TIniFile::FindSection(std::u32string_view name) const
 
 bool TIniFile::SectionExists(std::string_view section) const
 {
-    // The key list is asked for by the name as given; an empty name asks
-    // for no section at all.
-    if (section.empty()) return false;
-    const TSection* found = FindSection(Decode(section));
+    // The key list is asked for by the name as given.
+    const TSection* found = FindSection(DecodeName(section));
     return found && found->Listed && found->FirstNamed;
 }
 
 std::optional<AnsiString> TIniFile::ReadValue(std::string_view section, std::string_view key) const
 {
-    const TSection* found = FindSection(Trim(Decode(section)));
+    const TSection* found = FindSection(Trim(DecodeName(section)));
     if (!found) return std::nullopt;
-    auto it = found->Keys.find(Fold(Trim(Decode(key))));
+    auto it = found->Keys.find(Fold(Trim(DecodeName(key))));
     if (it == found->Keys.end()) return std::nullopt;
     return it->second;
 }

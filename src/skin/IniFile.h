@@ -14,13 +14,16 @@
 // - Names are compared ignoring the letter case of A to Z only (full-width,
 //   Greek and Cyrillic letters keep their case), as characters: a code page
 //   932 character is never matched by part of another. The first section of
-//   a name and the first key of a name within it count.
+//   a name and the first key of a name within it count. A name asked for
+//   that ends in the first byte of a double-byte character is asked for
+//   without it.
 // - A value loses one pair of enclosing double or single quotes; it is given
 //   as Windows writes its characters back (a character with two byte forms
 //   comes back in its preferred form), cut to the whole characters that fit
 //   in 2047 bytes.
-// - A section exists when the first key with a value that the section lists
-//   has a name; that section name is compared as given, blanks included.
+// - A section exists when the first key it lists has a name. The list holds
+//   the keys with a value whose name does not begin with ";", and asks for
+//   the section by its name as given, blanks included.
 
 #include <cstdint>
 #include <optional>

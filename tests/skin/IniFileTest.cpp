@@ -91,6 +91,11 @@ TEST(IniFile, AnswersAsTheProfileFunctions)
         "=unnamed",
         "[NoValues]",
         "just words",
+        "[Commented]",
+        ";k=1", // a value, but not in the key list
+        "[CommentFirst]",
+        ";k=1",
+        "K=1",
     });
     struct TCase {
         const char* Section;
@@ -99,6 +104,7 @@ TEST(IniFile, AnswersAsTheProfileFunctions)
     };
     const TCase cases[] = {
         {"", "Top", "before any header"},
+        {"\x83", "Top\x83", "before any header"}, // a half character at the end goes
         {"Play", "Inside", "still play"},
         {"Broken", "Inside", std::nullopt},
         {"Play", "[Broken", std::nullopt},
@@ -127,6 +133,7 @@ TEST(IniFile, AnswersAsTheProfileFunctions)
         {"Names", "Q4", "\""},
         {"Names", "Q5", ""},
         {"EmptyFirst", "", "unnamed"},
+        {"Commented", ";k", "1"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Section) + "/" + c.Key);
@@ -143,7 +150,9 @@ TEST(IniFile, AnswersAsTheProfileFunctions)
         {"EmptyFirst", false}, // the list starts with an empty name: it looks empty
         {"EmptyLater", true},
         {"NoValues", false},
-        {"", false},
+        {"Commented", false},
+        {"CommentFirst", true},
+        {"", true}, // the keys before the first header
         {"Broken", false},
     };
     for (const auto& c : sections)
