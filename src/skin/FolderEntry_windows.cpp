@@ -28,6 +28,12 @@ std::optional<std::string> FindSkinEntry(const fs::path& folder, const AnsiStrin
     const HANDLE find = FindFirstFileW(literal.c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return std::nullopt;
     FindClose(find);
+    // wine drops a trailing dot or blank even from such a name: an entry
+    // that is not the name itself (in any case) is not the one asked for.
+    const std::wstring wide = Utf8ToPath(name).wstring();
+    if ((wide.ends_with(L'.') || wide.ends_with(L' ')) &&
+        CompareStringOrdinal(data.cFileName, -1, wide.c_str(), -1, TRUE) != CSTR_EQUAL)
+        return std::nullopt;
     const std::string entry = PathToUtf8(fs::path(data.cFileName));
     how = entry == name ? TNameMatch::Exact : TNameMatch::IgnoringCase;
     return entry;

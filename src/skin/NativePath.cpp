@@ -48,11 +48,17 @@ fs::path ResolveSkinFile(const fs::path& folder, std::string_view relativeText, 
             }
             found = false;
         }
-        result /= TextToNative(part);
+        // As written: trimmed, a name could stand for a file Windows would
+        // not find by the text as written.
+        result /= TextToNative(AnsiString(parts[i]));
     }
-    // A file named with a separator after it is a folder Windows does not find.
+    // A file named with a separator after it is a folder Windows does not
+    // find; the separator stays, so that opening the path fails too.
     std::error_code ec;
-    if (found && endsInSeparator && !parts.empty() && !fs::is_directory(result, ec)) found = false;
+    if (found && endsInSeparator && !parts.empty() && !fs::is_directory(result, ec)) {
+        found = false;
+        result /= "";
+    }
     if (match) *match = found ? weakest : TNameMatch::NotFound;
     return result;
 }

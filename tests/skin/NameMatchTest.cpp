@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Encoding.h"
+#include "base/FileIO.h"
 #include "skin/NativePath.h"
 #include "support/TestSupport.h"
 
@@ -59,6 +60,8 @@ TEST(NameMatch, SaysHowEachNameWasFound)
         EXPECT_EQ(match, c.Match);
         if (!c.Found.empty()) {
             EXPECT_EQ(resolved, dir / c.Found);
+        } else {
+            EXPECT_FALSE(FileExists(resolved)); // opening it fails as well
         }
         // Asking how changes nothing of what is found.
         EXPECT_EQ(ResolveSkinFile(dir.Path(), c.Text), resolved);

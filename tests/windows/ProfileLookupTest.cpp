@@ -186,10 +186,13 @@ class TDraw {
 // Japanese, katakana whose second byte is an ASCII letter, characters
 // with two byte forms.
 const char* const kNames[] = {
-    "Play",         "play",         "PLAY",     "Window",   "window",   "PosX",     "posx",     "Image",
-    "a]b",          "Logo]",        "s]x",      "\x82\x60", "\x82\x81", "\x83\x9F", "\x83\xBF", "\x84\x40",
-    "\x84\x70",     "\x87\x54",     "\xFA\x4A", "\x8D\xC4\x90\xB6", "\x83\x41", "\x83\x61", "\xED\x40",
-    "\xFA\x5C",     "\x81\x40name", "na me",    "x",        "X",        "\x80",     "#c",       "[k",
+    "Play",     "play",     "PLAY",     "Window",   "window",
+    "PosX",     "posx",     "Image",    "a]b",      "Logo]",
+    "s]x",      "\x82\x60", "\x82\x81", "\x83\x9F", "\x83\xBF",
+    "\x84\x40", "\x84\x70", "\x87\x54", "\xFA\x4A", "\x8D\xC4\x90\xB6",
+    "\x83\x41", "\x83\x61", "\xED\x40", "\xFA\x5C", "\x81\x40name",
+    "na me",    "x",        "X",        "\x80",     "#c",
+    "[k",
 };
 const char* const kBlanks[] = {"", "", "", " ", "  ", "\t", "\v", "\f", "\x1A", "\x81\x40", "\x01", "\x1C"};
 
@@ -217,17 +220,28 @@ std::string JapaneseText(TDraw& draw, std::size_t chars)
 std::string Value(TDraw& draw)
 {
     switch (draw.Below(12)) {
-    case 0: return "";
-    case 1: return "\"" + JapaneseText(draw, draw.Below(4)) + "\"";
-    case 2: return "'x'";
-    case 3: return "\"a\"b\"";
-    case 4: return "\"";
-    case 5: return "a=b=c";
-    case 6: return std::string(draw.Below(2) ? "\"" : "") + std::string(2040 + draw.Below(12), 'v');
-    case 7: return JapaneseText(draw, 1000 + draw.Below(100));
-    case 8: return "\"" + std::string(2045 + draw.Below(5), 'q') + "\"";
-    case 9: return "x" + JapaneseText(draw, 1020 + draw.Below(8));
-    default: return draw.Pick(kBlanks) + JapaneseText(draw, draw.Below(3)) + "12" + draw.Pick(kBlanks);
+    case 0:
+        return "";
+    case 1:
+        return "\"" + JapaneseText(draw, draw.Below(4)) + "\"";
+    case 2:
+        return "'x'";
+    case 3:
+        return "\"a\"b\"";
+    case 4:
+        return "\"";
+    case 5:
+        return "a=b=c";
+    case 6:
+        return std::string(draw.Below(2) ? "\"" : "") + std::string(2040 + draw.Below(12), 'v');
+    case 7:
+        return JapaneseText(draw, 1000 + draw.Below(100));
+    case 8:
+        return "\"" + std::string(2045 + draw.Below(5), 'q') + "\"";
+    case 9:
+        return "x" + JapaneseText(draw, 1020 + draw.Below(8));
+    default:
+        return draw.Pick(kBlanks) + JapaneseText(draw, draw.Below(3)) + "12" + draw.Pick(kBlanks);
     }
 }
 
@@ -236,16 +250,26 @@ std::string Line(TDraw& draw)
     const std::string lead = draw.Pick(kBlanks), tail = draw.Pick(kBlanks);
     const std::string name = draw.Chance(10) ? JapaneseText(draw, 1 + draw.Below(3)) : draw.Pick(kNames);
     switch (draw.Below(14)) {
-    case 0: return lead + "[" + draw.Pick(kBlanks) + name + draw.Pick(kBlanks) + "]" + tail;
-    case 1: return lead + "[" + name + tail; // no closing bracket
-    case 2: return lead + "[" + name + "] text" + tail;
-    case 3: return lead + "[" + name + "]]" + tail;
-    case 4: return lead + "[" + name + "=1";
-    case 5: return lead + name + tail; // no "="
-    case 6: return lead + "=" + Value(draw);
-    case 7: return "";
-    case 8: return lead + ";" + name + "=1";
-    default: return lead + name + draw.Pick(kBlanks) + "=" + draw.Pick(kBlanks) + Value(draw) + tail;
+    case 0:
+        return lead + "[" + draw.Pick(kBlanks) + name + draw.Pick(kBlanks) + "]" + tail;
+    case 1:
+        return lead + "[" + name + tail; // no closing bracket
+    case 2:
+        return lead + "[" + name + "] text" + tail;
+    case 3:
+        return lead + "[" + name + "]]" + tail;
+    case 4:
+        return lead + "[" + name + "=1";
+    case 5:
+        return lead + name + tail; // no "="
+    case 6:
+        return lead + "=" + Value(draw);
+    case 7:
+        return "";
+    case 8:
+        return lead + ";" + name + "=1";
+    default:
+        return lead + name + draw.Pick(kBlanks) + "=" + draw.Pick(kBlanks) + Value(draw) + tail;
     }
 }
 
@@ -268,13 +292,21 @@ TEST(ProfileLookup, AnswersAsGetPrivateProfileStringA)
         {"keys before the first header", {"top=1", "noeq", "[a]", "k=1", "[]", "z=1"}},
         {"a key without = hides later ones", {"[e]", "k", "k=1", "K=2", "m=1", "m"}},
         {"the first section and key of a name", {"[a]", "k=1", "k=2", "[A]", "k=3", "j=1"}},
-        {"blanks", {"[b]", "\tTab\t=\tv\t", "\vvt\v=\fv", "\x1A" "eof=\x1Av\x1A", "\x81\x40w\x81\x40=\x81\x40v", "c\x01=\x01v", "f\x1C=1"}},
+        {"blanks",
+         {"[b]", "\tTab\t=\tv\t", "\vvt\v=\fv",
+          "\x1A"
+          "eof=\x1Av\x1A",
+          "\x81\x40w\x81\x40=\x81\x40v", "c\x01=\x01v", "f\x1C=1"}},
         {"quotes", {"[q]", "q1=\"a\"b\"", "q2=\"\"x\"\"", "q3='x\"", "q4=\"", "q5=\"\"", "q6= \" q \" ", "q7='"}},
         {"= in values and empty values", {"[v]", "eq=a=b", "empty=", "blank=  ", "=noname"}},
         {"empty names in the key list", {"[c]", "=first", "k=1", "[d]", "k=1", "=x", "m=2", "[f]", "=a", "=b"}},
-        {"letter case", {"[\x82\x60]", "x=1", "[\x83\x9F]", "y=1", "[S]", "\x82\x60=fw", "\x83\x9F=greek", "\x84\x40=cyr", "\x87\x54=roman", "\x83\x41=kana", "ABC=ascii"}},
+        {"letter case",
+         {"[\x82\x60]", "x=1", "[\x83\x9F]", "y=1", "[S]", "\x82\x60=fw", "\x83\x9F=greek", "\x84\x40=cyr",
+          "\x87\x54=roman", "\x83\x41=kana", "ABC=ascii"}},
         {"two byte forms", {"[n]", "\xED\x40=nec", "v=\xED\x40\x87\x90\xFA\x4A", "c1=\x80"}},
-        {"long values", {"[l]", "a=" + std::string(3000, 'x'), "b=" + JapaneseText(fixed, 2100), "c=\"" + std::string(2047, 'z') + "\""}},
+        {"long values",
+         {"[l]", "a=" + std::string(3000, 'x'), "b=" + JapaneseText(fixed, 2100),
+          "c=\"" + std::string(2047, 'z') + "\""}},
     };
     for (const auto& rule : rules)
         Compare(dir.Path(), rule.Rule, rule.Lines, tally);
@@ -287,8 +319,7 @@ TEST(ProfileLookup, AnswersAsGetPrivateProfileStringA)
             lines.push_back(Line(draw));
         Compare(dir.Path(), "generated file " + std::to_string(file), lines, tally);
     }
-    std::cout << tally.Files << " files, " << tally.Asked << " questions, " << tally.Differences
-              << " differences\n";
+    std::cout << tally.Files << " files, " << tally.Asked << " questions, " << tally.Differences << " differences\n";
     EXPECT_EQ(tally.Differences, 0u);
 }
 
