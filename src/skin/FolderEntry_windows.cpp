@@ -19,9 +19,8 @@ std::optional<std::string> FindSkinEntry(const fs::path& folder, const AnsiStrin
     // A wildcard would match other entries.
     if (name.find_first_of("*?") != std::string::npos) return std::nullopt;
     // The name as it stands: the caller has already dropped the dots and
-    // blanks Windows drops from a whole path, and FindFirstFileW would drop
-    // them again from what is only one component of it.
-    // (fs::absolute would drop them too: only an absolute folder is taken so.)
+    // blanks Windows drops from a whole path, and FindFirstFileW (or
+    // fs::absolute) would drop them again from what is only one part of it.
     std::wstring literal = (folder / Utf8ToPath(name)).make_preferred().wstring();
     if (folder.is_absolute() && !literal.starts_with(L"\\\\")) literal.insert(0, L"\\\\?\\");
     WIN32_FIND_DATAW data;
