@@ -83,7 +83,9 @@ TEST_F(SkinReader, SectionHeadersAndEmptySections)
 {
     // A header with a blank before its comment is no header; its keys belong
     // to no element. A first section without keys takes no slot; a header
-    // written twice gives two rows with the same values.
+    // written twice gives two rows with the same values. Blanks inside the
+    // brackets stay in the listed name, and Windows lists no keys for a
+    // section asked for with them, so that section is no element.
     const auto path = fx.WriteSkin("a.ini", "[Empty]\n"
                                             "; nothing\n"
                                             "[Hidden] ;not a header for the list\n"
@@ -96,11 +98,9 @@ TEST_F(SkinReader, SectionHeadersAndEmptySections)
                                             "PosY=3\n");
     fx.Open(path);
     EXPECT_EQ(S().SectionNames, (TStringList{"Empty", "Twice", "Twice", " Spaced "}));
-    EXPECT_EQ(S().Rows, (TStringList{"Twice", "Twice", " Spaced "}));
+    EXPECT_EQ(S().Rows, (TStringList{"Twice", "Twice"}));
     EXPECT_EQ(S().Btns[0].PosX, 7);
     EXPECT_EQ(S().Btns[1].PosX, 7);
-    EXPECT_EQ(S().Btns[2].Name, " spaced ");
-    EXPECT_EQ(S().Btns[2].PosY, 3);
 }
 
 TEST_F(SkinReader, WritesTheCommentFreeCopy)
