@@ -8,11 +8,16 @@ looks at out/ and counts it as:
 
   - "A whole": every file is A's, byte for byte;
   - "B whole": every file is B's;
-  - "mixed": some files are A's and some B's (a skin neither A nor B);
+  - "mixed, with its record": neither A nor B (some files A's, some B's, or
+    some moved aside), with the record of the cut pass (Foo.o2t-commit)
+    beside them, from which the next run finishes or undoes the pass;
+  - "mixed without a record": the same without it, which nothing could
+    repair;
 
 and counts the tries that left a temporary file behind. Then it saves A once
 more over what the cut left, as the next save would, and counts the tries
-after which that save did not give A's files exactly or left a temporary.
+after which that save did not give A's files exactly or left a temporary or
+a record.
 
 A and B are the stress skin of bench/make-stress-skin.py: B has another face
 name (its .ssf differs) and is converted without the alpha channel's
@@ -20,8 +25,8 @@ priority (its main images and playlist image differ).
 
     python3 bench/cut-save.py O2T [TRIES]      (default 300 tries)
 
-Prints the counts; exits 1 when a try was mixed or the next save did not
-clean up, so that the result can gate a script.
+Prints the counts; exits 1 when a try was mixed without its record or the
+next save did not clean up, so that the result can gate a script.
 """
 
 import os
@@ -49,6 +54,9 @@ def tree(folder):
 
 def is_temporary(name):
     return (".o2t-" in name and name.endswith(".tmp")) or (".tmp" in name and name.rsplit(".tmp", 1)[1].isdigit())
+
+
+RECORD = "Foo.o2t-commit"
 
 
 def main():
@@ -94,7 +102,7 @@ def main():
             durations.append(time.monotonic() - start)
         span = max(durations) * 1.1
 
-        counts = {"A whole": 0, "B whole": 0, "mixed": 0}
+        counts = {"A whole": 0, "B whole": 0, "mixed, with its record": 0, "mixed without a record": 0}
         left_temporaries = 0
         not_cleaned = 0
         rng = random.Random(932)
@@ -109,13 +117,15 @@ def main():
             now = tree(out)
             if any(is_temporary(os.path.basename(n)) for n in now):
                 left_temporaries += 1
-            kept = {n: v for n, v in now.items() if not is_temporary(os.path.basename(n))}
+            kept = {n: v for n, v in now.items() if not is_temporary(os.path.basename(n)) and n != RECORD}
             if kept == files_a:
                 counts["A whole"] += 1
             elif kept == files_b:
                 counts["B whole"] += 1
+            elif RECORD in now:
+                counts["mixed, with its record"] += 1
             else:
-                counts["mixed"] += 1
+                counts["mixed without a record"] += 1
             save(convert_a, out)
             if tree(out) != files_a:
                 not_cleaned += 1
@@ -125,9 +135,9 @@ def main():
         for outcome, count in counts.items():
             print(f"  {outcome}: {count}")
         print(f"  a temporary left by the cut: {left_temporaries}")
-        print(f"  the next save not exactly A, or a temporary left after it: {not_cleaned}")
+        print(f"  the next save not exactly A, or a temporary or a record left after it: {not_cleaned}")
         print(f"  files that tell A from B: {', '.join(differing)}")
-        return 1 if counts["mixed"] or not_cleaned else 0
+        return 1 if counts["mixed without a record"] or not_cleaned else 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -42,8 +42,23 @@ run() { # run NAME COMMAND...: counts the command's exit status
 
 # In the test's own folder, as ctest runs it: its side files lie there.
 run_test() { (cd "$(dirname "$1")" && "$wine64" "./$(basename "$1")"); }
+# test_windows compares the project's readings with Windows's own functions
+# (the profile functions, the code page 932 conversion). The profile
+# functions read a file in the system code page, so it runs as on Japanese
+# Windows, and a comparison it had to skip fails the run.
+run_windows_comparison() {
+  local log=$build_dir/test-windows-comparison.txt
+  (cd "$(dirname "$1")" && LC_ALL=ja_JP.UTF-8 "$wine64" "./$(basename "$1")") >"$log" 2>&1
+  local status=$?
+  cat "$log"
+  [[ $status -eq 0 ]] && ! grep -q 'SKIPPED' "$log"
+}
 for t in "${tests[@]}"; do
-  run "$(basename "$t")" run_test "$t"
+  if [[ $(basename "$t") == test_windows.exe ]]; then
+    run "$(basename "$t")" run_windows_comparison "$t"
+  else
+    run "$(basename "$t")" run_test "$t"
+  fi
 done
 
 # --- o2t.exe against the Linux build ----------------------------------------
@@ -88,6 +103,54 @@ run "compose" same compose compose "$out/skins/青空/青空.ini" -o OUT
 run "batch" same batch batch "$out/skins" -o OUT -j 2
 run "check" same check check "$out/skins/青空/青空.ini"
 run "check says the same" same_text check
+# Image names written in the ways hand-edited skins write them: both
+# programs must find the same images (ImageWidth is 0 for one not found).
+# Windows drops a trailing dot from every folder of a path and the trailing
+# dots and blanks of its last part; the Linux build follows.
+make_name_skin() {
+  python3 - "$out/names" <<'PY'
+import os, struct, sys
+root = sys.argv[1]
+def bmp(path, width):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    row = (width * 3 + 3) // 4 * 4
+    pixels = b"\x40\x80\xc0" * width + b"\0" * (row - width * 3)
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 54 + row * 2, 0, 0, 54))
+        f.write(struct.pack("<IiiHHIIiiII", 40, width, 2, 1, 24, 0, row * 2, 2835, 2835, 0, 0))
+        f.write(pixels * 2)
+skin = os.path.join(root, "skin")
+bmp(os.path.join(skin, "images", "play.bmp"), 11)
+bmp(os.path.join(skin, "images", "青空.bmp"), 13)
+bmp(os.path.join(skin, "Case", "Mixed.BMP"), 15)
+bmp(os.path.join(skin, "sub", "deep", "d.bmp"), 17)
+bmp(os.path.join(root, "sibling", "s.bmp"), 19)
+ways = [
+    "images\\play.bmp", "images/play.bmp", "images\\\\play.bmp", "images//play.bmp",
+    "images\\.\\play.bmp", ".\\images\\play.bmp", "sub\\..\\images\\play.bmp",
+    "nothere\\..\\images\\play.bmp", "images\\play.bmp\\..\\play.bmp", "IMAGES\\PLAY.BMP",
+    "case\\mixed.bmp", "images\\青空.bmp", "images\\青空.BMP", "..\\sibling\\s.bmp",
+    "sub\\deep\\d.bmp", "sub/deep/../deep/d.bmp", "images\\play.bmp.", "images.\\play.bmp",
+    "images \\play.bmp", "images\\play.bmp . .", "images\\play.bmp ..", "images..\\play.bmp",
+    "images\\play.bmp\\", "images\\play.bmp\\.", "images\\ play.bmp", "images\\play.bm?",
+    "images\\*.bmp", "images\\play.bmp\\x", "sub.\\deep.\\d.bmp.", "images\\青空.bmp. ",
+    "..\\sibling.\\s.bmp", "Images.\\Play.Bmp .",
+]
+lines = ["[Window]", "Image=images\\play.bmp"]
+for i, way in enumerate(ways):
+    lines += ["[e%02d]" % i, "Image=" + way]
+with open(os.path.join(skin, "names.ini"), "wb") as f:
+    f.write("\r\n".join(lines).encode("cp932") + b"\r\n")
+PY
+}
+same_images() {
+  make_name_skin || return 1
+  "$linux_o2t" inspect "$out/names/skin/names.ini" | grep '"ImageWidth"' >"$out/linux/names.txt" &&
+    "$wine64" "$o2t" inspect "$out/names/skin/names.ini" | tr -d '\r' | grep '"ImageWidth"' >"$out/windows/names.txt" &&
+    echo "$(grep -vc ': 0,' "$out/linux/names.txt") of $(wc -l <"$out/linux/names.txt") images found" &&
+    diff "$out/linux/names.txt" "$out/windows/names.txt"
+}
+run "image names find the same images" same_images
 # Into a folder that does not exist yet; the files written are listed as
 # whole Windows paths.
 windows_paths() {

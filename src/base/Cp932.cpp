@@ -36,6 +36,11 @@ enum class TRead {
 // Reads the character at the start of `bytes` (not empty).
 TRead ReadChar(std::string_view bytes, char32_t& codePoint, std::size_t& length)
 {
+    if (const TCp932Extra* extra = WindowsOnlyBytes(bytes)) {
+        codePoint = extra->CodePoint;
+        length = extra->Bytes.size();
+        return TRead::Char;
+    }
     const auto first = static_cast<unsigned char>(bytes[0]);
     const char16_t single = cp932::kSingle[first];
     if (single == cp932::kRefused) return TRead::Refused;
@@ -58,6 +63,10 @@ TRead ReadChar(std::string_view bytes, char32_t& codePoint, std::size_t& length)
 bool AppendChar(std::string& out, char32_t codePoint)
 {
     if (codePoint >= cp932::kSilentFirst && codePoint <= cp932::kSilentLast) return true;
+    if (const TCp932Extra* extra = WindowsOnlyCodePoint(codePoint)) {
+        out += extra->Bytes;
+        return true;
+    }
     const auto end = std::end(cp932::kEncoded);
     const auto it = std::lower_bound(std::begin(cp932::kEncoded), end, codePoint,
                                      [](const cp932::TEncoded& e, char32_t cp) { return e.CodePoint < cp; });
@@ -88,6 +97,20 @@ bool Decode(std::string_view bytes, bool replace, std::u32string& out)
 }
 
 } // namespace
+
+const TCp932Extra* WindowsOnlyBytes(std::string_view text)
+{
+    for (const TCp932Extra& extra : kWindowsOnly)
+        if (text.starts_with(extra.Bytes)) return &extra;
+    return nullptr;
+}
+
+const TCp932Extra* WindowsOnlyCodePoint(char32_t codePoint)
+{
+    for (const TCp932Extra& extra : kWindowsOnly)
+        if (extra.CodePoint == codePoint) return &extra;
+    return nullptr;
+}
 
 std::u32string DecodeCp932(std::string_view bytes)
 {

@@ -7,9 +7,31 @@
 #include <string>
 #include <vector>
 
+#include "base/Cp932.h"
+
 namespace o2t {
 
 namespace {
+
+// Where iconv refuses code page 932 bytes that Windows converts, their
+// entry of kWindowsOnly; null otherwise.
+const TCp932Extra* WindowsOnlyAt(std::string_view bytes, const char* codePage)
+{
+    return std::string_view(codePage) == "CP932" ? WindowsOnlyBytes(bytes) : nullptr;
+}
+
+// The entry of kWindowsOnly whose character starts utf8, or null.
+const TCp932Extra* WindowsOnlyUtf8(std::string_view utf8, std::size_t& length)
+{
+    for (const TCp932Extra& extra : kWindowsOnly) {
+        std::string form;
+        AppendUtf8(form, extra.CodePoint);
+        if (!utf8.starts_with(form)) continue;
+        length = form.size();
+        return &extra;
+    }
+    return nullptr;
+}
 
 // Opening a descriptor loads the code page's module and closing the last one
 // unloads it again, which costs more than most conversions here (a path
@@ -122,6 +144,11 @@ std::u32string DecodeCodePage(std::string_view bytes, const char* codePage)
         if (stop == TIconv::TStop::Done) break;
         cv.Flush(raw);
         flush();
+        if (const TCp932Extra* extra = WindowsOnlyAt(bytes, codePage); extra && stop == TIconv::TStop::Invalid) {
+            result += extra->CodePoint;
+            bytes.remove_prefix(extra->Bytes.size());
+            continue;
+        }
         result += U'\uFFFD';
         if (stop == TIconv::TStop::Incomplete) break;
         bytes.remove_prefix(1);
@@ -140,7 +167,12 @@ std::optional<std::string> TryAnsiToUtf8(std::string_view ansi)
 {
     TIconv cv("UTF-8", "CP932");
     std::string out;
-    if (cv.Convert(ansi, out) != TIconv::TStop::Done) return std::nullopt;
+    while (cv.Convert(ansi, out) != TIconv::TStop::Done) {
+        const TCp932Extra* extra = WindowsOnlyBytes(ansi);
+        if (!extra) return std::nullopt;
+        AppendUtf8(out, extra->CodePoint);
+        ansi.remove_prefix(extra->Bytes.size());
+    }
     return out;
 }
 
@@ -149,7 +181,13 @@ std::optional<std::string> Utf8ToAnsi(std::string_view utf8)
     if (!IsValidUtf8(utf8)) return std::nullopt;
     TIconv cv("CP932", "UTF-8");
     std::string out;
-    if (cv.Convert(utf8, out) != TIconv::TStop::Done) return std::nullopt;
+    while (cv.Convert(utf8, out) != TIconv::TStop::Done) {
+        std::size_t length = 0;
+        const TCp932Extra* extra = WindowsOnlyUtf8(utf8, length);
+        if (!extra) return std::nullopt;
+        out += extra->Bytes;
+        utf8.remove_prefix(length);
+    }
     return out;
 }
 

@@ -10,9 +10,10 @@ namespace o2t {
 
 namespace {
 
-std::string FileErrorText(const std::filesystem::path& path, int errorCode, const char* verb)
+std::string FileErrorText(const std::filesystem::path& path, int errorCode, const char* verb,
+                          const char* kind = "ファイル")
 {
-    return "ファイル \"" + PathToUtf8(path) + "\". " + SystemErrorText(errorCode) + " " + verb;
+    return std::string(kind) + " \"" + PathToUtf8(path) + "\". " + SystemErrorText(errorCode) + " " + verb;
 }
 
 } // namespace
@@ -24,6 +25,11 @@ EFOpenError::EFOpenError(const std::filesystem::path& path, int errorCode)
 
 EFCreateError::EFCreateError(const std::filesystem::path& path, int errorCode)
     : EO2TError(FileErrorText(path, errorCode, "を作成できません"))
+{
+}
+
+EFolderCreateError::EFolderCreateError(const std::filesystem::path& path, int errorCode)
+    : EFCreateError(FileErrorText(path, errorCode, "を作成できません", "フォルダー"))
 {
 }
 
@@ -78,9 +84,22 @@ std::string SystemErrorText(int errorCode)
         return "通常のファイルではありません。";
     case EBUSY:
         return "ほかのプログラムがこのファイルを使っています。";
+    case EEXIST:
+        return "同じ名前のファイルがあります。";
     default:
         return std::strerror(errorCode);
     }
+}
+
+std::string ErrorDetail(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const EO2TError*>(&error);
+    return own ? own->Detail() : std::string();
+}
+
+std::string FileDetail(const std::filesystem::path& path)
+{
+    return "ファイル \"" + PathToUtf8(path) + "\"";
 }
 
 std::string ErrorReportText(const std::string& message)

@@ -11,6 +11,15 @@ namespace o2t {
 class EO2TError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+
+    // What the message leaves out and a user needs to act on it, such as the
+    // file a reader's message is about (UTF-8); empty when nothing.
+    const std::string& Detail() const { return detail_; }
+    // Set where that is known, on the way up (the error keeps its kind).
+    void SetDetail(std::string detail) { detail_ = std::move(detail); }
+
+  private:
+    std::string detail_;
 };
 
 // A file could not be opened for reading.
@@ -23,6 +32,15 @@ class EFOpenError : public EO2TError {
 class EFCreateError : public EO2TError {
   public:
     EFCreateError(const std::filesystem::path& path, int errorCode);
+
+  protected:
+    explicit EFCreateError(const std::string& message) : EO2TError(message) {}
+};
+
+// A folder could not be made, so no file can be created in it.
+class EFolderCreateError : public EFCreateError {
+  public:
+    EFolderCreateError(const std::filesystem::path& path, int errorCode);
 };
 
 // A text is not an integer; the text is given as skin bytes (code page 932).
@@ -69,5 +87,11 @@ std::string SystemErrorText(int errorCode);
 // The text of the standard error report: the message, with "." appended when
 // its last character sorts after ".".
 std::string ErrorReportText(const std::string& message);
+
+// The error's detail (EO2TError::Detail); empty for any other error.
+std::string ErrorDetail(const std::exception& error);
+
+// The text naming a file in an error's detail.
+std::string FileDetail(const std::filesystem::path& path);
 
 } // namespace o2t

@@ -14,7 +14,28 @@ void CreateFolders(const std::filesystem::path& folder)
     std::filesystem::create_directories(folder, ec);
     // The portable condition is an errno value on every system, which is
     // what the error's text is chosen by.
-    if (ec) throw EFCreateError(folder, ec.default_error_condition().value());
+    if (ec) throw EFolderCreateError(folder, ec.default_error_condition().value());
+}
+
+namespace {
+
+thread_local TRenameFaults* activeRenameFaults = nullptr;
+
+} // namespace
+
+TRenameFaults::TRenameFaults(TFault fault) : fault_(std::move(fault)), outer_(activeRenameFaults)
+{
+    activeRenameFaults = this;
+}
+
+TRenameFaults::~TRenameFaults()
+{
+    activeRenameFaults = outer_;
+}
+
+int InjectedRenameError(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return activeRenameFaults ? activeRenameFaults->fault_(from, to) : 0;
 }
 
 void WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -45,6 +46,30 @@ void FlushFileToDisk(const std::filesystem::path& file, const std::filesystem::p
 // left where it is on failure. Throws EFCreateError naming path.
 void ReplaceFileWith(const std::filesystem::path& path, const std::filesystem::path& temp);
 
+// Renames the file from to the new name to, which must not exist (a file
+// moved aside). On Windows a file another program holds is tried again as
+// ReplaceFileWith does. Throws EFCreateError naming from.
+void MoveFileTo(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Where tests make a rename fail: while a TRenameFaults lives on a thread,
+// every rename ReplaceFileWith and MoveFileTo make there first asks it, and
+// fails with the errno value it gives (0 lets the rename go on).
+class TRenameFaults {
+  public:
+    using TFault = std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)>;
+    explicit TRenameFaults(TFault fault);
+    ~TRenameFaults();
+    TRenameFaults(const TRenameFaults&) = delete;
+    TRenameFaults& operator=(const TRenameFaults&) = delete;
+
+  private:
+    friend int InjectedRenameError(const std::filesystem::path& from, const std::filesystem::path& to);
+    TFault fault_;
+    TRenameFaults* outer_; // the one this one stands in for, back when it ends
+};
+// The error a rename is to fail with; 0 when none is set.
+int InjectedRenameError(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Removes a file if it can; a failure is not reported.
 void RemoveFileQuietly(const std::filesystem::path& path);
 
@@ -61,7 +86,7 @@ std::filesystem::path TemporaryTargetOf(const std::filesystem::path& fileName,
                                         TTemporaryNames names = TTemporaryNames::Current);
 
 // Creates the folder and those above it that are missing; an existing
-// folder is left as it is. Throws EFCreateError naming the folder.
+// folder is left as it is. Throws EFolderCreateError naming the folder.
 void CreateFolders(const std::filesystem::path& folder);
 
 // What tells one version of a file from another.

@@ -105,7 +105,17 @@ void FlushFileToDisk(const std::filesystem::path& file, const std::filesystem::p
 
 void ReplaceFileWith(const std::filesystem::path& path, const std::filesystem::path& temp)
 {
+    if (const int injected = InjectedRenameError(temp, path)) throw EFCreateError(path, injected);
     if (::rename(temp.c_str(), path.c_str()) != 0) throw EFCreateError(path, errno);
+}
+
+void MoveFileTo(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (const int injected = InjectedRenameError(from, to)) throw EFCreateError(from, injected);
+    // rename would replace a file there: the caller's file would be lost.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) throw EFCreateError(from, EEXIST);
+    if (::rename(from.c_str(), to.c_str()) != 0) throw EFCreateError(from, errno);
 }
 
 void RemoveFileQuietly(const std::filesystem::path& path)

@@ -192,27 +192,45 @@ void FlushFileToDisk(const fs::path& file, const fs::path& target)
     if (!handle.Valid() || !FlushFileBuffers(handle.Get())) throw EFCreateError(target, LastErrno());
 }
 
-void ReplaceFileWith(const fs::path& path, const fs::path& temp)
+namespace {
+
+// Renames from to to (over a file there when flags say so). A virus scanner
+// or an indexer often opens a file just written for a moment; such a file is
+// tried again for about a second before it is reported as busy. Throws
+// EFCreateError naming named.
+void MoveWithRetries(const fs::path& from, const fs::path& to, DWORD flags, const fs::path& named)
 {
-    // rename() would refuse an existing target here. A virus scanner or an
-    // indexer often opens a file just written for a moment; such a target
-    // is tried again for about a second before it is reported as busy.
+    if (const int injected = InjectedRenameError(from, to)) throw EFCreateError(named, injected);
     constexpr int kTries = 11;
     constexpr DWORD kPauseMs = 100;
     for (int attempt = 1;; ++attempt) {
-        if (MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return;
+        if (MoveFileExW(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH)) return;
         const DWORD code = GetLastError();
-        const DWORD attributes = GetFileAttributesW(path.c_str());
+        const DWORD attributes = GetFileAttributesW(named.c_str());
         // A folder in the way is refused as "access denied"; rename says EISDIR.
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            throw EFCreateError(path, EISDIR);
+            throw EFCreateError(named, EISDIR);
         const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
                           (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
                            (attributes & FILE_ATTRIBUTE_READONLY) == 0);
-        if (!held) throw EFCreateError(path, ErrnoFromWindowsError(code));
-        if (attempt == kTries) throw EFCreateError(path, EBUSY);
+        if (!held) throw EFCreateError(named, ErrnoFromWindowsError(code));
+        if (attempt == kTries) throw EFCreateError(named, EBUSY);
         Sleep(kPauseMs);
     }
+}
+
+} // namespace
+
+void ReplaceFileWith(const fs::path& path, const fs::path& temp)
+{
+    // rename() would refuse an existing target here.
+    MoveWithRetries(temp, path, MOVEFILE_REPLACE_EXISTING, path);
+}
+
+void MoveFileTo(const fs::path& from, const fs::path& to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING a file at to is never replaced.
+    MoveWithRetries(from, to, 0, from);
 }
 
 void RemoveFileQuietly(const fs::path& path)

@@ -106,10 +106,16 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
             const TBatchResult result = RunBatch(jobs, outDir, batch);
 #endif
             progress.End();
-            context.Out << "converted: " << result.Converted.size() << ", failed: " << result.Failures.size() << '\n';
+            // Skins with nothing in them converted, but not well: they are
+            // counted and listed apart.
+            context.Out << "converted: " << result.Converted.size() - result.Empty.size();
+            if (!result.Empty.empty()) context.Out << ", with nothing in them: " << result.Empty.size();
+            context.Out << ", failed: " << result.Failures.size() << '\n';
             context.Out << ReportSummary(result.Notes) << '\n';
             for (const TBatchFailure& f : result.Failures)
-                context.Out << "failed: " << PathToUtf8(f.Skin) << ": " << f.Message << '\n';
+                context.Out << "failed: " << PathToUtf8(f.Skin) << ": " << WithDetail(f.Message, f.Detail) << '\n';
+            for (const fs::path& skin : result.Empty)
+                context.Out << "nothing in it: " << PathToUtf8(skin) << '\n';
             const fs::path page = outDir / "index.html";
             if (options->Gallery && std::none_of(result.Failures.begin(), result.Failures.end(),
                                                  [&page](const TBatchFailure& f) { return f.Skin == page; }))

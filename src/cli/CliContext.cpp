@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "cli/SkinOption.h"
+#include "convert/OpenedSkin.h"
 
 namespace o2t {
 
@@ -33,9 +34,7 @@ std::unique_ptr<TCliSkin> OpenCliSkin(const TCliContext& context, const TSkinOpt
     skin->Settings.Images = &skin->Composer.Images();
     skin->Display = display;
     const TSkinSource source(option.Skin);
-    source.Read(skin->Document, option.Choose(source), skin->Settings);
-    // The analyzer box acts on the open skin, as a click after the open does.
-    if (display.ShowAnalyzer) ShowAnalyzers(skin->Document, true);
+    skin->Document = OpenReadySkin(source, option.Choose(source), skin->Settings, display);
     if (preview == TCliPreview::Composed)
         skin->Composer.Compose(skin->Document, display, TCompositionUse::Preview, skin->States);
     return skin;
@@ -43,8 +42,13 @@ std::unique_ptr<TCliSkin> OpenCliSkin(const TCliContext& context, const TSkinOpt
 
 int ReportFailure(const TCliContext& context, const std::exception& error)
 {
-    context.Err << "o2t: " << ErrorReportText(error.what()) << '\n';
+    context.Err << "o2t: " << WithDetail(ErrorReportText(error.what()), ErrorDetail(error)) << '\n';
     return 1;
+}
+
+std::string WithDetail(const std::string& message, const std::string& detail)
+{
+    return detail.empty() ? message : message + " (" + detail + ")";
 }
 
 } // namespace o2t

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "base/SessionPaths.h"
 #include "preview/Composer.h"
@@ -51,7 +52,11 @@ std::unique_ptr<TCliSkin> OpenCliSkin(const TCliContext& context, const TSkinOpt
                                       const std::optional<std::filesystem::path>& workDir = {},
                                       TCliPreview preview = TCliPreview::Composed);
 
-// Prints the error as the standard error report shows it; returns 1.
+// Prints the error as the standard error report shows it, with its detail
+// (ErrorDetail) after it in parentheses; returns 1.
 int ReportFailure(const TCliContext& context, const std::exception& error);
+
+// A message with a detail after it in parentheses, when there is one.
+std::string WithDetail(const std::string& message, const std::string& detail);
 
 } // namespace o2t

@@ -51,7 +51,10 @@ void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
                 WriteReportFile(report, skin->Document.Report);
                 context.Out << PathToUtf8(report) << '\n';
             }
-            context.Out << ReportSummary(skin->Document.Report.Counts()) << '\n';
+            context.Out << ReportSummary(skin->Document.Report.Counts());
+            // Converted as any file is, but a blank skin: said where it is seen.
+            if (skin->Document.Empty()) context.Out << "; nothing in the skin: no element";
+            context.Out << '\n';
             return 0;
         };
     });

@@ -13,6 +13,7 @@
 #include "base/PrivateFolder.h"
 #include "base/TextHelpers.h"
 #include "convert/Gallery.h"
+#include "convert/OpenedSkin.h"
 #include "convert/OutputNames.h"
 #include "skin/SkinArchive.h"
 #include "skin/SkinFolder.h"
@@ -82,8 +83,7 @@ class TBatchRun {
             if (job.Archive)
                 RunArchive(job);
             else
-                RunSkin(job, job.Skin, outDir_ / job.Output,
-                        [&](TSkinDocument& d, const TReadSettings& s) { ReadSkin(d, job.Skin, s); });
+                RunSkin(job, job.Skin, outDir_ / job.Output, TSkinSource(job.Skin), 0);
             const std::shared_ptr<TImageCache> ended = JobEnded(job);
             std::lock_guard lock(mutex_);
             ++jobsDone_;
@@ -95,14 +95,13 @@ class TBatchRun {
     {
         std::sort(result_.Failures.begin(), result_.Failures.end(),
                   [](const TBatchFailure& a, const TBatchFailure& b) { return a.Skin < b.Skin; });
+        std::sort(result_.Empty.begin(), result_.Empty.end());
         result_.Cancelled = Cancelled();
         if (options_.Gallery) WritePage();
         return std::move(result_);
     }
 
   private:
-    using TOpen = std::function<void(TSkinDocument&, const TReadSettings&)>;
-
     bool Cancelled() const { return options_.Cancel && options_.Cancel->load(); }
 
     // The skins of one folder, or of one archive, share pictures (next faces,
@@ -135,8 +134,8 @@ class TBatchRun {
     void Failed(const fs::path& shown, const std::exception& e)
     {
         std::lock_guard lock(mutex_);
-        TBatchSkinDone done{shown, {}, false, ErrorReportText(e.what()), nullptr, {}, {}};
-        result_.Failures.push_back({shown, done.Message});
+        TBatchSkinDone done{shown, {}, false, ErrorReportText(e.what()), nullptr, {}, {}, false, ErrorDetail(e)};
+        result_.Failures.push_back({shown, done.Message, done.Detail});
         if (options_.Gallery) gallery_.Cards.push_back(GalleryCard(done));
         Tell(done, true);
     }
@@ -151,32 +150,31 @@ class TBatchRun {
             CreateFolders(outDir_);
             WriteGallery(gallery_, outDir_);
         } catch (const std::exception& e) {
-            result_.Failures.push_back({outDir_ / "index.html", ErrorReportText(e.what())});
+            result_.Failures.push_back({outDir_ / "index.html", ErrorReportText(e.what()), ErrorDetail(e)});
         }
     }
 
     // One skin with a composer, a document and a "tmp" of its own.
-    void RunSkin(const TBatchJob& job, const fs::path& shown, const fs::path& output, const TOpen& open)
+    void RunSkin(const TBatchJob& job, const fs::path& shown, const fs::path& output, const TSkinSource& skins,
+                 std::size_t index)
     {
         {
             std::lock_guard lock(mutex_);
-            Tell({shown, output, false, {}, nullptr, {}, {}}, false);
+            Tell({shown, output, false, {}, nullptr, {}, {}, false, {}}, false);
         }
         try {
             const TPrivateFolder work("o2t-batch-");
             TReadSettings settings{{options_.Paths.DataDir, work.Path()}, options_.NotShowCaptions, nullptr};
             TComposer composer(Pictures(job));
             settings.Images = &composer.Images();
-            TSkinDocument document;
-            open(document, settings);
-            if (options_.Convert.Display.ShowAnalyzer) ShowAnalyzers(document, true);
+            TSkinDocument document = OpenReadySkin(skins, index, settings, options_.Convert.Display);
             TConvertOptions convert = options_.Convert;
             convert.NextFaceOutput = [&](const fs::path& source) { return NextFaceOutput(job, document, source); };
             convert.CreateOutputFolder = true;
             std::vector<fs::path> written;
             ConvertSkin(document, composer, settings.Paths, output, convert, written);
             const TOutputNames names = DeriveOutputNames(output, convert.ImageFormat());
-            TBatchSkinDone done{shown, output, true, {}, &document.Report, document.FaceName, {}};
+            TBatchSkinDone done{shown, output, true, {}, &document.Report, document.FaceName, {}, document.Empty(), {}};
             for (const char* name : kMainImageNames)
                 done.MainImages.push_back(names.ImageFile(name));
             std::lock_guard lock(mutex_);
@@ -185,6 +183,7 @@ class TBatchRun {
             Tell(done, true);
             if (options_.Gallery) gallery_.Cards.push_back(GalleryCard(done));
             result_.Converted.push_back(output);
+            if (done.Empty) result_.Empty.push_back(shown);
             const TReportCounts counts = document.Report.Counts();
             for (std::size_t k = 0; k < kReportKinds; ++k)
                 result_.Notes[k] += counts[k];
@@ -203,14 +202,14 @@ class TBatchRun {
             Failed(job.Skin, e);
             return;
         }
+        const TSkinSource source(archive);
         for (std::size_t k = 0; k < archive->Skins().size(); ++k) {
             if (!ConvertsArchiveSkin(job, archive->Skins()[k].Name)) continue;
             if (Cancelled()) return;
             fs::path output = archive->SaveName(k);
             output += ".ssf";
             output = outDir_ / output.lexically_relative(job.Root);
-            RunSkin(job, job.Skin / Utf8ToPath(archive->Skins()[k].Name), output,
-                    [&](TSkinDocument& d, const TReadSettings& s) { ReadArchiveSkin(d, archive, k, s); });
+            RunSkin(job, job.Skin / Utf8ToPath(archive->Skins()[k].Name), output, source, k);
         }
     }
 

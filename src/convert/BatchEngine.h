@@ -74,6 +74,10 @@ struct TBatchSkinDone {
     // images written, in state order.
     AnsiString FaceName;
     std::vector<std::filesystem::path> MainImages;
+    // A converted skin with nothing in it (no element at all): it converts,
+    // but the target skin is blank.
+    bool Empty = false;
+    std::string Detail; // a failure's detail (ErrorDetail), such as the file it is about
 };
 
 struct TBatchOptions {
@@ -101,12 +105,16 @@ struct TBatchOptions {
 struct TBatchFailure {
     std::filesystem::path Skin;
     std::string Message;
+    std::string Detail; // ErrorDetail: what the message leaves out, such as the file
 };
 
 struct TBatchResult {
     std::vector<std::filesystem::path> Converted; // the target files, in the order they were done
-    std::vector<TBatchFailure> Failures;          // sorted by skin; a page of pictures that could not be written last
-    TReportCounts Notes{};                        // over every converted skin
+    // The skins (as TBatchSkinDone names them) that converted with nothing
+    // in them, sorted; their targets are in Converted too.
+    std::vector<std::filesystem::path> Empty;
+    std::vector<TBatchFailure> Failures; // sorted by skin; a page of pictures that could not be written last
+    TReportCounts Notes{};               // over every converted skin
     bool Cancelled = false;
 };
 

@@ -78,6 +78,9 @@ class TConversion {
 
     void Run()
     {
+        // A save cut off before, to this same place, is finished or undone
+        // first: its files are the skin this save replaces.
+        RecoverCommit(names_.CommitRecord);
         composer_.Compose(s_, options_.Display, TCompositionUse::Save, states_);
         if (options_.CreateOutputFolder) CreateFolders(names_.OutputFolder);
 
@@ -88,8 +91,10 @@ class TConversion {
         const std::vector<AnsiString> nextFaceReferences =
             NextFaceReferences(s_, names_.OutputFolder, options_.NextFaceOutput);
         // A folder this save makes is taken away again if the save fails.
-        std::error_code ignored;
-        const bool madeImageFolder = fs::create_directory(names_.ImageFolder, ignored);
+        std::error_code ec, ignored;
+        const bool madeImageFolder = fs::create_directory(names_.ImageFolder, ec);
+        // Said here: each image's error would only say it was not found.
+        if (ec) throw EFolderCreateError(names_.ImageFolder, ec.default_error_condition().value());
         try {
             WriteFiles(table, nextFaceReferences);
         } catch (...) {
@@ -143,7 +148,7 @@ class TConversion {
 
         files_.Stage(names_.OutputPath, BytesOf(JoinLines(lines_.Trimmed())));
         written_.push_back(names_.OutputPath);
-        files_.Commit();
+        files_.Commit(names_.CommitRecord);
         savedFiles_.insert(savedFiles_.end(), written_.begin(), written_.end());
     }
 

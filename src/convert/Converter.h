@@ -36,9 +36,11 @@ struct TConvertOptions {
 // Writes the target skin for the chosen path (".ini" becomes ".ssf") and its
 // image folder, reading "Convert.dat" from the paths. The files change
 // together: each is written beside its target first, and only when all are
-// complete are they put in place, the images before the target file; a
-// failure before then leaves the previous skin as it was, with no temporary
-// file, and temporaries a cut save left are removed. Once the files are in
+// complete are they put in place, the images before the target file, in a
+// pass that undoes itself (base/StagedFiles.h) with its record beside the
+// target file (TOutputNames::CommitRecord); a failure leaves the previous
+// skin as it was, with no temporary file. A pass a cut save left to the
+// same place is finished or undone first, and its temporaries removed. Once the files are in
 // place they are added to written in order. The document takes the save's
 // notes (they replace the last save's) and the tips the converter gives
 // next-face buttons without one. Throws on the first failure.

@@ -26,6 +26,7 @@ TOutputNames DeriveOutputNames(const fs::path& chosenPath, TImageFormat format)
     names.ImageFolder = names.OutputFolder / Utf8ToPath(stem + "-img");
     names.ImageFolderName = names.BaseName + "-img";
     names.ImageExtension = ImageExtension(format);
+    names.CommitRecord = names.OutputFolder / Utf8ToPath(stem + ".o2t-commit");
     return names;
 }
 

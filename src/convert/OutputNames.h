@@ -21,6 +21,9 @@ struct TOutputNames {
     std::filesystem::path ImageFolder;  // OutputFolder / (BaseName + "-img")
     AnsiString ImageFolderName;         // BaseName + "-img", as skin text
     std::string ImageExtension;         // ".png" or ".bmp"
+    // The record of a save's pass of renames, while it runs: the output
+    // path with the extension ".o2t-commit".
+    std::filesystem::path CommitRecord;
 
     // The base name of an image file inside the image folder (no extension).
     std::filesystem::path ImageBase(const char* name) const { return ImageFolder / name; }

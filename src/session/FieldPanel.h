@@ -10,6 +10,8 @@
 namespace o2t {
 
 struct TFieldPanel {
+    int Row = -1; // the element list's row shown; -1: none, the panel as at start
+
     AnsiString ImageText;   // "Image=" row: the image path relative to the skin folder
     AnsiString ToolTipText; // "ToolTip=" row
     AnsiString CaptionLabel = "Caption=";

@@ -26,16 +26,25 @@ AnsiString RelativeToSkin(const AnsiString& skinDir, const AnsiString& path)
 void TSkinSession::ListBox1Click(int row)
 {
     if (row < 0 || row >= Document.ElementCount()) return;
+    rowChosen_ = true;
+    ShowRow(row, true);
+}
+
+void TSkinSession::ShowRow(int row, bool mark)
+{
     ItemIndex = row;
-    const std::pair<TPreviewImage*, const TBitmap*> pictures[] = {
-        {&Image1, &States.Normal}, {&Image2, &States.Pressed}, {&Image3, &States.Inactive}};
-    for (auto [image, state] : pictures)
-        CopyRect(image->Picture, 0, 0, *state, {0, 0, state->Width(), state->Height()});
+    if (mark) {
+        const std::pair<TPreviewImage*, const TBitmap*> pictures[] = {
+            {&Image1, &States.Normal}, {&Image2, &States.Pressed}, {&Image3, &States.Inactive}};
+        for (auto [image, state] : pictures)
+            CopyRect(image->Picture, 0, 0, *state, {0, 0, state->Width(), state->Height()});
+    }
 
     const TBtn& e = Document.Btns[row];
     const int w = e.Width == 0 ? e.ImageWidth : e.Width;
     const int h = e.Height == 0 ? e.StateHeight : e.Height;
     TFieldPanel& p = Panel;
+    p.Row = row;
     p.ImageText = RelativeToSkin(Document.SkinDir, e.ImagePath);
     p.ToolTipText = e.TipHint;
     p.CaptionLabel = "Caption=" + e.Caption;
@@ -50,16 +59,25 @@ void TSkinSession::ListBox1Click(int row)
     p.FontCharSetLabel = "FontCharSet=" + e.FontCharSet;
     p.OptionsText = "Options=" + e.Options;
 
-    // A box set to another state runs its action, which writes the same value
-    // back and recomposes (removing any focus rectangle drawn before).
-    if (CheckBox1 != e.ShowImage) CheckBox1Click(e.ShowImage);
-    if (CheckBox2 != e.ShowCaption) CheckBox2Click(e.ShowCaption);
-    if (CheckBox8 != e.PushButton) CheckBox8Click(e.PushButton);
+    if (mark) {
+        // A box set to another state runs its action, which writes the same
+        // value back and recomposes (removing any focus rectangle drawn before).
+        if (CheckBox1 != e.ShowImage) ShowImageBox(e.ShowImage);
+        if (CheckBox2 != e.ShowCaption) ShowCaptionBox(e.ShowCaption);
+        if (CheckBox8 != e.PushButton) PushButtonBox(e.PushButton);
+    } else {
+        // Just composed from these values: the boxes need only show them.
+        CheckBox1 = e.ShowImage;
+        CheckBox2 = e.ShowCaption;
+        CheckBox8 = e.PushButton;
+    }
 
     const TBtn& element = Document.Btns[row];
-    const TRect focus = RectOfSize(element.PosX, element.PosY, w, h);
-    for (TPreviewImage* image : {&Image1, &Image2, &Image3})
-        DrawFocusRect(image->Picture, focus);
+    if (mark) {
+        const TRect focus = RectOfSize(element.PosX, element.PosY, w, h);
+        for (TPreviewImage* image : {&Image1, &Image2, &Image3})
+            DrawFocusRect(image->Picture, focus);
+    }
 
     const bool hasImage = Document.SkinFileExists(element.ImagePath);
     if (hasImage) {

@@ -3,6 +3,7 @@
 #include "base/LineFile.h"
 #include "image/BitmapOps.h"
 #include "image/GraphicUnit.h"
+#include "convert/OpenedSkin.h"
 #include "convert/UnmappedElements.h"
 #include "skin/SkinSource.h"
 
@@ -24,47 +25,84 @@ void TSkinSession::LoadNotShowCaptions()
 
 void TSkinSession::OpenSkin(const std::filesystem::path& path)
 {
-    try {
-        ReadSkin(Document, path, settings_);
-    } catch (...) {
-        // The title and save name follow the skin as far as it was read.
-        Title = Document.Title();
-        SaveFileName = Document.ProposedSaveName();
-        throw;
-    }
-    Opened();
+    OpenSkin(TSkinSource(path), 0);
 }
 
 void TSkinSession::OpenSkin(const TSkinSource& source, std::size_t index)
 {
-    try {
-        source.Read(Document, index, settings_);
-    } catch (...) {
-        Title = Document.Title();
-        SaveFileName = Document.ProposedSaveName();
-        throw;
-    }
-    Opened();
+    Open(source, index, TOpenKind::Fresh);
 }
 
-void TSkinSession::Opened()
+void TSkinSession::Reopen(const TSkinSource& source, std::size_t index)
 {
+    Open(source, index, TOpenKind::Again);
+}
+
+TPreviewImage StartPicture(int state)
+{
+    constexpr int kSides[] = {210, 220, 200};
+    const int side = kSides[state];
+    return {0, 0, side, side, state == 0, {}};
+}
+
+void TSkinSession::Open(const TSkinSource& source, std::size_t index, TOpenKind kind)
+{
+    // Everything is made aside; only the moves at the end touch the model.
+    const TDisplayOptions display = DisplayOptions();
+    TSkinDocument document;
+    TUserBoxes kept;
+    // Nothing of the pictures before stays but the tab shown.
+    TPreviewImage images[] = {StartPicture(0), StartPicture(1), StartPicture(2)};
+    const TPreviewImage* shown[] = {&Image1, &Image2, &Image3};
+    for (int i = 0; i < 3; ++i)
+        images[i].Visible = shown[i]->Visible;
+    TStateBitmaps states;
+    try {
+        OpenReadySkin(document, source, index, settings_, display);
+        if (kind == TOpenKind::Again) kept = KeepUserBoxes(document, userBoxes_);
+        if (const auto size = composer_.WindowSize(document))
+            for (TPreviewImage& image : images) {
+                image.Width = size->first;
+                image.Height = size->second;
+                SetBitmapSize(image.Picture, size->first, size->second);
+            }
+        composer_.Compose(document, display, TCompositionUse::Preview, states);
+        const TBitmap* composed[] = {&states.Normal, &states.Pressed, &states.Inactive};
+        for (int i = 0; i < 3; ++i)
+            CopyRect(images[i].Picture, 0, 0, *composed[i], {0, 0, composed[i]->Width(), composed[i]->Height()});
+        // The report shows at once which elements a save would leave without
+        // a line; an unreadable table is left for the save to report.
+        NoteConversionTableIfReadable(document, settings_.Paths);
+    } catch (...) {
+        failedSources_ = document.SourceFileFinder();
+        throw;
+    }
+
+    const int chosen = ItemIndex;
+    const bool keepRow = kind == TOpenKind::Again && rowChosen_ && chosen >= 0 && chosen < document.ElementCount();
+    Document = std::move(document);
+    failedSources_ = nullptr;
+    States = std::move(states);
+    Image1 = std::move(images[0]);
+    Image2 = std::move(images[1]);
+    Image3 = std::move(images[2]);
     Title = Document.Title();
     SaveFileName = Document.ProposedSaveName();
-    if (const auto size = composer_.WindowSize(Document)) {
-        for (TPreviewImage* image : {&Image1, &Image2, &Image3}) {
-            image->Left = 0;
-            image->Top = 0;
-            image->Width = size->first;
-            image->Height = size->second;
-            SetBitmapSize(image->Picture, size->first, size->second);
-        }
+    userBoxes_ = kept;
+    rowChosen_ = keepRow;
+    Panel = TFieldPanel{};
+    CheckBox1 = kElementBoxesAtStart[0];
+    CheckBox2 = kElementBoxesAtStart[1];
+    CheckBox8 = kElementBoxesAtStart[2];
+    ItemIndex = keepRow ? chosen : Document.Empty() ? -1 : 0;
+    if (ItemIndex < 0) return;
+    try {
+        ShowRow(ItemIndex, keepRow);
+    } catch (const std::exception&) {
+        // The skin is open; the panel shows nothing until the row is chosen,
+        // which then tells why it cannot be shown.
+        Panel = TFieldPanel{};
     }
-    ItemIndex = Document.Rows.empty() ? -1 : 0;
-    Recompose();
-    // The report shows at once which elements a save would leave without a
-    // line; an unreadable table is left for the save to report.
-    NoteConversionTableIfReadable(Document, settings_.Paths);
 }
 
 void TSkinSession::Recompose()

@@ -44,6 +44,9 @@ struct TSkinDocument {
 
     // Number of elements in use: the rows of the element list.
     int ElementCount() const { return static_cast<int>(Rows.size()); }
+    // A skin with nothing in it: a file that opened (any file does) without
+    // a single element, such as an empty file or one that is no skin.
+    bool Empty() const { return Rows.empty(); }
 
     // The native file a skin text names (SkinDir followed by a value),
     // resolved as Windows would; match says how the name was found.

@@ -139,8 +139,15 @@ class TElementReader {
         if (ext == ".bmp") btn.ImageType = 0;
         if (ext == ".png") btn.ImageType = 1;
 
-        // The decoded picture is looked at where the cache keeps it.
-        const auto image = DecodedImageFile(file, settings_.Images);
+        // The decoded picture is looked at where the cache keeps it. The
+        // image reader's message says what is wrong; which file, the detail.
+        std::shared_ptr<const TDecodedImage> image;
+        try {
+            image = DecodedImageFile(file, settings_.Images);
+        } catch (EO2TError& e) {
+            if (e.Detail().empty()) e.SetDetail(FileDetail(file));
+            throw;
+        }
         const TBitmap none;
         const TBitmap& scratch = image ? image->Color : none;
         btn.UseColorKey = false;
@@ -190,19 +197,13 @@ TStringList ReadNotShowCaptions(const TSessionPaths& paths)
 void ReadSkin(TSkinDocument& document, const fs::path& givenPath, const TReadSettings& settings)
 {
     const fs::path path = fs::absolute(givenPath);
-    if (IsSkinArchive(path)) {
-        ReadArchiveSkin(document, std::make_shared<const TSkinArchive>(path), 0, settings);
-        return;
-    }
-
+    // Nothing of the skin before stays, its skin-wide values neither; only
+    // the archive a skin of it is read from.
+    std::shared_ptr<const TSkinArchive> archive =
+        document.Archive && document.Archive->Holds(path) ? document.Archive : nullptr;
+    document = TSkinDocument{};
     TSkinDocument& d = document;
-    const TBtn reset = ResetBtn();
-    for (TBtn& btn : d.Btns)
-        btn = reset;
-    d.Rows.clear();
-    d.SectionNames.clear();
-    if (d.Archive && !d.Archive->Holds(path)) d.Archive.reset();
-    d.Report.Clear();
+    d.Archive = std::move(archive);
     if (d.Archive)
         for (const TReportItem& note : d.Archive->Notes())
             d.Report.Add(note);

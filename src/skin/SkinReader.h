@@ -25,10 +25,10 @@ struct TReadSettings {
 // Reads "NotShowCaptions.dat"; throws EFOpenError.
 TStringList ReadNotShowCaptions(const TSessionPaths& paths);
 
-// Reads a skin file, or an archive (".zip", ".lzh"): then its first skin,
-// into the document. The table is reset first and filled section by section;
-// a failure leaves what was read before it (and nothing of the skin before).
-// The skin-wide values of a skin without them stay as they were.
+// Reads a skin file into the document, which holds nothing of what it held
+// before (an archive the file lies in stays). The table is filled section by
+// section; a failure leaves what was read before it. An archive or a folder
+// is opened through TSkinSource, which alone tells them from a skin file.
 void ReadSkin(TSkinDocument& document, const std::filesystem::path& skinFile, const TReadSettings& settings);
 
 // One of the skins of an extracted archive; the document keeps the archive.

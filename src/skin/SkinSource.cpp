@@ -21,6 +21,11 @@ TSkinSource::TSkinSource(const fs::path& path) : path_(path)
     }
 }
 
+TSkinSource::TSkinSource(std::shared_ptr<const TSkinArchive> archive)
+    : path_(archive->Path()), archive_(std::move(archive)), skins_(archive_->Skins())
+{
+}
+
 std::vector<std::string> TSkinSource::Names() const
 {
     std::vector<std::string> names;

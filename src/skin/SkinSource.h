@@ -21,6 +21,8 @@ class TSkinSource {
     // anything else is taken for a skin file, read when it is opened.
     // Throws what extracting or searching throws.
     explicit TSkinSource(const std::filesystem::path& path);
+    // The skins of an archive extracted already.
+    explicit TSkinSource(std::shared_ptr<const TSkinArchive> archive);
 
     const std::filesystem::path& Path() const { return path_; }
     // The skins to choose from, the shallowest first (a skin file: one).
@@ -37,7 +39,8 @@ class TSkinSource {
     // the skin file itself (for a folder, its ".ini").
     std::filesystem::path RecentPath(std::size_t index) const;
 
-    // Reads the chosen skin into the document (see ReadSkin).
+    // Reads the chosen skin into the document (see ReadSkin); an open reads
+    // through OpenReadySkin (convert/OpenedSkin.h).
     void Read(TSkinDocument& document, std::size_t index, const TReadSettings& settings) const;
 
   private:

@@ -96,4 +96,33 @@ TEST(Cp932Table, ConvertsTheRowsOfWindowsItself)
               U"\uFFFD a");
 }
 
+// Where Windows converts what the C library refuses, every conversion of
+// every build follows Windows: the table, iconv with its fix-ups, and on
+// Windows the system itself.
+TEST(Cp932Table, GivesWhatOnlyWindowsConverts)
+{
+    struct TCase {
+        std::string Bytes;
+        std::u32string Text;
+    } const cases[] = {
+        {"\x80", U"\u0080"},
+        {"a\x80\x82\xA0\x80", U"a\u0080\u3042\u0080"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Bytes.size());
+        const std::string utf8 = Utf8Of(c.Text);
+        EXPECT_EQ(TryDecodeCp932(c.Bytes), c.Text);
+        EXPECT_EQ(DecodeCp932(c.Bytes), c.Text);
+        EXPECT_EQ(EncodeCp932(c.Text), c.Bytes);
+        EXPECT_EQ(DecodeCodePage(c.Bytes, "CP932"), c.Text);
+        EXPECT_EQ(TryAnsiToUtf8(c.Bytes), utf8);
+        EXPECT_EQ(AnsiToUtf8(c.Bytes), utf8);
+        EXPECT_EQ(Utf8ToAnsi(utf8), c.Bytes);
+    }
+    // The bytes around it still decode or fail as before.
+    EXPECT_EQ(DecodeCodePage("\x80\xA0\x80", "CP932"), U"\u0080\uFFFD\u0080");
+    EXPECT_EQ(TryAnsiToUtf8("\x80\xA0"), std::nullopt);
+    EXPECT_EQ(Utf8ToAnsi("\xC2\x80\xE2\x98\x83"), std::nullopt);
+}
+
 } // namespace

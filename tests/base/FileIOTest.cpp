@@ -180,7 +180,7 @@ TEST(CreateFolders, MakesEveryMissingLevelAndNamesTheFolderItCannotMake)
             CreateFolders(folder);
             ADD_FAILURE() << "no error";
         } catch (const EFCreateError& e) {
-            EXPECT_EQ(std::string(e.what()), EFCreateError(folder, ENOTDIR).what());
+            EXPECT_EQ(std::string(e.what()), EFolderCreateError(folder, ENOTDIR).what());
         }
     }
     EXPECT_EQ(ReadText(dir / "file"), "x");

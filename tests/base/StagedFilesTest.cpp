@@ -123,6 +123,60 @@ TEST(StagedFiles, AFailedStageNamesTheTargetAndKeepsWhatWasStaged)
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a", "folder"}));
 }
 
+// A record that is not this tool's whole one, or that names files other than
+// its targets' own temporaries, moves and removes nothing but itself.
+TEST(RecoverCommit, TrustsOnlyAWholeRecordOfItsOwnTemporaries)
+{
+    const struct {
+        const char* Name;
+        std::string Record;
+    } cases[] = {
+        {"empty", ""},
+        {"cut short", "o2t-commit 1\na\ta.o2t-0123456789ab.tmp\t"},
+        {"another header", "o2t-commit 9\na\ta.o2t-0123456789ab.tmp\t\n"},
+        {"aside is another file", "o2t-commit 1\na\ta.o2t-0123456789ab.tmp\tb\n"},
+        {"outside its folder", "o2t-commit 1\n../a\t../a.o2t-0123456789ab.tmp\t\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir;
+        WriteBytes(dir / "a", "a");
+        WriteBytes(dir / "b", "b");
+        WriteBytes(dir / "T.o2t-commit", c.Record);
+        RecoverCommit(dir / "T.o2t-commit");
+        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(ReadText(dir / "a"), "a");
+    }
+}
+
+// A pass cut after its last rename is finished: the old files moved aside
+// are removed; one cut before is undone, a new target where none was too.
+TEST(RecoverCommit, FinishesAPassWhoseFilesAreAllInPlaceAndUndoesAnyOther)
+{
+    const std::string record = "o2t-commit 1\na\ta.o2t-00000000000a.tmp\ta.o2t-00000000000b.tmp\n"
+                               "n\tn.o2t-00000000000c.tmp\t\n";
+    const struct {
+        const char* Name;
+        const char* NewN;   // where the new file of "n" lies
+        const char* AAfter; // what "a" holds afterwards
+        std::vector<std::string> After;
+    } cases[] = {
+        {"cut after the last rename", "n", "new a", {"a", "n"}},
+        {"cut before it", "n.o2t-00000000000c.tmp", "old a", {"a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempDir dir;
+        WriteBytes(dir / "a", "new a");
+        WriteBytes(dir / "a.o2t-00000000000b.tmp", "old a");
+        WriteBytes(dir / c.NewN, "new n");
+        WriteBytes(dir / "T.o2t-commit", record);
+        RecoverCommit(dir / "T.o2t-commit");
+        EXPECT_EQ(Names(dir.Path()), c.After);
+        EXPECT_EQ(ReadText(dir / "a"), c.AAfter);
+    }
+}
+
 #ifdef _WIN32
 // Another program that opens the target without sharing it, for a while.
 class THeldFile {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/NativeText.h"
 #include "cli/CliRun.h"
 #include "support/SkinFixture.h"
 #include "base/Version.h"
@@ -131,9 +132,10 @@ TEST_F(ReportCommands, ASkinWithNothingDrawnSaysSoWhereverTheReportIsShown)
         const char* Name;
         const char* Text;
         const char* Subject;
+        bool Empty; // nothing in it at all: said on the summary line, listed apart by a batch
     } const cases[] = {
-        {"NoWindow", "[Play]\r\nPosX=1\r\nPosY=1\r\n", "Window なし"},
-        {"Empty", "; nothing\r\n", "要素なし"},
+        {"NoWindow", "[Play]\r\nPosX=1\r\nPosY=1\r\n", "Window なし", false},
+        {"Empty", "; nothing\r\n", "要素なし", true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -148,12 +150,18 @@ TEST_F(ReportCommands, ASkinWithNothingDrawnSaysSoWhereverTheReportIsShown)
 
         const auto convert = RunO2t(Args({"convert", skin.string(), "-o", (folder / "out" / "Out.ssf").string()}));
         ASSERT_EQ(convert.Status, 0) << convert.Err;
-        EXPECT_EQ(Lines(convert.Out).back(), "report: 1 note (1 skin with nothing drawn)") << convert.Out;
+        EXPECT_EQ(Lines(convert.Out).back(), std::string("report: 1 note (1 skin with nothing drawn)") +
+                                                 (c.Empty ? "; nothing in the skin: no element" : ""))
+            << convert.Out;
 
         const fs::path out = fx.Root() / (std::string(c.Name) + "-batch");
         const auto batch = RunO2t(Args({"batch", skin.string(), "-o", out.string(), "--gallery"}));
         ASSERT_EQ(batch.Status, 0) << batch.Out << batch.Err;
         EXPECT_TRUE(HasLine(batch.Out, "report: 1 note (1 skin with nothing drawn)")) << batch.Out;
+        EXPECT_TRUE(HasLine(batch.Out,
+                            c.Empty ? "converted: 0, with nothing in them: 1, failed: 0" : "converted: 1, failed: 0"))
+            << batch.Out;
+        EXPECT_EQ(HasLine(batch.Out, "nothing in it: " + PathToUtf8(skin)), c.Empty) << batch.Out;
         EXPECT_NE(testsupport::ReadText(out / "index.html").find("<code>nothing-drawn</code>"), std::string::npos);
     }
 }

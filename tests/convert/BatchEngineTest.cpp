@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Errors.h"
+
 #include <atomic>
 
 #include "base/Encoding.h"
@@ -96,6 +98,35 @@ TEST_F(BatchEngine, TellsEverySkinAndGoesOnPastAFailure)
     TStringList lines;
     LoadLines(Out() / "c" / "Aozora.ssf", lines);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "SetTargetSSF Yuuyake.ssf"), lines.end());
+}
+
+// A skin with nothing in it converts, but is told apart from those that
+// converted well; a broken image's failure says which file in its detail.
+TEST_F(BatchEngine, TellsSkinsWithNothingInThemAndTheFileABrokenImageIs)
+{
+    fs::create_directories(fx.Root() / "few");
+    testsupport::WriteBytes(fx.Root() / "few" / "Empty.ini", "");
+    fs::copy(fx.Root() / "in" / "a", fx.Root() / "few" / "a", fs::copy_options::recursive);
+    const fs::path image = fx.Root() / "few" / "a" / "images" / "pause.png";
+    const std::string png = testsupport::ReadText(image);
+    testsupport::WriteBytes(image, png.substr(0, png.size() / 2));
+    std::vector<bool> emptyTold;
+    options.OnSkin = [&](const TBatchSkinDone& skin, bool finished) {
+        if (!finished) return;
+        if (skin.Converted) {
+            emptyTold.push_back(skin.Empty);
+        } else {
+            EXPECT_EQ(skin.Detail, FileDetail(image));
+        }
+    };
+    const TBatchResult result = RunBatch(FindBatchJobs({fx.Root() / "few"}, Out()), Out(), options);
+
+    EXPECT_EQ(result.Empty, std::vector<fs::path>{fx.Root() / "few" / "Empty.ini"});
+    EXPECT_EQ(result.Converted.size(), 2u); // Empty.ini and a/Yuuyake.ini
+    EXPECT_EQ(std::count(emptyTold.begin(), emptyTold.end(), true), 1);
+    ASSERT_EQ(result.Failures.size(), 1u);
+    EXPECT_EQ(result.Failures[0].Message, "Read Image (PNG): Read Error.");
+    EXPECT_EQ(result.Failures[0].Detail, FileDetail(image));
 }
 
 TEST_F(BatchEngine, ACancelStopsAfterTheSkinUnderWay)

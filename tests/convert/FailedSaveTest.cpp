@@ -15,10 +15,16 @@
 
 #include "base/Errors.h"
 #include "base/FileIO.h"
+#include "base/StagedFiles.h"
 #include "image/GraphicUnit.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImageFixtures.h"
 #include "support/SkinFixture.h"
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace o2t;
 
@@ -53,6 +59,14 @@ std::function<std::string(const fs::path&)> CreateError(const char* file, int co
     return [=](const fs::path& dir) { return std::string(EFCreateError((dir / file).make_preferred(), code).what()); };
 }
 
+// The image folder's own error, not the first image's that would follow it.
+std::function<std::string(const fs::path&)> FolderError(const char* folder, int code)
+{
+    return [=](const fs::path& dir) {
+        return std::string(EFolderCreateError((dir / folder).make_preferred(), code).what());
+    };
+}
+
 const TFailureCase kCases[] = {
     {"disk full at the first image", 1000, [](TSkinFixture&) {}, CreateError("Foo-img/main.bmp", EFBIG)},
     {"disk full at a later image", 8000, [](TSkinFixture&) {}, CreateError("Foo-img/analyzer.bmp", EFBIG)},
@@ -73,7 +87,7 @@ const TFailureCase kCases[] = {
          fs::remove_all(fx.SkinDir() / "Foo-img");
          WriteBytes(fx.SkinDir() / "Foo-img", "not a folder");
      },
-     CreateError("Foo-img/main.bmp", ENOTDIR)},
+     FolderError("Foo-img", EEXIST)},
     {"table row short of its directive after the images", 0,
      [](TSkinFixture& fx) { fx.SetConvertTable("analyzer,SpectrumField\nwindow\n"); },
      [](const fs::path&) { return std::string(EListError(1).what()); }},
@@ -181,6 +195,109 @@ INSTANTIATE_TEST_SUITE_P(Causes, FailedSave, testing::ValuesIn(kCases), [](const
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
     return name;
 });
+
+// The pass of renames undoes itself: whichever rename fails, the files
+// moved aside go back and the earlier skin stays byte for byte, with no
+// record and no temporary left.
+TEST_F(FailedSave, ARenameThatFailsAnywhereInThePassLeavesTheEarlierSkin)
+{
+    const auto before = Tree(fx.SkinDir());
+    std::vector<std::pair<fs::path, fs::path>> renames;
+    {
+        const fs::path copy = fx.Root() / "copy";
+        fs::copy(fx.SkinDir(), copy, fs::copy_options::recursive);
+        const TRenameFaults count([&](const fs::path& from, const fs::path& to) {
+            renames.emplace_back(from, to);
+            return 0;
+        });
+        fx.Save(copy / "Foo.ssf");
+    }
+    // The record, then the five old files aside, then the five new ones.
+    ASSERT_EQ(renames.size(), 1u + 5u + 5u);
+    EXPECT_EQ(renames[0].second.filename(), "Foo.o2t-commit");
+    for (std::size_t failing = 0; failing < renames.size(); ++failing) {
+        SCOPED_TRACE(failing);
+        std::size_t at = 0;
+        const TRenameFaults fault([&](const fs::path&, const fs::path&) { return at++ == failing ? EIO : 0; });
+        const std::string error = SaveUnder(0);
+        EXPECT_NE(error, "no error");
+        EXPECT_EQ(Tree(fx.SkinDir()), before);
+    }
+    fx.Save(fx.SkinDir() / "Foo.ssf");
+    TBitmap image;
+    LoadImageFile(fx.SkinDir() / "Foo-img/main.bmp", image);
+    EXPECT_EQ(image.Pixel(0, 1), RGBColor(0, 77, 200));
+}
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+// A save killed at any point of its pass leaves either skin whole, or a
+// mixed one with its record beside it; the next save to that place, or a
+// run that only looks (RecoverCommit), finishes or undoes the cut pass.
+TEST_F(FailedSave, ASaveCutAnywhereInItsPassIsMadeWholeByTheNextRun)
+{
+    const fs::path earlier = fx.Root() / "earlier", later = fx.Root() / "later";
+    fs::copy(fx.SkinDir(), earlier, fs::copy_options::recursive);
+    std::size_t renames = 0;
+    {
+        const TRenameFaults count([&](const fs::path&, const fs::path&) { return ++renames, 0; });
+        fx.Save(fx.SkinDir() / "Foo.ssf");
+    }
+    fs::copy(fx.SkinDir(), later, fs::copy_options::recursive);
+    const auto earlierTree = Tree(earlier), laterTree = Tree(later);
+    // What a reader of the skin sees: the files but this tool's temporaries,
+    // which the next save removes.
+    const auto skin = [&] {
+        auto tree = Tree(fx.SkinDir());
+        std::erase_if(tree,
+                      [](const auto& file) { return !TemporaryTargetOf(fs::path(file.first).filename()).empty(); });
+        return tree;
+    };
+    const auto restore = [&] {
+        fs::remove_all(fx.SkinDir());
+        fs::copy(earlier, fx.SkinDir(), fs::copy_options::recursive);
+    };
+    for (std::size_t cut = 0; cut <= renames; ++cut) {
+        for (const bool saveAgain : {false, true}) {
+            SCOPED_TRACE(std::to_string(cut) + (saveAgain ? ", saved again" : ", looked at"));
+            restore();
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // Killed before its cut-th rename (or after the last one).
+                std::size_t at = 0;
+                const TRenameFaults kill([&](const fs::path&, const fs::path&) {
+                    if (at++ == cut) _exit(0);
+                    return 0;
+                });
+                try {
+                    fx.Save(fx.SkinDir() / "Foo.ssf");
+                } catch (...) {
+                    _exit(2);
+                }
+                _exit(cut == renames ? 0 : 3);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            const auto cutTree = skin();
+            const bool record = fs::exists(fx.SkinDir() / "Foo.o2t-commit");
+            EXPECT_TRUE(cutTree == earlierTree || cutTree == laterTree || record);
+            if (saveAgain) {
+                fx.Save(fx.SkinDir() / "Foo.ssf");
+                EXPECT_EQ(Tree(fx.SkinDir()), laterTree);
+            } else {
+                RecoverCommit(fx.SkinDir() / "Foo.o2t-commit");
+                const auto recovered = skin();
+                EXPECT_TRUE(recovered == earlierTree || recovered == laterTree);
+                // Undone while some new file was still to be put in place.
+                if (cut > 0 && cut < renames) {
+                    EXPECT_EQ(recovered, earlierTree);
+                }
+            }
+        }
+    }
+}
+#endif
 
 TEST(FailedSaveIntoANewFolder, TakesAwayTheImageFolderItMade)
 {

@@ -60,10 +60,13 @@ TEST_F(SkinSession, AnOpenSizesThePicturesAndShowsTheComposedStates)
     EXPECT_EQ(s.Image1.Picture.Pixel(12, 12), kGreen);
 }
 
-TEST_F(SkinSession, AFailedCompositionKeepsThePicturesItDidNotReach)
+// A skin that reads but cannot be composed fails its open: the skin before
+// stays, title and pictures too.
+TEST_F(SkinSession, AFailedCompositionLeavesTheSkinBefore)
 {
     TSkinSession& s = fx.Session();
     s.OpenSkin(WriteSkin("a.ini", ""));
+    const TBitmap picture = s.Image1.Picture;
     const auto path = WriteSkin("bad.ini", "[Label]\nOption=CAPTION\n");
     try {
         s.OpenSkin(path);
@@ -71,7 +74,9 @@ TEST_F(SkinSession, AFailedCompositionKeepsThePicturesItDidNotReach)
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'' は整数ではありません");
     }
-    EXPECT_EQ(s.Title, std::string(kProgramTitle) + " [bad.ini]");
+    EXPECT_EQ(s.Title, std::string(kProgramTitle) + " [a.ini]");
+    EXPECT_EQ(s.Document.ElementCount(), 1);
+    EXPECT_EQ(s.Image1.Picture, picture);
 }
 
 // A save composes bitmaps of its own: neither a save nor a failed one changes

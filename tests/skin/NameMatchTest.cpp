@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Encoding.h"
+#include "base/FileIO.h"
 #include "skin/NativePath.h"
 #include "support/TestSupport.h"
 
@@ -40,6 +41,14 @@ TEST(NameMatch, SaysHowEachNameWasFound)
         {Sjis("表示\\空.BMP"), TNameMatch::IgnoringCase, u8"表示/空.bmp"},
         {Sjis("能.bmp"), TNameMatch::OtherEncoding, Sjis("能.bmp"), true},
         {Sjis("能.BMP"), TNameMatch::IgnoringCase, Sjis("能.bmp"), true},
+        // Trailing dots and blanks, as Windows drops them from a path.
+        {"images\\play.png.", TNameMatch::Exact, "images/play.png"},
+        {"images\\play.png . .", TNameMatch::Exact, "images/play.png"},
+        {"images.\\play.png", TNameMatch::Exact, "images/play.png"},
+        {"images\\play.png\\.", TNameMatch::Exact, "images/play.png"},
+        {"images \\play.png", TNameMatch::NotFound, ""},  // a folder keeps its blanks
+        {"images..\\play.png", TNameMatch::NotFound, ""}, // and all but one dot
+        {"images\\play.png\\", TNameMatch::NotFound, ""}, // a file is no folder
         {"images\\none.png", TNameMatch::NotFound, ""},
         {"none\\play.png", TNameMatch::NotFound, ""},
     };
@@ -51,10 +60,28 @@ TEST(NameMatch, SaysHowEachNameWasFound)
         EXPECT_EQ(match, c.Match);
         if (!c.Found.empty()) {
             EXPECT_EQ(resolved, dir / c.Found);
+        } else {
+            EXPECT_FALSE(FileExists(resolved)); // opening it fails as well
         }
         // Asking how changes nothing of what is found.
         EXPECT_EQ(ResolveSkinFile(dir.Path(), c.Text), resolved);
     }
+}
+
+TEST(NameMatch, ComponentsLoseWhatWindowsDrops)
+{
+    struct TCase {
+        const char* Part;
+        bool Last;
+        const char* Name;
+    } const cases[] = {
+        {"play.bmp", true, "play.bmp"},   {"play.bmp. .", true, "play.bmp"}, {"play.bmp ", true, "play.bmp"},
+        {" play.bmp", true, " play.bmp"}, {"images.", false, "images"},      {"images..", false, "images."},
+        {"images ", false, "images "},    {"images. ", false, "images. "},   {"...", false, "..."},
+        {"\x95\x5C.", true, "\x95\x5C"}, // a double-byte character ending in the byte of "\"
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(WindowsComponent(c.Part, c.Last), c.Name) << c.Part << (c.Last ? " (last)" : "");
 }
 
 } // namespace

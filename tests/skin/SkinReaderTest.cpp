@@ -83,7 +83,9 @@ TEST_F(SkinReader, SectionHeadersAndEmptySections)
 {
     // A header with a blank before its comment is no header; its keys belong
     // to no element. A first section without keys takes no slot; a header
-    // written twice gives two rows with the same values.
+    // written twice gives two rows with the same values. Blanks inside the
+    // brackets stay in the listed name, and Windows lists no keys for a
+    // section asked for with them, so that section is no element.
     const auto path = fx.WriteSkin("a.ini", "[Empty]\n"
                                             "; nothing\n"
                                             "[Hidden] ;not a header for the list\n"
@@ -96,11 +98,9 @@ TEST_F(SkinReader, SectionHeadersAndEmptySections)
                                             "PosY=3\n");
     fx.Open(path);
     EXPECT_EQ(S().SectionNames, (TStringList{"Empty", "Twice", "Twice", " Spaced "}));
-    EXPECT_EQ(S().Rows, (TStringList{"Twice", "Twice", " Spaced "}));
+    EXPECT_EQ(S().Rows, (TStringList{"Twice", "Twice"}));
     EXPECT_EQ(S().Btns[0].PosX, 7);
     EXPECT_EQ(S().Btns[1].PosX, 7);
-    EXPECT_EQ(S().Btns[2].Name, " spaced ");
-    EXPECT_EQ(S().Btns[2].PosY, 3);
 }
 
 TEST_F(SkinReader, WritesTheCommentFreeCopy)
@@ -218,10 +218,11 @@ TEST_F(SkinReader, PreferenceAndPlaylistValues)
     EXPECT_EQ(f.FontFace, "MS UI Gothic");
     EXPECT_EQ(f.FontSize, 8);
 
-    // A skin without these elements leaves the values in place.
+    // A skin without these elements has none of the skin before's values.
     fx.Open(fx.WriteSkin("b.ini", "[Other]\nPosX=1\n"));
-    EXPECT_EQ(S().FaceName, "Night");
-    EXPECT_EQ(S().PlaylistFont.FontSize, 8);
+    EXPECT_EQ(S().FaceName, "");
+    EXPECT_EQ(S().NextFaces, (std::array<AnsiString, 5>{}));
+    EXPECT_EQ(S().PlaylistFont, TListFont{});
 }
 
 TEST_F(SkinReader, BadPlaylistColourStopsTheOpen)
@@ -236,12 +237,12 @@ TEST_F(SkinReader, BadPlaylistColourStopsTheOpen)
     EXPECT_EQ(S().PlaylistFont.TextColor, 0x10); // read before the failure
 }
 
-TEST_F(SkinReader, MissingCommandMapKeepsTheOldTitle)
+TEST_F(SkinReader, MissingCommandMapFailsWithNothingOfTheSkinBefore)
 {
     fx.Open(fx.WriteSkin("a.ini", "[A]\nPosX=1\n"));
     std::filesystem::remove(fx.DataDir() / "CommandID.dat");
     EXPECT_THROW(fx.Open(fx.WriteSkin("b.ini", "[B]\nPosX=1\n")), EFOpenError);
-    EXPECT_EQ(S().Title(), std::string(kProgramTitle) + " [a.ini]");
+    EXPECT_EQ(S().Title(), kProgramTitle);
     EXPECT_TRUE(S().Rows.empty()); // the table was reset before the failure
 }
 

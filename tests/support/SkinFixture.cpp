@@ -3,6 +3,7 @@
 #include "base/NativeText.h"
 // Only to destroy the window model of the suites that make one.
 #include "session/SkinSession.h"
+#include "skin/SkinSource.h"
 
 namespace testsupport {
 
@@ -68,7 +69,7 @@ const TReadSettings& TSkinFixture::Settings()
 
 void TSkinFixture::Open(const std::filesystem::path& skin)
 {
-    ReadSkin(document_, skin, Settings());
+    TSkinSource(skin).Read(document_, 0, Settings());
     Compose();
 }
 
