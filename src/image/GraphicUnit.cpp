@@ -1,7 +1,9 @@
 #include "image/GraphicUnit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "image/BmpCodec.h"
 #include "base/FileIO.h"
@@ -144,15 +146,44 @@ const char* ImageExtension(TImageFormat format)
     return format == TImageFormat::Png ? ".png" : ".bmp";
 }
 
+namespace {
+
+// What an empty bitmap is written as: one transparent pixel.
+TBitmap Placeholder()
+{
+    TBitmap placeholder;
+    placeholder.SetSize(1, 1);
+    placeholder.SetPixel(0, 0, clFuchsia);
+    return placeholder;
+}
+
+TByteBlock ToBlock(const std::vector<std::uint8_t>& bytes)
+{
+    TByteBlock block(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block.begin());
+    return block;
+}
+
+} // namespace
+
 std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, TImageFormat format)
 {
     if (bitmap.Empty()) {
-        TBitmap placeholder;
-        placeholder.SetSize(1, 1);
-        placeholder.SetPixel(0, 0, clFuchsia);
+        const TBitmap placeholder = Placeholder();
         return format == TImageFormat::Png ? EncodePng(placeholder) : EncodeBmp(placeholder);
     }
     return format == TImageFormat::Png ? EncodePng(bitmap) : EncodeBmp(bitmap);
+}
+
+TByteBlock EncodeImageFileInPlace(TBitmap&& bitmap, TImageFormat format)
+{
+    if (bitmap.Empty() || format != TImageFormat::Png) {
+        TByteBlock bytes = format == TImageFormat::Png ? ToBlock(EncodeImageFile(std::as_const(bitmap), format))
+                                                       : EncodeBmpBlock(bitmap.Empty() ? Placeholder() : bitmap);
+        bitmap.Clear();
+        return bytes;
+    }
+    return EncodePngInPlace(std::move(bitmap));
 }
 
 void SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, TImageFormat format)

@@ -266,13 +266,11 @@ TLibpngResult RunLibpngRead(TLibpngRead& job)
 
 // ---- Building our bitmaps from the decoded samples ----
 
-// Sized before the palette is set: sizing a palette bitmap may add white to
-// its palette, which must not end up in the file's palette.
+// Every pixel is written by the caller, from the decoded rows.
 TBitmap MakeBitmap(TPixelFormat format, int width, int height, std::vector<TColor> palette)
 {
     TBitmap bitmap;
-    bitmap.SetPixelFormat(format);
-    bitmap.SetSize(width, height);
+    bitmap.Reshape(format, width, height);
     if (IsPaletteFormat(format)) bitmap.SetPalette(std::move(palette));
     return bitmap;
 }
@@ -483,6 +481,7 @@ TPngImage DecodePng(std::span<const std::uint8_t> bytes)
 {
     const TPngHeader header = ScanChunks(bytes);
     const std::size_t rowBytes = DecodedRowBytes(header);
+    // libpng writes every row, or fails.
     TByteBlock pixels(rowBytes * header.Height);
     std::vector<std::uint8_t*> rows(header.Height);
     for (std::size_t y = 0; y < rows.size(); ++y)
