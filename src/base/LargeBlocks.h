@@ -33,6 +33,10 @@ struct TLargeBlock {
 TLargeBlock AllocateLargeBlock(std::size_t bytes);
 // Gives back a block of AllocateLargeBlock, with the bytes it was handed out with.
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
+// Gives the memory of the block's whole pages from byte from on back to the
+// system, the block staying as large: written again, they come back as
+// zeros. Nothing for a block from the heap.
+void DiscardLargeBlockTail(void* block, std::size_t bytes, std::size_t from) noexcept;
 
 // What the kept blocks amount to: how many, their bytes, and how many
 // requests they served. For tests and benchmarks.
@@ -85,6 +89,14 @@ class TByteBlock {
     void AssignZeros(std::size_t size);
     // No bytes; the memory stays for the next resize.
     void clear() noexcept { size_ = 0; }
+    // Keeps the first size bytes and gives the memory past them back to the
+    // system (see DiscardLargeBlockTail), the capacity staying as it is.
+    void Shrink(std::size_t size) noexcept
+    {
+        if (size >= size_) return;
+        size_ = size;
+        DiscardLargeBlockTail(data_, capacity_, size);
+    }
     // No bytes and no memory.
     void Release() noexcept { TByteBlock().swap(*this); }
     void swap(TByteBlock& other) noexcept

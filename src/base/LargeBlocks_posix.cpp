@@ -28,6 +28,8 @@ void FreeLargeBlock(void* block, std::size_t) noexcept
     ::operator delete(block);
 }
 
+void DiscardLargeBlockTail(void*, std::size_t, std::size_t) noexcept {}
+
 TLargeBlockStats LargeBlockStats()
 {
     return {};
@@ -203,6 +205,13 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept
         return;
     }
     if (!Kept().Keep(block, bytes)) munmap(block, bytes);
+}
+
+void DiscardLargeBlockTail(void* block, std::size_t bytes, std::size_t from) noexcept
+{
+    if (!block || bytes < MappedFrom()) return;
+    const std::size_t start = (from + kPage - 1) / kPage * kPage;
+    if (start < bytes) madvise(static_cast<std::uint8_t*>(block) + start, bytes - start, MADV_DONTNEED);
 }
 
 TLargeBlockStats LargeBlockStats()

@@ -18,6 +18,8 @@ void FreeLargeBlock(void* block, std::size_t) noexcept
     ::operator delete(block);
 }
 
+void DiscardLargeBlockTail(void*, std::size_t, std::size_t) noexcept {}
+
 TLargeBlockStats LargeBlockStats()
 {
     return {};

@@ -402,6 +402,8 @@ TByteBlock EncodePngInPlace(TBitmap&& bitmap)
     FilterRows(
         shape, layout, [&](int y) { return rows + stride * static_cast<std::size_t>(y); }, rows,
         layout.RowBytes + 1 > stride);
+    // A 32-bit picture leaves a quarter of its memory unused by the lines.
+    lines.Shrink(size);
 
     // The stream goes straight into the file, which is then cut to its size:
     // of the room it might have needed only what it holds is touched.

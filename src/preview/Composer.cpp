@@ -146,7 +146,7 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
             }
             maskPaint = nullptr;
             if (!window.UseColorKey) continue;
-            if (stamp) windowMask_.Update({file, *stamp, window.ColorKey, options.AlphaFirst}, image.get());
+            if (stamp) windowMask_.Update({file, *stamp, window.ColorKey, options.AlphaFirst}, image);
             maskPaint = &windowMask_.Paint(windowWidth, windowHeight);
             TWindowMask::Apply(bitmaps, *maskPaint, windowWidth, windowHeight);
         }

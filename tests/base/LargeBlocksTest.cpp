@@ -63,8 +63,10 @@ TEST(LargeBlocks, HoldTheirBytesAcrossGrowthMovesAndCopies)
         TByteBlock assigned(bytes * 3);
         assigned = moved; // into the memory it has
         EXPECT_EQ(assigned, moved);
-        copy[0] ^= 1;
-        EXPECT_FALSE(copy == moved);
+        if (!copy.empty()) {
+            copy[0] ^= 1;
+            EXPECT_FALSE(copy == moved);
+        }
     }
 }
 
@@ -113,6 +115,23 @@ TEST(LargeBlocks, AGivenBackBlockServesTheNextRequestOfAboutItsSize)
     ReleaseKeptBlocks();
     EXPECT_EQ(LargeBlockStats().KeptBlocks, 0u);
     EXPECT_EQ(LargeBlockStats().KeptBytes, 0u);
+}
+
+TEST(LargeBlocks, AShrunkBlockKeepsItsFirstBytesAndComesBackAsZerosBeyond)
+{
+    for (const std::size_t bytes : kSizes) {
+        SCOPED_TRACE(bytes);
+        TByteBlock block(bytes);
+        Fill(block);
+        const std::size_t kept = bytes / 3;
+        block.Shrink(kept);
+        ASSERT_EQ(block.size(), kept);
+        EXPECT_TRUE(Holds(block, kept));
+        block.resize(bytes); // in the same memory: what was given back reads as 0, or as it was
+        EXPECT_TRUE(Holds(block, kept));
+        for (std::size_t i = kept; i < bytes; ++i)
+            if (block[i] != 0 && block[i] != Pattern(i)) FAIL() << "byte " << i;
+    }
 }
 
 TEST(LargeBlocks, WhatIsKeptDoesNotAddUpWhileSizesGrow)
