@@ -21,9 +21,9 @@ TByteBlock& TByteBlock::operator=(const TByteBlock& other)
     return *this;
 }
 
-bool TByteBlock::Grow(std::size_t capacity, std::size_t keep)
+bool TByteBlock::Grow(std::size_t capacity, std::size_t keep, TFirstTouch touch)
 {
-    const TLargeBlock block = AllocateLargeBlock(capacity);
+    const TLargeBlock block = AllocateLargeBlock(capacity, touch);
     auto* data = static_cast<std::uint8_t*>(block.Data);
     if (keep > 0) std::memcpy(data, data_, keep);
     FreeLargeBlock(data_, capacity_);

@@ -28,9 +28,13 @@ struct TLargeBlock {
     bool Zeroed = false;
 };
 
+// How much of a new block its owner writes first: the whole of it (a
+// picture), or an unknown part from its start (room for a stream).
+enum class TFirstTouch { Whole, Part };
+
 // A block of at least bytes (above 0), aligned for any type; throws
 // std::bad_alloc.
-TLargeBlock AllocateLargeBlock(std::size_t bytes);
+TLargeBlock AllocateLargeBlock(std::size_t bytes, TFirstTouch touch = TFirstTouch::Whole);
 // Gives back a block of AllocateLargeBlock, with the bytes it was handed out with.
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 // Gives the memory of the block's whole pages from byte from on back to the
@@ -55,8 +59,12 @@ void ReleaseKeptBlocks() noexcept;
 class TByteBlock {
   public:
     TByteBlock() noexcept = default;
-    // size bytes, not set.
-    explicit TByteBlock(std::size_t size) { resize(size); }
+    // size bytes, not set, of which the owner writes the part given first.
+    explicit TByteBlock(std::size_t size, TFirstTouch touch = TFirstTouch::Whole)
+    {
+        if (size > 0) Grow(size, 0, touch);
+        size_ = size;
+    }
     TByteBlock(const TByteBlock& other);
     TByteBlock(TByteBlock&& other) noexcept { swap(other); }
     // Copies into the memory this block has when it is large enough.
@@ -111,7 +119,7 @@ class TByteBlock {
   private:
     // A new block for capacity bytes, keeping the first keep bytes; answers
     // whether the new block's bytes are all 0.
-    bool Grow(std::size_t capacity, std::size_t keep);
+    bool Grow(std::size_t capacity, std::size_t keep, TFirstTouch touch = TFirstTouch::Whole);
 
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;

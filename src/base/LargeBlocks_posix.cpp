@@ -18,7 +18,7 @@ namespace o2t {
 // from the heap and cannot give back part of a mapping, so the heap it is.
 const bool kLargeBlocksAreMapped = false;
 
-TLargeBlock AllocateLargeBlock(std::size_t bytes)
+TLargeBlock AllocateLargeBlock(std::size_t bytes, TFirstTouch)
 {
     return {::operator new(bytes), bytes, false};
 }
@@ -39,6 +39,8 @@ void ReleaseKeptBlocks() noexcept {}
 #else
 namespace {
 
+// Blocks from this size up are mapped on their own, in whole pages.
+constexpr std::size_t kMappedFrom = std::size_t{256} << 10;
 constexpr std::size_t kPage = 4096;
 // The kernel's huge page on x86-64 and most 64-bit ARM systems.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
@@ -46,32 +48,37 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // encoding buffers, with room to spare.
 constexpr std::size_t kKeptAtMost = std::size_t{64} << 20;
 
+// On by default; O2T_HUGE_PAGES=0 turns them off, to measure without.
 bool HugePages()
 {
     static const bool huge = [] {
-        const char* choice = std::getenv("O2T_LARGE_BLOCKS");
-        return choice && std::strcmp(choice, "huge") == 0;
+        const char* choice = std::getenv("O2T_HUGE_PAGES");
+        return !(choice && std::strcmp(choice, "0") == 0);
     }();
     return huge;
 }
 
-// Blocks from this size up are mapped on their own, in whole pages.
-std::size_t MappedFrom()
-{
-    return HugePages() ? kHugePage / 2 : std::size_t{256} << 10;
-}
-
 std::size_t MappedSize(std::size_t bytes)
 {
-    const std::size_t unit = HugePages() ? kHugePage : kPage;
-    return (bytes + unit - 1) / unit * unit;
+    return (bytes + kPage - 1) / kPage * kPage;
 }
 
-void* MapBlock(std::size_t size)
+// A block written whole from its start gets its whole huge pages from the
+// start backed by huge pages: one fault and one zeroing of 2 MiB instead of
+// 512 faults, some twenty times faster on a virtual machine. The rest
+// stays in small pages, so nothing beyond the block is ever zeroed or kept.
+// A block of which only a part may be written (room for a stream that may
+// grow) stays in small pages throughout: a huge page would make the whole
+// 2 MiB resident for its first byte.
+void* MapBlock(std::size_t size, TFirstTouch touch)
 {
-    if (!HugePages()) {
+    const std::size_t huge = HugePages() && touch == TFirstTouch::Whole ? size / kHugePage * kHugePage : 0;
+    if (huge == 0) {
         void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_NOHUGEPAGE
+        if (touch == TFirstTouch::Part) madvise(mapped, size, MADV_NOHUGEPAGE);
+#endif
         return mapped;
     }
     // Maps one huge page more than needed and gives back what lies before
@@ -84,7 +91,8 @@ void* MapBlock(std::size_t size)
     munmap(reinterpret_cast<void*>(aligned + size), start + kHugePage - aligned);
     void* block = reinterpret_cast<void*>(aligned);
 #ifdef MADV_HUGEPAGE
-    madvise(block, size, MADV_HUGEPAGE);
+    // Only a request: where huge pages are off, the block works as any other.
+    madvise(block, huge, MADV_HUGEPAGE);
 #endif
     return block;
 }
@@ -189,18 +197,18 @@ TKeptBlocks& Kept()
 
 const bool kLargeBlocksAreMapped = true;
 
-TLargeBlock AllocateLargeBlock(std::size_t bytes)
+TLargeBlock AllocateLargeBlock(std::size_t bytes, TFirstTouch touch)
 {
-    if (bytes < MappedFrom()) return {::operator new(bytes), bytes, false};
+    if (bytes < kMappedFrom) return {::operator new(bytes), bytes, false};
     std::size_t size = MappedSize(bytes);
     if (void* kept = Kept().Take(size, size)) return {kept, size, false};
-    return {MapBlock(size), size, true};
+    return {MapBlock(size, touch), size, true};
 }
 
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept
 {
     if (!block) return;
-    if (bytes < MappedFrom()) {
+    if (bytes < kMappedFrom) {
         ::operator delete(block);
         return;
     }
@@ -209,7 +217,7 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept
 
 void DiscardLargeBlockTail(void* block, std::size_t bytes, std::size_t from) noexcept
 {
-    if (!block || bytes < MappedFrom()) return;
+    if (!block || bytes < kMappedFrom) return;
     const std::size_t start = (from + kPage - 1) / kPage * kPage;
     if (start < bytes) madvise(static_cast<std::uint8_t*>(block) + start, bytes - start, MADV_DONTNEED);
 }

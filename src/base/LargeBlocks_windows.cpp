@@ -8,7 +8,7 @@ const bool kLargeBlocksAreMapped = false;
 
 // Large pages on Windows need a privilege ordinary users lack, and the heap
 // already keeps what is given back for the next request: the heap it is.
-TLargeBlock AllocateLargeBlock(std::size_t bytes)
+TLargeBlock AllocateLargeBlock(std::size_t bytes, TFirstTouch)
 {
     return {::operator new(bytes), bytes, false};
 }

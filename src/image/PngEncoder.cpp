@@ -355,7 +355,7 @@ class TDeflate {
 void AppendImageDataAndEnd(std::vector<std::uint8_t>& out, const TByteBlock& lines)
 {
     TDeflate deflate;
-    TByteBlock stream(deflate.Bound(lines.size()));
+    TByteBlock stream(deflate.Bound(lines.size()), TFirstTouch::Part);
     const std::size_t size = deflate.Compress(lines.data(), lines.size(), stream.data(), stream.size());
     // Room for the CRC and IEND too, so the file is never copied as it grows.
     out.reserve(out.size() + 8 + size + 4 + 12);
@@ -411,7 +411,7 @@ TByteBlock EncodePngInPlace(TBitmap&& bitmap)
     AppendChunk(end, "IEND", {});
     TDeflate deflate;
     const std::size_t lengthAt = head.size(), streamAt = lengthAt + 8, bound = deflate.Bound(size);
-    TByteBlock file(streamAt + bound + 4 + end.size());
+    TByteBlock file(streamAt + bound + 4 + end.size(), TFirstTouch::Part);
     std::memcpy(file.data(), head.data(), head.size());
     const std::size_t streamSize = deflate.Compress(lines.data(), size, file.data() + streamAt, bound);
     lines.Release();
