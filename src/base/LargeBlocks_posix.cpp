@@ -9,7 +9,13 @@
 #include <new>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
 
 namespace o2t {
 
@@ -38,6 +44,22 @@ TLargeBlockStats LargeBlockStats()
 void ReleaseKeptBlocks() noexcept {}
 #else
 namespace {
+
+// Under the address sanitizer a kept block is poisoned, so that a read or
+// write of memory given back is reported as with the heap.
+void Poison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes)
+{
+#ifdef ASAN_POISON_MEMORY_REGION
+    ASAN_POISON_MEMORY_REGION(block, bytes);
+#endif
+}
+
+void Unpoison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes)
+{
+#ifdef ASAN_UNPOISON_MEMORY_REGION
+    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#endif
+}
 
 // Blocks from this size up are mapped on their own, in whole pages.
 constexpr std::size_t kMappedFrom = std::size_t{256} << 10;
@@ -135,7 +157,7 @@ class TKeptBlocks {
         }
         for (const TBlock& block : released)
             munmap(block.Data, block.Size);
-        if (found) ASAN_UNPOISON_MEMORY_REGION(found, size);
+        if (found) Unpoison(found, size);
         return found;
     }
 
@@ -150,8 +172,7 @@ class TKeptBlocks {
             return false;
         }
         keptBytes_ += size;
-        // Whatever reads a kept block is reading memory given back.
-        ASAN_POISON_MEMORY_REGION(data, size);
+        Poison(data, size);
         return true;
     }
 
@@ -170,7 +191,7 @@ class TKeptBlocks {
             keptBytes_ = 0;
         }
         for (const TBlock& block : blocks) {
-            ASAN_UNPOISON_MEMORY_REGION(block.Data, block.Size);
+            Unpoison(block.Data, block.Size);
             munmap(block.Data, block.Size);
         }
     }
