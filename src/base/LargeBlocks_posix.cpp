@@ -155,8 +155,10 @@ class TKeptBlocks {
                 }
             }
         }
-        for (const TBlock& block : released)
+        for (const TBlock& block : released) {
+            Unpoison(block.Data, block.Size); // the next mapping there is new memory
             munmap(block.Data, block.Size);
+        }
         if (found) Unpoison(found, size);
         return found;
     }
