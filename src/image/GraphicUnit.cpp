@@ -1,6 +1,5 @@
 #include "image/GraphicUnit.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -157,13 +156,6 @@ TBitmap Placeholder()
     return placeholder;
 }
 
-TByteBlock ToBlock(const std::vector<std::uint8_t>& bytes)
-{
-    TByteBlock block(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), block.begin());
-    return block;
-}
-
 } // namespace
 
 std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, TImageFormat format)
@@ -177,13 +169,9 @@ std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, TImageFormat fo
 
 TByteBlock EncodeImageFileInPlace(TBitmap&& bitmap, TImageFormat format)
 {
-    if (bitmap.Empty() || format != TImageFormat::Png) {
-        TByteBlock bytes = format == TImageFormat::Png ? ToBlock(EncodeImageFile(std::as_const(bitmap), format))
-                                                       : EncodeBmpBlock(bitmap.Empty() ? Placeholder() : bitmap);
-        bitmap.Clear();
-        return bytes;
-    }
-    return EncodePngInPlace(std::move(bitmap));
+    TBitmap picture = bitmap.Empty() ? Placeholder() : std::move(bitmap);
+    bitmap.Clear();
+    return format == TImageFormat::Png ? EncodePngInPlace(std::move(picture)) : EncodeBmpBlock(picture);
 }
 
 void SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, TImageFormat format)

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "base/Errors.h"
 #include "image/PngFormat.h"
@@ -222,13 +222,7 @@ void ToRgb(const std::uint8_t* src, int width, std::size_t srcBytes, std::uint8_
     }
 }
 
-// The image data before deflate, each row its filter type and its bytes,
-// written to lines from the rows rowAt(y) gives. Palette rows go unfiltered,
-// as libpng leaves them; the bits past the last pixel are 0, so that the
-// file does not depend on them. Each row is read before its line is
-// written, so the lines may overlay the rows themselves: going down when a
-// line is no longer than a row (a line then ends before the next row
-// starts), else going up (a line then starts after the row above ends).
+// The size of the rows to filter, and the bytes of a truecolour pixel.
 struct TRowsShape {
     int Width = 0, Height = 0;
     std::size_t PixelBytes = 0; // of a truecolour row
@@ -239,6 +233,13 @@ TRowsShape ShapeOf(const TBitmap& bitmap)
     return {bitmap.Width(), bitmap.Height(), static_cast<std::size_t>(BitsPerPixel(bitmap.PixelFormat()) / 8)};
 }
 
+// The image data before deflate, each row its filter type and its bytes,
+// written to lines from the rows rowAt(y) gives. Palette rows go unfiltered,
+// as libpng leaves them; the bits past the last pixel are 0, so that the
+// file does not depend on them. Each row is read before its line is
+// written, so the lines may overlay the rows themselves: going down when a
+// line is no longer than a row (a line then ends before the next row
+// starts), else going up (a line then starts after the row above ends).
 template <class TRowAt>
 void FilterRows(const TRowsShape& shape, const TFileLayout& layout, TRowAt rowAt, std::uint8_t* lines, bool upwards)
 {
