@@ -30,12 +30,13 @@ std::span<const std::uint8_t> BytesOf(const std::string& text)
 }
 
 // The three main images are encoded (side by side, unless the session asks
-// for one after the other), then staged in their fixed order.
-void StageMainImages(const TOutputNames& names, const TStateBitmaps& states, TImageFormat format,
-                     TMainImageEncoding encoding, TStagedFiles& files, std::vector<fs::path>& written)
+// for one after the other), then staged in their fixed order. Each state is
+// encoded in its own memory and left empty.
+void StageMainImages(const TOutputNames& names, TStateBitmaps& states, TImageFormat format, TMainImageEncoding encoding,
+                     TStagedFiles& files, std::vector<fs::path>& written)
 {
-    const TBitmap &normal = states.Normal, &pressed = states.Pressed, &inactive = states.Inactive;
-    auto encode = [format](const TBitmap* bitmap) { return EncodeImageFile(*bitmap, format); };
+    TBitmap &normal = states.Normal, &pressed = states.Pressed, &inactive = states.Inactive;
+    auto encode = [format](TBitmap* bitmap) { return EncodeImageFileInPlace(std::move(*bitmap), format); };
     // Deferred, a worker's encoding runs in its wait below, on this thread;
     // a build without threads always defers.
 #ifdef O2T_NO_THREADS
@@ -44,9 +45,9 @@ void StageMainImages(const TOutputNames& names, const TStateBitmaps& states, TIm
 #else
     const std::launch policy = encoding == TMainImageEncoding::SideBySide ? std::launch::async : std::launch::deferred;
 #endif
-    std::future<std::vector<std::uint8_t>> pressedBytes = std::async(policy, encode, &pressed);
-    std::future<std::vector<std::uint8_t>> inactiveBytes = std::async(policy, encode, &inactive);
-    std::optional<std::vector<std::uint8_t>> normalBytes;
+    std::future<TByteBlock> pressedBytes = std::async(policy, encode, &pressed);
+    std::future<TByteBlock> inactiveBytes = std::async(policy, encode, &inactive);
+    std::optional<TByteBlock> normalBytes;
     std::exception_ptr normalError;
     try {
         normalBytes = encode(&normal);
@@ -56,7 +57,7 @@ void StageMainImages(const TOutputNames& names, const TStateBitmaps& states, TIm
     // Both workers are waited for before anything leaves this function.
     pressedBytes.wait();
     inactiveBytes.wait();
-    auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+    auto write = [&](const char* name, const TByteBlock& bytes) {
         const fs::path file = names.ImageFile(name);
         files.Stage(file, bytes);
         written.push_back(file);
