@@ -16,7 +16,7 @@
 #include "StressSkin.h"
 #include "base/FileIO.h"
 #include "image/GraphicUnit.h"
-#include "image/PngCodec.h"
+#include "image/PngDecoder.h"
 #include "session/SkinSession.h"
 #include "support/LibpngWriter.h"
 

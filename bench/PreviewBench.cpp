@@ -20,7 +20,7 @@
 #include "image/BitmapOps.h"
 #include "image/GraphicUnit.h"
 #include "preview/ElementDrawing.h"
-#include "preview/FontSystem.h"
+#include "preview/CaptionFonts.h"
 #include "session/SkinSession.h"
 #include "base/TextHelpers.h"
 #include "skin/ValueHelpers.h"

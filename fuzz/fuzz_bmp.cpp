@@ -6,7 +6,7 @@
 #include <span>
 
 #include "FuzzCheck.h"
-#include "image/BmpCodec.h"
+#include "image/BmpDecoder.h"
 #include "base/Errors.h"
 
 using namespace o2t;

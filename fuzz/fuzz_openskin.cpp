@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "image/BmpCodec.h"
-#include "image/PngCodec.h"
+#include "image/BmpDecoder.h"
+#include "image/PngDecoder.h"
 #include "base/Errors.h"
 #include "base/PrivateFolder.h"
 #include "session/SkinSession.h"

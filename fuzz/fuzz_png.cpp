@@ -8,7 +8,7 @@
 #include <span>
 
 #include "FuzzCheck.h"
-#include "image/PngCodec.h"
+#include "image/PngDecoder.h"
 #include "base/Errors.h"
 
 using namespace o2t;

@@ -1,4 +1,4 @@
-#include "image/BmpCodec.h"
+#include "image/BmpDecoder.h"
 
 #include <cstring>
 #include <vector>

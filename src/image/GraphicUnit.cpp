@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "image/BmpCodec.h"
+#include "image/BmpDecoder.h"
 #include "base/FileIO.h"
 #include "base/TextHelpers.h"
 

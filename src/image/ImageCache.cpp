@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "image/BmpCodec.h"
+#include "image/BmpDecoder.h"
 #include "base/FileIO.h"
 #include "base/Errors.h"
 

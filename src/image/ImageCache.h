@@ -14,7 +14,7 @@
 
 #include "base/FileIO.h"
 #include "image/ABitmap.h"
-#include "image/PngCodec.h"
+#include "image/PngDecoder.h"
 
 namespace o2t {
 

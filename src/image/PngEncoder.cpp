@@ -3,7 +3,7 @@
 // streams it through libpng, into smaller files. The rows are filtered as
 // libpng filters them, so only the deflate differs from what libpng wrote.
 
-#include "image/PngCodec.h"
+#include "image/PngDecoder.h"
 
 #include <libdeflate.h>
 

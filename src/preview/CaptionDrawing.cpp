@@ -2,12 +2,12 @@
 
 #include "preview/ElementDrawing.h"
 #include "preview/FontNotes.h"
-#include "preview/FontSystem.h"
+#include "preview/CaptionFonts.h"
 #include "skin/ValueHelpers.h"
 
 namespace o2t {
 
-AnsiString DrawCaption(TFontSystem& fonts, TSkinDocument& document, TBitmap& target, const TBtn& element)
+AnsiString DrawCaption(TCaptionFonts& fonts, TSkinDocument& document, TBitmap& target, const TBtn& element)
 {
     const AnsiString face = element.FontFace.empty() ? AnsiString("Arial") : element.FontFace;
     const int points = element.FontSize == 0 ? 10 : element.FontSize;
@@ -22,7 +22,7 @@ AnsiString DrawCaption(TFontSystem& fonts, TSkinDocument& document, TBitmap& tar
     return charsetName;
 }
 
-AnsiString DrawElementCaption(TFontSystem& fonts, TSkinDocument& document, TStateBitmaps& states, const TBtn& element)
+AnsiString DrawElementCaption(TCaptionFonts& fonts, TSkinDocument& document, TStateBitmaps& states, const TBtn& element)
 {
     const TStateFlags shown = ElementStates(element, TBars::Shown);
     AnsiString charsetName;

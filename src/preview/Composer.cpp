@@ -11,7 +11,7 @@
 #include "base/TextHelpers.h"
 #include "image/BitmapOps.h"
 #include "image/GraphicUnit.h"
-#include "preview/FontSystem.h"
+#include "preview/CaptionFonts.h"
 
 namespace o2t {
 
@@ -210,9 +210,9 @@ TComposer::TComposer(std::shared_ptr<TImageCache> images) : images_(std::move(im
 
 TComposer::~TComposer() = default;
 
-TFontSystem& TComposer::Fonts()
+TCaptionFonts& TComposer::Fonts()
 {
-    if (!fonts_) fonts_ = std::make_unique<TFontSystem>();
+    if (!fonts_) fonts_ = std::make_unique<TCaptionFonts>();
     return *fonts_;
 }
 

@@ -21,7 +21,7 @@
 
 namespace o2t {
 
-class TFontSystem;
+class TCaptionFonts;
 
 // What a composition shows beyond the elements' own flags.
 struct TDisplayOptions {
@@ -59,7 +59,7 @@ class TComposer {
 
     TImageCache& Images() { return *images_; }
     const std::shared_ptr<TImageCache>& SharedImages() const { return images_; }
-    TFontSystem& Fonts();
+    TCaptionFonts& Fonts();
 
     // The window mask of the last composition (8-bit grey: white
     // transparent, black opaque; the picture's edges beyond it transparent).
@@ -85,7 +85,7 @@ class TComposer {
     std::shared_ptr<const TDecodedImage> WindowImage(const TSkinDocument& document, const AnsiString& text);
 
     std::shared_ptr<TImageCache> images_;
-    std::unique_ptr<TFontSystem> fonts_;
+    std::unique_ptr<TCaptionFonts> fonts_;
     // Image names found exactly as written: they resolve the same while the
     // file is there (see LookAtImageFile).
     struct TExactName {

@@ -12,7 +12,7 @@
 
 namespace o2t {
 
-class TFontSystem;
+class TCaptionFonts;
 struct TSkinDocument;
 
 // Whether the seek, volume and pan bars are drawn.
@@ -60,10 +60,11 @@ void DrawImageSet(TStateBitmaps& states, TStateFlags shown, const TDrawSet& draw
 // Draws the element's caption into the state bitmaps its states choose;
 // returns the caption font's character set name (empty when not drawn). A
 // face that is not installed is noted in the document's report.
-AnsiString DrawElementCaption(TFontSystem& fonts, TSkinDocument& document, TStateBitmaps& states, const TBtn& element);
+AnsiString DrawElementCaption(TCaptionFonts& fonts, TSkinDocument& document, TStateBitmaps& states,
+                              const TBtn& element);
 
 // Draws the caption into one bitmap; throws EConvertError when the caption
 // colour is no number (also for an empty caption). Returns the character set name.
-AnsiString DrawCaption(TFontSystem& fonts, TSkinDocument& document, TBitmap& target, const TBtn& element);
+AnsiString DrawCaption(TCaptionFonts& fonts, TSkinDocument& document, TBitmap& target, const TBtn& element);
 
 } // namespace o2t

@@ -1,6 +1,6 @@
 #include "preview/FontNotes.h"
 
-#include "preview/FontSystem.h"
+#include "preview/CaptionFonts.h"
 #include "base/Encoding.h"
 #include "skin/SkinDocument.h"
 
@@ -18,7 +18,7 @@ AnsiString SectionOf(const TSkinDocument& document, const TBtn& element)
 
 } // namespace
 
-void NoteSubstitutedFont(TFontSystem& fonts, TSkinDocument& document, const TBtn& element, const AnsiString& face,
+void NoteSubstitutedFont(TCaptionFonts& fonts, TSkinDocument& document, const TBtn& element, const AnsiString& face,
                          int charset)
 {
     if (!document.Report.FirstTime("font\n" + face)) return;

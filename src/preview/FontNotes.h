@@ -5,13 +5,13 @@
 
 namespace o2t {
 
-class TFontSystem;
+class TCaptionFonts;
 struct TBtn;
 struct TSkinDocument;
 
 // Notes once per face, at its first drawn caption, which family drew it
 // instead; a recomposition finds the face noted and costs a set lookup.
-void NoteSubstitutedFont(TFontSystem& fonts, TSkinDocument& document, const TBtn& element, const AnsiString& face,
+void NoteSubstitutedFont(TCaptionFonts& fonts, TSkinDocument& document, const TBtn& element, const AnsiString& face,
                          int charset);
 
 } // namespace o2t

@@ -1,8 +1,8 @@
 #pragma once
 // What both font systems share once a font is chosen: FreeType faces over a
 // font file or its bytes, the glyph of a code point, and one line of glyphs
-// painted into our bitmaps. Only the FontLookup files include this; the rest
-// of the program sees FontLookup.h alone.
+// painted into our bitmaps. Only the font library and its choosers include this; the rest
+// of the program sees FontLibrary.h alone.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -28,7 +28,7 @@
 #include "app/SkinWatcher.h"
 #include "app/TForm1.h"
 #include "app/TImageView.h"
-#include "image/BmpCodec.h"
+#include "image/BmpDecoder.h"
 #include "image/GraphicUnit.h"
 #include "session/SkinSession.h"
 #include "base/Version.h"

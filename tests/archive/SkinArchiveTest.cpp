@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "image/BmpCodec.h"
+#include "image/BmpDecoder.h"
 #include "base/Encoding.h"
 #include "base/LineFile.h"
 #include "skin/SkinArchive.h"

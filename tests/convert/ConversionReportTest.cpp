@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "convert/UnmappedElements.h"
-#include "preview/FontSystem.h"
+#include "preview/CaptionFonts.h"
 #include "base/Encoding.h"
 #include "base/Errors.h"
 #include "skin/SkinDocument.h"

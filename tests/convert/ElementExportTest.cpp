@@ -3,7 +3,7 @@
 #include "convert/ElementExport.h"
 #include "base/FileIO.h"
 #include "image/GraphicUnit.h"
-#include "image/PngCodec.h"
+#include "image/PngDecoder.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 

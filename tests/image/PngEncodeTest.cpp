@@ -1,4 +1,4 @@
-#include "image/PngCodec.h"
+#include "image/PngDecoder.h"
 
 #include <gtest/gtest.h>
 

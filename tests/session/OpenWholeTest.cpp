@@ -12,7 +12,7 @@
 
 #include "base/Version.h"
 #include "cli/Commands.h"
-#include "image/PngCodec.h"
+#include "image/PngDecoder.h"
 #include "session/SkinSession.h"
 #include "skin/SkinSource.h"
 #include "support/ImageFixtures.h"

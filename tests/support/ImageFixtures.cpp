@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "image/BmpCodec.h"
-#include "image/PngCodec.h"
+#include "image/BmpDecoder.h"
+#include "image/PngDecoder.h"
 #include "base/NativeText.h"
 #include "support/TestSupport.h"
 

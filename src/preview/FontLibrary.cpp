@@ -1,4 +1,4 @@
-#include "preview/FontLookup.h"
+#include "preview/FontLibrary.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "preview/FontSource.h"
+#include "preview/FontChooser.h"
 
 namespace o2t {
 
@@ -63,7 +63,7 @@ struct TFontLibrary::TImpl {
     // Destroyed in reverse order: the fonts before the font system whose
     // files they point to, the font system before the library that opened them.
     TFtLibraryPtr Library;
-    std::unique_ptr<TFontSource> Source;
+    std::unique_ptr<TFontChooser> Source;
     std::unordered_map<std::string, std::unique_ptr<TLineFont>> Fonts;
 
     TLineFont& Font(const std::string& family, const std::string& language)
@@ -95,7 +95,7 @@ struct TFontLibrary::TImpl {
 TFontLibrary::TFontLibrary() : impl_(std::make_unique<TImpl>())
 {
     impl_->Library = NewFreeTypeLibrary();
-    impl_->Source = NewFontSource(impl_->Library.get());
+    impl_->Source = NewFontChooser(impl_->Library.get());
 }
 
 TFontLibrary::~TFontLibrary() = default;

@@ -21,12 +21,12 @@ const char* CharsetCodePage(int charset);
 // Owns the font library, the looked-up faces and their loaded files for one
 // session; lookups are kept since the installed fonts do not change while the
 // tool runs.
-class TFontSystem {
+class TCaptionFonts {
   public:
-    TFontSystem();
-    ~TFontSystem();
-    TFontSystem(const TFontSystem&) = delete;
-    TFontSystem& operator=(const TFontSystem&) = delete;
+    TCaptionFonts();
+    ~TCaptionFonts();
+    TCaptionFonts(const TCaptionFonts&) = delete;
+    TCaptionFonts& operator=(const TCaptionFonts&) = delete;
 
     // The character set of an installed face (a font of exactly that family
     // name, any letter case) and its name; 1 and an empty name when the face

@@ -1,4 +1,4 @@
-#include "preview/FontSystem.h"
+#include "preview/CaptionFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "preview/FontLookup.h"
+#include "preview/FontLibrary.h"
 #include "base/Encoding.h"
 
 using namespace o2t;
@@ -233,7 +233,7 @@ TEST(GetFontCharsetTest, InstalledFacesAnswerTheirSetOthersTheDefaultSet)
         {"sans-serif", 1, ""},
         {"", 1, ""},
     };
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     for (int pass = 0; pass < 2; ++pass) { // the second pass answers from the cache
         for (const auto& row : rows) {
             SCOPED_TRACE(AnsiToUtf8(row.Face));
@@ -249,7 +249,7 @@ TEST(GetFontCharsetTest, SymbolFacesAnswerTheSymbolSet)
     TFontLibrary library;
     for (const char* face : {"Standard Symbols PS", "D050000L"}) {
         if (!library.InstalledFace(face)) continue;
-        TFontSystem fonts;
+        TCaptionFonts fonts;
         AnsiString name;
         EXPECT_EQ(fonts.GetFontCharset(face, name), 2) << face;
         EXPECT_EQ(name, "SYMBOL_CHARSET");
@@ -262,7 +262,7 @@ TEST(GetFontCharsetTest, SymbolFacesAnswerTheSymbolSet)
 TEST(DrawTextTest, PaintsOnlyGlyphCoverageInsideTheTextBox)
 {
     TBitmap bitmap = Filled(80, 40);
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     fonts.DrawText(bitmap, 5, 4, "DejaVu Sans", 10, kInk, 0, "Hxg");
 
     const TPaint paint = PaintOf(bitmap);
@@ -287,7 +287,7 @@ TEST(DrawTextTest, TheBaselineLiesOneAscentBelowTheTop)
 
     for (int y : {0, 3, 10}) {
         TBitmap bitmap = Filled(40, 40);
-        TFontSystem fonts;
+        TCaptionFonts fonts;
         fonts.DrawText(bitmap, 2, y, "DejaVu Sans", 10, kInk, 0, "H");
         const TPaint paint = PaintOf(bitmap);
         // "H" stands on the baseline: its last row is the one above it.
@@ -302,7 +302,7 @@ TEST(DrawTextTest, LargerSizesDrawLargerText)
 {
     // One session for all sizes, so that a size left set on a shared face
     // would show when the first size is drawn again.
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     auto draw = [&fonts](int points) {
         TBitmap bitmap = Filled(60, 60);
         fonts.DrawText(bitmap, 0, 0, "DejaVu Sans", points, kInk, 128, "H\x90\xC2");
@@ -329,7 +329,7 @@ TEST(DrawTextTest, CoverageBlendsRoundToTheNearestValue)
     // the nearest value the two results add up to the two colours exactly,
     // with truncation they fall one short wherever coverage is partial.
     const TColor low = RGBColor(100, 30, 0), high = RGBColor(200, 230, 255);
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     TBitmap up = Filled(60, 24, TPixelFormat::pf24bit, low);
     fonts.DrawText(up, 1, 1, "DejaVu Sans", 10, high, 0, "Sow@");
     TBitmap down = Filled(60, 24, TPixelFormat::pf24bit, high);
@@ -358,7 +358,7 @@ TEST(DrawTextTest, ClippingKeepsThePartInsideWherePlacedWhole)
     // the reference's rectangle it covers, whatever part of the text falls off.
     constexpr int kMargin = 40, kW = 30, kH = 12;
     const AnsiString text = "Wide text";
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     TBitmap reference = Filled(kW + 2 * kMargin, kH + 2 * kMargin);
     fonts.DrawText(reference, kMargin, kMargin, "DejaVu Sans", 10, kInk, 0, text);
 
@@ -383,7 +383,7 @@ TEST(DrawTextTest, TextWhollyOutsideChangesNothing)
         int X, Y;
     } places[] = {{200, 0},           {0, 200},     {-500, 0},    {0, -100},    {INT_MAX, INT_MAX},
                   {INT_MIN, INT_MIN}, {INT_MAX, 0}, {INT_MIN, 0}, {0, INT_MAX}, {0, INT_MIN}};
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     for (const auto& place : places) {
         TBitmap bitmap = Filled(30, 20);
         fonts.DrawText(bitmap, place.X, place.Y, "DejaVu Sans", 10, kInk, 0, "Text");
@@ -393,7 +393,7 @@ TEST(DrawTextTest, TextWhollyOutsideChangesNothing)
 
 TEST(DrawTextTest, HugeAndZeroSizesDrawWithoutFailing)
 {
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     TBitmap huge = Filled(30, 20);
     EXPECT_NO_THROW(fonts.DrawText(huge, 0, -3000, "DejaVu Sans", INT_MAX, kInk, 0, "."));
     TBitmap zero = Filled(30, 20);
@@ -407,7 +407,7 @@ TEST(DrawTextTest, ThirtyTwoBitTargetsKeepTheirFourthBytes)
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x)
             bitmap.ScanLine(y)[4 * x + 3] = static_cast<std::uint8_t>(x + y);
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     fonts.DrawText(bitmap, 1, 1, "DejaVu Sans", 10, kInk, 0, "Hg");
 
     EXPECT_EQ(bitmap.PixelFormat(), TPixelFormat::pf32bit);
@@ -426,7 +426,7 @@ TEST(DrawTextTest, ThirtyTwoBitTargetsKeepTheirFourthBytes)
 
 TEST(DrawTextTest, PaletteTargetsBecomeTwentyFourBits)
 {
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     TBitmap plain = Filled(40, 20, TPixelFormat::pf24bit, clWhite);
     fonts.DrawText(plain, 1, 1, "DejaVu Sans", 10, clBlack, 0, "Ab");
     for (TPixelFormat format : {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit}) {
@@ -443,7 +443,7 @@ TEST(DrawTextTest, PaletteTargetsBecomeTwentyFourBits)
 
 TEST(DrawTextTest, NothingToDrawChangesNothing)
 {
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     TBitmap bitmap = Filled(30, 20);
     const TBitmap before = bitmap;
     fonts.DrawText(bitmap, 2, 2, "DejaVu Sans", 10, kInk, 0, "");
@@ -458,7 +458,7 @@ TEST(DrawTextTest, NothingToDrawChangesNothing)
 TEST(DrawTextTest, ShiftJisCaptionsDrawTheirCharacters)
 {
     const AnsiString aozora = "\x90\xC2\x8B\xF3"; // 青空
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     TFontLibrary library;
 
     TBitmap fromBytes = Filled(60, 24);
@@ -488,7 +488,7 @@ TEST(DrawTextTest, FacesThatAreNotInstalledDrawWithASubstitute)
         {"\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E", 1, "\x90\xC2\x8B\xF3"},
         {"", 1, "Caption"},
     };
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     for (const auto& row : rows) {
         SCOPED_TRACE(AnsiToUtf8(row.Face) + " / " + AnsiToUtf8(row.Text));
         TBitmap bitmap = Filled(100, 24);
@@ -512,7 +512,7 @@ TEST(DrawTextTest, CharactersTheFaceLacksComeFromAFallbackFont)
     EXPECT_NE(blue, missing);
 
     // Through the skin's bytes: two full-width characters after one Latin one.
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     TBitmap bitmap = Filled(60, 24);
     fonts.DrawText(bitmap, 0, 2, "DejaVu Sans", 10, kInk, 128, "A\x90\xC2\x8B\xF3");
     const TPaint paint = PaintOf(bitmap);
@@ -530,7 +530,7 @@ TEST(DrawTextTest, SymbolBytesUseTheFontsOwnEncoding)
 
     // "a" is a symbol of the font itself (alpha): neither a Latin "a" from a
     // fallback font nor the missing glyph.
-    TFontSystem fonts;
+    TCaptionFonts fonts;
     TBitmap symbol = Filled(30, 24);
     fonts.DrawText(symbol, 2, 2, "Standard Symbols PS", 10, kInk, 2, "a");
     EXPECT_GT(PaintOf(symbol).Count, 0);
@@ -545,7 +545,7 @@ TEST(DrawTextTest, SymbolBytesUseTheFontsOwnEncoding)
 TEST(DrawTextTest, SessionsOnSeveralThreadsDrawAlike)
 {
     auto draw = [] {
-        TFontSystem fonts;
+        TCaptionFonts fonts;
         AnsiString name;
         TBitmap bitmap = Filled(80, 24);
         fonts.DrawText(bitmap, 1, 1, "IPAPGothic", 9, kInk, fonts.GetFontCharset("IPAPGothic", name),

@@ -1,4 +1,4 @@
-#include "preview/FontSource.h"
+#include "preview/FontChooser.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -94,7 +94,7 @@ class TSortedFallbacks : public TFallbackFonts {
     bool sorted_ = false;
 };
 
-class TFontconfigSource : public TFontSource {
+class TFontconfigSource : public TFontChooser {
   public:
     explicit TFontconfigSource(FT_Library library) : config_(SharedFontconfig()), library_(library) {}
 
@@ -230,7 +230,7 @@ std::optional<TFontFile*> TSortedFallbacks::At(std::size_t index, char32_t code)
 
 } // namespace
 
-std::unique_ptr<TFontSource> NewFontSource(FT_Library library)
+std::unique_ptr<TFontChooser> NewFontChooser(FT_Library library)
 {
     return std::make_unique<TFontconfigSource>(library);
 }

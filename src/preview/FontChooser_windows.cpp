@@ -1,4 +1,4 @@
-#include "preview/FontSource.h"
+#include "preview/FontChooser.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -261,7 +261,7 @@ class TLikelyFaces : public TFallbackFonts {
     std::size_t tried_ = 0;          // of FallbackFaces(language_)
 };
 
-class TGdiSource : public TFontSource {
+class TGdiSource : public TFontChooser {
   public:
     explicit TGdiSource(FT_Library library) : library_(library) {}
 
@@ -354,7 +354,7 @@ bool TLikelyFaces::AddFallback()
 
 } // namespace
 
-std::unique_ptr<TFontSource> NewFontSource(FT_Library library)
+std::unique_ptr<TFontChooser> NewFontChooser(FT_Library library)
 {
     return std::make_unique<TGdiSource>(library);
 }

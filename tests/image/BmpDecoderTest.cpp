@@ -1,4 +1,4 @@
-#include "image/BmpCodec.h"
+#include "image/BmpDecoder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,5 +1,5 @@
 #pragma once
-// The layer under TFontSystem: which installed fonts carry a family name and
+// The layer under TCaptionFonts: which installed fonts carry a family name and
 // what they cover, which font draws a name (fontconfig on Linux, the GDI
 // font mapper on Windows), and one line of code points drawn with FreeType
 // into our bitmaps. Names here are UTF-8; no font system or FreeType type

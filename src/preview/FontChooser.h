@@ -1,9 +1,9 @@
 #pragma once
 // What a font system answers for TFontLibrary: which font draws a name in a
 // language, the fonts to try after it, and what an installed family covers.
-// FontLookup.cpp keeps everything else (the fonts chosen per name, the glyph
+// FontLibrary.cpp keeps everything else (the fonts chosen per name, the glyph
 // of each code point, the drawing), so a font system is a small file. Only
-// the FontLookup files include this.
+// FontLibrary.cpp and the FontChooser files include this.
 
 #include <cstddef>
 #include <functional>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "preview/FontLookup.h"
+#include "preview/FontLibrary.h"
 #include "preview/FontRaster.h"
 
 namespace o2t {
@@ -36,9 +36,9 @@ struct TChosenFont {
 
 // One font system. It owns the font files it opens; the FreeType library it
 // opens them with outlives it.
-class TFontSource {
+class TFontChooser {
   public:
-    virtual ~TFontSource() = default;
+    virtual ~TFontChooser() = default;
     // See TFontLibrary::InstalledFace.
     virtual std::optional<TFaceCoverage> InstalledFace(const std::string& family) = 0;
     // The installed family's regular font, else the font system's substitute
@@ -47,7 +47,7 @@ class TFontSource {
 };
 
 // This build's font system.
-std::unique_ptr<TFontSource> NewFontSource(FT_Library library);
+std::unique_ptr<TFontChooser> NewFontChooser(FT_Library library);
 
 // True when `has` holds for kana and a few of the commonest kanji: a
 // Japanese face has those whatever its font system concludes from its long

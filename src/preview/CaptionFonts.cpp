@@ -1,11 +1,11 @@
-#include "preview/FontSystem.h"
+#include "preview/CaptionFonts.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include "preview/FontLookup.h"
+#include "preview/FontLibrary.h"
 #include "base/Encoding.h"
 
 namespace o2t {
@@ -163,16 +163,16 @@ const char* CharsetCodePage(int charset)
     }
 }
 
-struct TFontSystem::TImpl {
+struct TCaptionFonts::TImpl {
     TFontLibrary Library;
     std::unordered_map<AnsiString, int> Charsets; // per face name as the skin spells it
 };
 
-TFontSystem::TFontSystem() : impl_(std::make_unique<TImpl>()) {}
+TCaptionFonts::TCaptionFonts() : impl_(std::make_unique<TImpl>()) {}
 
-TFontSystem::~TFontSystem() = default;
+TCaptionFonts::~TCaptionFonts() = default;
 
-int TFontSystem::GetFontCharset(const AnsiString& faceName, AnsiString& charsetName)
+int TCaptionFonts::GetFontCharset(const AnsiString& faceName, AnsiString& charsetName)
 {
     auto it = impl_->Charsets.find(faceName);
     if (it == impl_->Charsets.end()) {
@@ -185,13 +185,13 @@ int TFontSystem::GetFontCharset(const AnsiString& faceName, AnsiString& charsetN
     return it->second;
 }
 
-std::string TFontSystem::DrawnFamily(const AnsiString& faceName, int charset)
+std::string TCaptionFonts::DrawnFamily(const AnsiString& faceName, int charset)
 {
     return impl_->Library.DrawnFamily(AnsiToUtf8(faceName), CharsetLanguage(charset));
 }
 
-void TFontSystem::DrawText(TBitmap& target, int x, int y, const AnsiString& faceName, int points, TColor colour,
-                           int charset, const AnsiString& text)
+void TCaptionFonts::DrawText(TBitmap& target, int x, int y, const AnsiString& faceName, int points, TColor colour,
+                             int charset, const AnsiString& text)
 {
     if (IsPaletteFormat(target.PixelFormat())) target.SetPixelFormat(TPixelFormat::pf24bit);
     if (target.Empty() || text.empty()) return;

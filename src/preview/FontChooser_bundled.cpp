@@ -6,7 +6,7 @@
 #include "base/FileIO.h"
 #include "base/NativeText.h"
 #include "preview/BundledFonts.h"
-#include "preview/FontSource.h"
+#include "preview/FontChooser.h"
 
 namespace o2t {
 
@@ -25,7 +25,7 @@ bool HasCharIn(const TFontFile& file, char32_t first, char32_t last)
     return false;
 }
 
-class TBundledSource : public TFontSource {
+class TBundledSource : public TFontChooser {
   public:
     explicit TBundledSource(FT_Library library) : library_(library) {}
 
@@ -110,7 +110,7 @@ class TBundledSource : public TFontSource {
 
 } // namespace
 
-std::unique_ptr<TFontSource> NewFontSource(FT_Library library)
+std::unique_ptr<TFontChooser> NewFontChooser(FT_Library library)
 {
     return std::make_unique<TBundledSource>(library);
 }

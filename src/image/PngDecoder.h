@@ -1,7 +1,7 @@
 #pragma once
 // The PNG codec: decodes into the colour image, the has-alpha flag, the
 // inverted alpha mask and the transparent colour (through libpng, in
-// PngCodec.cpp); encodes without alpha (over libdeflate, in PngEncoder.cpp).
+// PngDecoder.cpp); encodes without alpha (over libdeflate, in PngEncoder.cpp).
 
 #include <cstdint>
 #include <span>
