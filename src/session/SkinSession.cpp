@@ -37,21 +37,31 @@ void TSkinSession::OpenSkin(const std::filesystem::path& path)
 
 void TSkinSession::OpenSkin(const TSkinSource& source, std::size_t index)
 {
-    try {
-        source.Read(Document, index, settings_);
-    } catch (...) {
-        Title = Document.Title();
-        SaveFileName = Document.ProposedSaveName();
-        throw;
-    }
-    Opened();
+    // Read aside from nothing: a skin that fails leaves the open one as it
+    // was, and none of the open one's values reaches the next.
+    TSkinDocument next;
+    source.Read(next, index, settings_);
+    // Composed aside as well: a skin whose pictures fail is no skin either.
+    TStateBitmaps states;
+    composer_.Compose(next, DisplayOptions(), TCompositionUse::Preview, states);
+    const auto size = composer_.WindowSize(next);
+    Document = std::move(next);
+    States = std::move(states);
+    Opened(size, true);
 }
 
 void TSkinSession::Opened()
 {
+    Opened(composer_.WindowSize(Document), false);
+}
+
+void TSkinSession::Opened(std::optional<std::pair<int, int>> size, bool composed)
+{
     Title = Document.Title();
     SaveFileName = Document.ProposedSaveName();
-    if (const auto size = composer_.WindowSize(Document)) {
+    // A skin that draws nothing shows what its states are, not the pictures before.
+    if (!size && composed) size = std::pair{States.Normal.Width(), States.Normal.Height()};
+    if (size) {
         for (TPreviewImage* image : {&Image1, &Image2, &Image3}) {
             image->Left = 0;
             image->Top = 0;
@@ -61,7 +71,10 @@ void TSkinSession::Opened()
         }
     }
     ItemIndex = Document.Rows.empty() ? -1 : 0;
-    Recompose();
+    if (composed)
+        ShowStates();
+    else
+        Recompose();
     // The report shows at once which elements a save would leave without a
     // line; an unreadable table is left for the save to report.
     NoteConversionTableIfReadable(Document, settings_.Paths);
@@ -70,6 +83,11 @@ void TSkinSession::Opened()
 void TSkinSession::Recompose()
 {
     composer_.Compose(Document, DisplayOptions(), TCompositionUse::Preview, States);
+    ShowStates();
+}
+
+void TSkinSession::ShowStates()
+{
     const std::pair<TPreviewImage*, const TBitmap*> pictures[] = {
         {&Image1, &States.Normal}, {&Image2, &States.Pressed}, {&Image3, &States.Inactive}};
     for (auto [image, state] : pictures)

@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/SessionPaths.h"
@@ -138,6 +140,11 @@ class TSkinSession {
     // After an open: the title, the save name, the pictures' size, the first
     // row, and the first composition.
     void Opened();
+    // The same for a skin composed already (States hold it), of the window
+    // size given.
+    void Opened(std::optional<std::pair<int, int>> size, bool composed);
+    // The composed states in the three pictures.
+    void ShowStates();
 
     TReadSettings settings_;
     TComposer composer_;
