@@ -117,6 +117,19 @@ QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption
     return box;
 }
 
+// A box that follows another on its row starts after the other's text,
+// as far right as its group allows, and shows as much of its own as fits.
+void KeepBeside(QCheckBox* follower, const QCheckBox* leader)
+{
+    // A box's own width leaves room after its text: boxes that touch keep
+    // their texts apart.
+    const int room = follower->parentWidget()->width() - 2;
+    const int left = std::max(follower->x(), leader->geometry().right() + 1);
+    follower->setGeometry(left, follower->y(),
+                          std::max(0, std::min(std::max(follower->width(), follower->sizeHint().width()), room - left)),
+                          follower->height());
+}
+
 // A label that takes the size of its text, as the designed labels do.
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption, QPoint place)
 {
@@ -201,7 +214,13 @@ void TForm1::CreateControls()
                                   "QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
                                   "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0px 1px; }"
                                   "QCheckBox { spacing: 4px; }"
-                                  "QCheckBox::indicator { width: 13px; height: 13px; }")
+                                  "QCheckBox::indicator { width: 13px; height: 13px; }"
+                                  // The list and the preview are where the keyboard lands
+                                  // most: their frame shows the focus, in the same room.
+                                  "QListWidget#ListBox1, QScrollArea#ScrollBox1 {"
+                                  " border: 1px solid palette(mid); padding: 1px; }"
+                                  "QListWidget#ListBox1:focus, QScrollArea#ScrollBox1:focus {"
+                                  " border: 2px solid palette(highlight); padding: 0px; }")
                               .arg(QFontInfo(font).family())
                               .arg(font.pixelSize()));
 
@@ -219,6 +238,9 @@ void TForm1::CreateControls()
     CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", tr("Show image"), Place(lines, "CheckBox1"), true);
     CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", tr("Show caption"), Place(lines, "CheckBox2"), false);
     CheckBox8 = NewCheckBox(GroupBox1, "CheckBox8", tr("Push button"), Place(lines, "CheckBox8"), false);
+    // Two boxes share the first row: a first caption that runs wider than
+    // designed moves the second along, never under it.
+    KeepBeside(CheckBox2, CheckBox1);
     Label1 = NewLabel(GroupBox1, "Label1", "Image=", At(lines, "Label1"));
     StaticText2 = NewStaticText(GroupBox1, "StaticText2", Place(lines, "StaticText2"));
     KeepAfter(StaticText2, Label1, Form1Place("StaticText2").Designed);
@@ -238,6 +260,8 @@ void TForm1::CreateControls()
     Shape2 = Placed(new TShape(GroupBox1), "Shape2", Place(lines, "Shape2"));
     Label12 = NewLabel(GroupBox1, "Label12", "FontCharSet=", At(lines, "Label12"));
     MemoOptions = Placed(new QPlainTextEdit("Options=", GroupBox1), "MemoOptions", Place(lines, "MemoOptions"));
+    // It shows the element's words; nothing typed there would be used.
+    MemoOptions->setReadOnly(true);
     MemoOptions->setFrameShape(QFrame::NoFrame);
     MemoOptions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -349,9 +373,10 @@ void TForm1::CreateMenus()
     NextTab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
     PreviousTab = new QAction(this);
     PreviousTab->setObjectName("PreviousTab");
-    PreviousTab->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
-                               QKeySequence(Qt::CTRL | Qt::Key_Backtab),
-                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+    // One sequence only: X11 delivers Ctrl+Shift+Tab as several candidate
+    // keys (Ctrl+Shift+Tab, Ctrl+Backtab, ...), and two shortcuts matching
+    // one press make Qt run neither.
+    PreviousTab->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
     addActions({NextTab, PreviousTab});
 
     AboutA1 = new QAction(tr("&About"), this);
@@ -363,6 +388,13 @@ void TForm1::CreateStatusBar()
 {
     // What a save wrote and what the report noticed, out of the designed
     // area, so the controls keep their places.
+    // A warning (a skin with nothing in it) has its sign before the text.
+    StatusIcon = new QLabel(this);
+    StatusIcon->setObjectName("StatusIcon");
+    const int side = StatusIcon->fontMetrics().height();
+    StatusIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(side, side));
+    StatusIcon->hide();
+    statusBar()->addWidget(StatusIcon);
     StatusText = new QLabel(this);
     StatusText->setObjectName("StatusText");
     StatusText->setTextFormat(Qt::PlainText);

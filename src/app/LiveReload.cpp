@@ -15,6 +15,22 @@ TLiveReload::TLiveReload(TReady ready, QObject* parent) : QObject(parent), ready
     connect(retry_, &QTimer::timeout, this, &TLiveReload::Changed);
 }
 
+void TLiveReload::SetOn(bool on)
+{
+    if (on == on_) return;
+    on_ = on;
+    if (!on) {
+        offFind_ = watcher_->Finder();
+        offStamps_ = TSkinWatcher::StampsOf(offFind_ ? offFind_() : QStringList());
+        return;
+    }
+    const bool changed = offFind_ && TSkinWatcher::StampsOf(offFind_()) != offStamps_;
+    offFind_ = {};
+    offStamps_.clear();
+    // After the command that turned it on has ended.
+    if (changed) QMetaObject::invokeMethod(this, &TLiveReload::Changed, Qt::QueuedConnection);
+}
+
 void TLiveReload::Opened(const QString& path, const QString& skinName, bool failed)
 {
     path_ = path;

@@ -24,8 +24,10 @@ class TLiveReload : public QObject {
 
     explicit TLiveReload(TReady ready, QObject* parent = nullptr);
 
-    // On or off; Watch follows.
-    void SetOn(bool on) { on_ = on; }
+    // On or off; Watch follows. Turned on again, it catches up: when the
+    // files watched before it was turned off have changed since, the skin
+    // is due at once.
+    void SetOn(bool on);
     bool On() const { return on_; }
     // After an open, or a failed one: what it opened, to open again.
     void Opened(const QString& path, const QString& skinName, bool failed);
@@ -54,6 +56,8 @@ class TLiveReload : public QObject {
     QString path_;
     QString skinName_;
     QString lastError_;
+    TSkinWatcher::TFind offFind_; // what was watched when it was turned off
+    QStringList offStamps_;       // and how those files were then
 };
 
 } // namespace o2t

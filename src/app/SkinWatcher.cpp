@@ -25,6 +25,21 @@ TSkinWatcher::TStamp TSkinWatcher::StampOf(const QString& file)
     return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
 }
 
+QStringList TSkinWatcher::StampsOf(const QStringList& files)
+{
+    QStringList stamps;
+    for (const QString& file : files) {
+        const TStamp stamp = StampOf(file);
+        stamps << QString("%1\n%2 %3 %4 %5")
+                      .arg(file)
+                      .arg(stamp.Exists)
+                      .arg(stamp.Size)
+                      .arg(stamp.Modified.toMSecsSinceEpoch())
+                      .arg(stamp.MetadataChanged.toMSecsSinceEpoch());
+    }
+    return stamps;
+}
+
 namespace {
 
 // The folder of a file, or for a missing one the nearest folder of its

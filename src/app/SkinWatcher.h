@@ -39,6 +39,8 @@ class TSkinWatcher : public QObject {
     const TFind& Finder() const { return find_; }
     // The folders watched for the files.
     QStringList Folders() const;
+    // How the files are on disk now, one line each, to compare with a later look.
+    static QStringList StampsOf(const QStringList& files);
 
   signals:
     // A file has changed, appeared or gone, and nothing more has happened

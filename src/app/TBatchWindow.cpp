@@ -20,10 +20,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/DropAction.h"
 #include "app/QtConversions.h"
 #include "app/TReportWindow.h"
 #include "app/Worker.h"
-#include "skin/SkinArchive.h"
+#include "skin/SkinSource.h"
 
 namespace o2t {
 
@@ -55,7 +56,8 @@ QString DroppedSource(const QMimeData* data)
     if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
     const QString path = data->urls().first().toLocalFile();
     if (path.isEmpty()) return {};
-    return QFileInfo(path).isDir() || IsSkinArchive(QStringToPath(path)) ? path : QString();
+    const TSkinSourceKind kind = SkinSourceKind(QStringToPath(path));
+    return kind == TSkinSourceKind::Folder || kind == TSkinSourceKind::Archive ? path : QString();
 }
 
 // The error of a failed piece of work as the error report shows it.
@@ -394,14 +396,14 @@ void TBatchWindow::Cancel()
 
 void TBatchWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!Busy() && !DroppedSource(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!Busy() && !DroppedSource(event->mimeData()).isEmpty()) AcceptAsCopy(*event);
 }
 
 void TBatchWindow::dropEvent(QDropEvent* event)
 {
     const QString source = DroppedSource(event->mimeData());
     if (source.isEmpty() || Busy()) return;
-    event->acceptProposedAction();
+    AcceptAsCopy(*event);
     SetSource(source);
 }
 

@@ -40,6 +40,7 @@
 #include "app/AppFont.h"
 #include "app/Desktop.h"
 #include "app/DesktopServices.h"
+#include "app/DropAction.h"
 #include "app/Form1Layout.h"
 #include "app/LiveReload.h"
 #include "app/LineGrid.h"
@@ -71,15 +72,12 @@ namespace o2t {
 
 namespace {
 
-bool IsSkinFileName(const QString& path)
+// The first item of a drag, when it is something the window opens.
+QString DroppedSkin(const QMimeData* data)
 {
-    return HasSkinExtension(QFileInfo(path).fileName().toStdString());
-}
-
-// What a drop opens: a skin file, an archive of skins, or a folder of them.
-bool IsDroppedSkin(const QString& path)
-{
-    return IsSkinFileName(path) || IsSkinArchive(QStringToPath(path)) || QFileInfo(path).isDir();
+    if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
+    const QString path = data->urls().first().toLocalFile();
+    return !path.isEmpty() && SkinSourceKind(QStringToPath(path)) != TSkinSourceKind::None ? path : QString();
 }
 
 // What a screen reader says of a picture: its size.
@@ -259,10 +257,15 @@ void TForm1::ConnectCommands()
 void TForm1::ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool))
 {
     const bool elementBox = box == CheckBox1 || box == CheckBox2 || box == CheckBox8;
-    connect(box, &QCheckBox::clicked, this, [this, action, elementBox](bool ticked) {
-        Run([this, action, ticked, elementBox] {
+    // The display boxes compose the pictures anew; the element boxes, as
+    // designed, leave the row unmarked until it is chosen again.
+    const bool display = box == CheckBox3 || box == CheckBox4 || box == CheckBox7 || box == CheckBox10;
+    connect(box, &QCheckBox::clicked, this, [this, action, elementBox, display](bool ticked) {
+        Run([this, action, ticked, elementBox, display] {
             (session_.*action)(ticked);
             if (elementBox) NoteElementBoxes();
+            // The pictures composed anew still mark the row the user chose.
+            if (display && rowChosen_ && session_.ItemIndex >= 0) session_.ListBox1Click(session_.ItemIndex);
         });
     });
 }
@@ -296,7 +299,6 @@ void TForm1::RestoreElementBoxes()
 void TForm1::ListBox1Select(int row)
 {
     if (busy_) return;
-    rewriteOptions_ = true;
     rowChosen_ = true;
     Run([this, row] { session_.ListBox1Click(row); });
 }
@@ -304,9 +306,10 @@ void TForm1::ListBox1Select(int row)
 void TForm1::O1Click()
 {
     if (busy_) return;
-    const std::optional<QString> chosen = services_.ChooseOpenFile(openFileName_);
+    // In the folder of the skin open, or else of the one opened last.
+    const QString recent = RecentSkins().value(0);
+    const std::optional<QString> chosen = services_.ChooseOpenFile(!openedPath_.isEmpty() ? openedPath_ : recent);
     if (!chosen) return;
-    openFileName_ = *chosen;
     OpenSkinFile(*chosen);
 }
 
@@ -350,10 +353,6 @@ void TForm1::OpenSource(const QString& path, const QString& skinName, TOpenPurpo
             const QString recent = PathToQString(s.RecentPath(index));
             const QString name = s.RecentPath(index) != s.SkinFile(index) ? Utf8ToQString(s.Names()[index]) : QString();
             const int row = session_.ItemIndex;
-            if (purpose == TOpenPurpose::Open) {
-                savedFile_.clear();
-                statusNote_.clear();
-            }
             RunInBackground([this, source, index] { session_.OpenSkin(**source, index); },
                             [this, recent, name, purpose, row] { OpenedSource(recent, name, purpose, row); },
                             [this, recent, name, purpose, failed](const std::exception& e) {
@@ -367,36 +366,56 @@ void TForm1::OpenSource(const QString& path, const QString& skinName, TOpenPurpo
 void TForm1::OpenedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose, int row)
 {
     reload_->Opened(recentPath, skinName, false);
+    const bool keepRow =
+        purpose == TOpenPurpose::Reload && rowChosen_ && row >= 0 && row < session_.Document.ElementCount();
     if (purpose == TOpenPurpose::Open) {
+        // Nothing of the skin before, only what the user chose for the window.
         rowChosen_ = false;
         userBoxes_.clear();
+        savedFile_.clear();
         statusNote_.clear();
+        statusWarning_ = false;
     } else {
-        // As the user left it: the element boxes set, the analyzers the box
-        // shows, and the row chosen with what the field panel said of it.
+        // As the user left it: the element boxes set, and the row chosen.
         RestoreElementBoxes();
-        if (session_.CheckBox4) session_.CheckBox4Click(true);
-        if (rowChosen_ && row >= 0 && row < session_.Document.ElementCount()) {
-            rewriteOptions_ = true;
-            session_.ListBox1Click(row);
-        }
         statusNote_ = tr("Reloaded %1").arg(QFileInfo(recentPath).fileName());
+        statusWarning_ = false;
+    }
+    // The display boxes ticked are drawn, after every open.
+    if (session_.CheckBox4) session_.CheckBox4Click(true);
+    ShowSelectedRow(keepRow ? row : session_.ItemIndex, keepRow);
+    if (session_.Document.ElementCount() == 0) {
+        statusNote_ = tr("%1 holds no skin element: nothing is drawn and nothing would be converted.")
+                          .arg(QFileInfo(recentPath).fileName());
+        statusWarning_ = true;
     }
     reload_->Watch(session_.Document);
     Opened(recentPath);
 }
 
+void TForm1::ShowSelectedRow(int row, bool marked)
+{
+    if (row < 0 || row >= session_.Document.ElementCount()) {
+        session_.Panel = {};
+        return;
+    }
+    try {
+        session_.ListBox1Click(row);
+    } catch (const std::exception&) {
+        // An element the panel cannot show (an image of a kind it cannot
+        // read) says why when the user picks its row.
+        session_.Panel = {};
+    }
+    // The focus rectangle marks the row the user chose, not the first one.
+    if (!marked) session_.Recompose();
+}
+
 void TForm1::FailedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose)
 {
-    // A skin that failed to open has no row of its own to act on: the boxes
-    // change nothing until the user picks one.
-    if (purpose == TOpenPurpose::Open) {
-        session_.ItemIndex = -1;
-        rowChosen_ = false;
-        userBoxes_.clear();
-    }
-    // What was read of it is watched with what was open, so that the next
-    // change to either opens it again; the pictures stay the last good ones.
+    // A skin that failed to open changes nothing: the window goes on with
+    // the skin it showed. A reload's failure is watched, so that the next
+    // change (the mistake mended) opens it again.
+    if (purpose == TOpenPurpose::Open) return;
     reload_->Opened(recentPath, skinName, true);
     reload_->Watch(session_.Document, true);
 }
@@ -425,6 +444,7 @@ std::optional<int> TForm1::ChooseSkinOf(const QString& source, const QStringList
 
 void TForm1::Opened(const QString& recentPath)
 {
+    openedPath_ = recentPath;
     TRecentSkins(services_.Settings).Add(recentPath);
     RefreshRecentMenu();
 }
@@ -474,35 +494,14 @@ void TForm1::SetZoom(int factor)
 void TForm1::ShowReportClick()
 {
     if (busy_) return;
-    if (!reportWindow_) {
+    const bool first = !reportWindow_;
+    if (first) {
         reportWindow_ = new TReportWindow(this);
         connect(reportWindow_, &TReportWindow::NoteChosen, this, &TForm1::ChooseNote);
         reportWindow_->ShowReport(session_.Document.Report.Items(), shownSkinOpen_);
         shownReport_ = session_.Document.Report.Items();
-        PlaceReportWindow();
     }
-    reportWindow_->show();
-    reportWindow_->raise();
-    reportWindow_->activateWindow();
-}
-
-void TForm1::PlaceReportWindow()
-{
-    // Beside the window, right or else left, where the screen has room; never
-    // off the screen, over the window only where nothing else fits.
-    const QRect main = frameGeometry();
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(main.topLeft(), reportWindow_->size());
-    // The frame the desktop adds, as the main window's has it.
-    const QSize frame = main.size() - size();
-    const QSize outer = reportWindow_->size() + frame;
-    constexpr int kGap = 8;
-    QPoint place(main.right() + 1 + kGap, main.top());
-    if (place.x() + outer.width() - 1 > room.right()) place.setX(main.left() - kGap - outer.width());
-    if (place.x() < room.left()) place.setX(room.right() - outer.width() + 1);
-    place.setX(std::max(place.x(), room.left()));
-    place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - outer.height() + 1)));
-    reportWindow_->move(place);
+    ShowToolWindow(*reportWindow_, *this, *Tab1, first);
 }
 
 void TForm1::ChooseNote(int index)
@@ -528,12 +527,12 @@ void TForm1::S1Click()
         if (!chosen) return;
         // The dialog offers the name last chosen until the next open.
         session_.SaveFileName = QStringToPath(*chosen);
-        savedFile_.clear();
-        statusNote_.clear();
         RunInBackground([this, path = session_.SaveFileName] { session_.WriteTargetSkin(path); },
                         [this, saved = QFileInfo(*chosen)] {
                             savedFile_ = saved.fileName();
-                            statusNote_ = tr("Saved %1").arg(savedFile_);
+                            statusNote_ =
+                                tr("Saved %1 in %2").arg(savedFile_, QDir::toNativeSeparators(saved.absolutePath()));
+                            statusWarning_ = false;
                             services_.Settings->setValue(kOutputFolderKey, saved.absolutePath());
                             services_.Settings->setValue(kOutputFileKey, saved.fileName());
                         });
@@ -559,10 +558,10 @@ void TForm1::BatchConvertClick()
         batchWindow_ = new TBatchWindow(std::move(services), this);
         connect(batchWindow_, &TBatchWindow::SkinChosen, this,
                 [this](const QString& source, const QString& skinName) { OpenSkinFile(source, skinName); });
+        ShowToolWindow(*batchWindow_, *this, *Tab1, true);
+        return;
     }
-    batchWindow_->show();
-    batchWindow_->raise();
-    batchWindow_->activateWindow();
+    ShowToolWindow(*batchWindow_, *this, *Tab1, false);
 }
 
 void TForm1::AboutA1Click()
@@ -584,19 +583,18 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    // Only what the window opens, and never as a move: the file stays where
+    // it is. Anything else gets the no-drop cursor.
+    if (!busy_ && !DroppedSkin(event->mimeData()).isEmpty()) AcceptAsCopy(*event);
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty()) return;
-    event->acceptProposedAction();
-    // The first item of a drop only; anything but a skin file, an archive
-    // or a folder is ignored.
-    const QString path = urls.first().toLocalFile();
-    if (busy_ || path.isEmpty() || !IsDroppedSkin(path)) return;
-    if (IsSkinFileName(path)) {
+    // The first item of a drop only.
+    const QString path = DroppedSkin(event->mimeData());
+    if (busy_ || path.isEmpty()) return;
+    AcceptAsCopy(*event);
+    if (SkinSourceKind(QStringToPath(path)) == TSkinSourceKind::File) {
         OpenSkinFile(path);
         return;
     }
@@ -754,12 +752,10 @@ void TForm1::RefreshPanel()
     KeepRightOf(Label6, Label5, Form1Place("Label6").Designed.left());
     KeepRightOf(Shape1, Label9, Form1Place("Shape1").Designed.left());
     KeepRightOf(Shape2, Label10, Form1Place("Shape2").Designed.left());
-    // What the user typed into the memo stays until a selection rewrites it.
-    if (rewriteOptions_ || p.OptionsText != shownOptions_) {
+    if (p.OptionsText != shownOptions_) {
         MemoOptions->setPlainText(AnsiToQString(p.OptionsText));
         shownOptions_ = p.OptionsText;
     }
-    rewriteOptions_ = false;
 
     CheckBox1->setVisible(p.ShowImageBoxVisible);
     CheckBox2->setVisible(p.ShowCaptionBoxVisible);
@@ -781,6 +777,10 @@ void TForm1::RefreshStatus()
     OpenOutputFolder->setToolTip(QDir::toNativeSeparators(folder));
     // The newest news wins.
     StatusText->setText(statusNote_);
+    QFont font = StatusText->font();
+    font.setBold(statusWarning_);
+    StatusText->setFont(font);
+    StatusIcon->setVisible(statusWarning_);
     OpenFolderButton->setVisible(!savedFile_.isEmpty() && !folder.isEmpty());
     OpenFolderButton->setToolTip(QDir::toNativeSeparators(folder));
 

@@ -48,7 +48,8 @@ class TWorker;
 struct TForm1Services {
     // The standard error report.
     std::function<void(const QString& caption, const QString& text)> ReportError;
-    // File > Open: the file chosen, or nothing on cancel; given the file chosen the time before.
+    // File > Open: the file chosen, or nothing on cancel; given the file to
+    // start at (the skin open, or else the one opened last; empty for none).
     std::function<std::optional<QString>(const QString& previous)> ChooseOpenFile;
     // File > Save: the file chosen, or nothing on cancel; given the name proposed.
     std::function<std::optional<QString>(const QString& proposed)> ChooseSaveFile;
@@ -195,6 +196,7 @@ class TForm1 : public QMainWindow {
     QAction* NextTab = nullptr;     // Ctrl+Tab
     QAction* PreviousTab = nullptr; // Ctrl+Shift+Tab
     QLabel* StatusText = nullptr;
+    QLabel* StatusIcon = nullptr; // shown with a warning
     QToolButton* OpenFolderButton = nullptr;
     QToolButton* ReportButton = nullptr;
 
@@ -247,6 +249,9 @@ class TForm1 : public QMainWindow {
     void OpenSource(const QString& path, const QString& skinName, TOpenPurpose purpose);
     void OpenedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose, int row);
     void FailedSource(const QString& recentPath, const QString& skinName, TOpenPurpose purpose);
+    // After an open: the field panel shows the row (nothing for none), and
+    // the pictures mark it only when the user chose it.
+    void ShowSelectedRow(int row, bool marked);
     // The element boxes the user set, set again on the elements of a reload
     // whose section and image are as they were.
     void RestoreElementBoxes();
@@ -262,21 +267,19 @@ class TForm1 : public QMainWindow {
     void ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool));
     // After a click on an element's box: what it now shows, kept for reloads.
     void NoteElementBoxes();
-    // Places the report window beside this one where the screen has room.
-    void PlaceReportWindow();
 
     TSkinSession& session_;
     TForm1Services services_;
     TForm2* form2_ = nullptr;
     QString applicationTitle_ = kStartTitle;
-    QString openFileName_;        // the file File > Open chose the time before
-    TStringList shownRows_;       // the rows ListBox1 holds
-    AnsiString shownOptions_;     // the options text MemoOptions was last given
-    bool rewriteOptions_ = false; // a selection rewrites the memo even if unchanged
+    QString openedPath_;                   // what the skin shown was opened from
+    TStringList shownRows_;                // the rows ListBox1 holds
+    AnsiString shownOptions_ = "Options="; // the options text MemoOptions was last given
     bool selectedSincePress_ = false;
     int zoom_ = 1;
-    QString savedFile_;  // what the last save of this run wrote, for the output folder button
-    QString statusNote_; // the newest news: a save, a reload or a failed one
+    QString savedFile_;          // what the last save of this run wrote, for the output folder button
+    QString statusNote_;         // the newest news: a save, a reload or a failed one
+    bool statusWarning_ = false; // the note warns (a skin with nothing in it)
     TReportWindow* reportWindow_ = nullptr;
     std::vector<TReportItem> shownReport_;
     bool shownSkinOpen_ = false;

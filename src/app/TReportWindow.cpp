@@ -1,14 +1,104 @@
 #include "app/TReportWindow.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/QtConversions.h"
 
 namespace o2t {
+
+namespace {
+
+// The room between the main window and the screen's edges, a gap away.
+constexpr int kGap = 8;
+
+QRect Clamped(QRect place, const QRect& room)
+{
+    place.setSize(place.size().boundedTo(room.size()));
+    place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - place.width()));
+    place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - place.height()));
+    return place;
+}
+
+} // namespace
+
+QRect ToolWindowPlace(const QSize& outer, const QRect& main, const QRect& preview, const QRect& room)
+{
+    // The free bands around the main window, in the order they are tried,
+    // and the screen beside the preview within the main window's rows.
+    const QRect bands[] = {
+        QRect(QPoint(main.right() + 1 + kGap, room.top()), room.bottomRight()),
+        QRect(room.topLeft(), QPoint(main.left() - 1 - kGap, room.bottom())),
+        QRect(QPoint(room.left(), main.bottom() + 1 + kGap), room.bottomRight()),
+        QRect(room.topLeft(), QPoint(room.right(), main.top() - 1 - kGap)),
+        QRect(room.topLeft(), QPoint(preview.left() - 1 - kGap, room.bottom())),
+        QRect(QPoint(preview.right() + 1 + kGap, room.top()), room.bottomRight()),
+    };
+    // Beside the main window's top edge, or its left edge for the bands
+    // below and above it.
+    auto placeIn = [&](const QRect& band, std::size_t index) {
+        QRect place(QPoint(index == 1 || index == 4 ? band.right() + 1 - outer.width() : band.left(), main.top()),
+                    outer);
+        if (index == 2 || index == 3) place.moveLeft(main.left());
+        if (index == 3) place.moveTop(band.bottom() + 1 - outer.height());
+        return Clamped(place, band);
+    };
+    for (std::size_t i = 0; i < 4; ++i)
+        if (bands[i].width() >= outer.width() && bands[i].height() >= outer.height()) return placeIn(bands[i], i);
+    // The band that shows most of it: beside the main window while that
+    // shows half of it, else beside the preview too.
+    const auto widest = [&](std::size_t count) {
+        std::size_t best = std::size(bands);
+        long long bestArea = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (bands[i].isEmpty()) continue;
+            const QSize fits = outer.boundedTo(bands[i].size());
+            const long long area = static_cast<long long>(fits.width()) * fits.height();
+            if (area > bestArea) {
+                best = i;
+                bestArea = area;
+            }
+        }
+        return std::pair{best, bestArea};
+    };
+    const long long whole = static_cast<long long>(outer.width()) * outer.height();
+    auto [best, area] = widest(4);
+    if (area * 2 < whole) best = widest(std::size(bands)).first;
+    if (best == std::size(bands)) return Clamped(QRect(main.topLeft(), outer), room);
+    return placeIn(bands[best], best);
+}
+
+void ShowToolWindow(QWidget& tool, const QWidget& main, const QWidget& preview, bool place)
+{
+    tool.setWindowFlag(Qt::Window, true);
+    if (place) {
+        const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
+        const QRect frame = main.frameGeometry();
+        const QRect room = screen ? screen->availableGeometry() : frame;
+        // The frame the desktop adds, as the main window's has it.
+        const QSize border = frame.size() - main.size();
+        const QRect shown(preview.mapToGlobal(QPoint(0, 0)), preview.size());
+        const QRect outer = ToolWindowPlace(tool.size() + border, frame, shown, room);
+        tool.resize(outer.size() - border);
+        tool.move(outer.topLeft());
+    }
+    tool.show();
+    // A window of its own: the desktop keeps it above the main window only
+    // while the user works in it.
+    if (QWindow* window = tool.windowHandle()) window->setTransientParent(nullptr);
+    tool.raise();
+    tool.activateWindow();
+}
 
 TReportWindow::TReportWindow(QWidget* parent) : QDialog(parent)
 {
@@ -50,6 +140,12 @@ TReportWindow::TReportWindow(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    // Enter on a note chooses it, as a double-click does: no button of the
+    // window takes Enter for itself.
+    for (QPushButton* button : buttons->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Summary);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QRect>
 
 #include "skin/ConversionReport.h"
 
@@ -13,6 +14,20 @@ class QLabel;
 class QTreeWidget;
 
 namespace o2t {
+
+// Where a window that works beside the main one (the report, the batch)
+// opens: its outer size with the desktop's frame, the main window's frame,
+// the preview's place and the screen's free area, all in screen pixels.
+// Right of the main window, else left, else below, else above, wherever it
+// fits whole; else on the side with most room, made smaller to fit there,
+// over the list and the panel rather than over the preview; always on the
+// screen. Its outer place and size.
+QRect ToolWindowPlace(const QSize& outer, const QRect& main, const QRect& preview, const QRect& room);
+
+// Shows a window of that kind: placed as above the first time, then where
+// the user left it; an ordinary window of its own that does not stay above
+// the main one.
+void ShowToolWindow(QWidget& tool, const QWidget& main, const QWidget& preview, bool place);
 
 class TReportWindow : public QDialog {
     Q_OBJECT

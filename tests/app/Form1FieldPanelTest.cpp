@@ -41,7 +41,7 @@ class Form1FieldPanelTest : public QObject {
     void PushButtonAfterAPlainElementKeepsTheFocusRectangle();
     void BoxesFollowTheSelectionWithoutRunningTwice();
     void UnreadableColourIsReportedAfterTheEarlierSteps();
-    void TypedOptionsStayUntilTheNextSelection();
+    void TheOptionsMemoTakesNoTyping();
 };
 
 void Form1FieldPanelTest::PanelShowsTheSelectedElement_data()
@@ -124,10 +124,13 @@ void Form1FieldPanelTest::ClickOnTheRowTheProgramChoseRunsTheInspector()
     TForm1& form = fixture.Form();
     QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
     QCOMPARE(form.ListBox1->currentRow(), 0);
-    QCOMPARE(form.Label5->text(), QString("Width="));
+    QCOMPARE(form.Label5->text(), QString("Width=360"));
+    // The open marks no element; a click on the row chosen does.
+    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
     ClickRow(form, 0);
     QCOMPARE(form.Label5->text(), QString("Width=360"));
     QCOMPARE(form.Label10->text(), QString("FontShadow="));
+    QVERIFY(!Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
 }
 
 void Form1FieldPanelTest::KeyboardSelectionRunsTheInspector()
@@ -232,18 +235,21 @@ void Form1FieldPanelTest::UnreadableColourIsReportedAfterTheEarlierSteps()
     QCOMPARE(form.Label9->text(), QString("FontColor=zz"));
 }
 
-void Form1FieldPanelTest::TypedOptionsStayUntilTheNextSelection()
+void Form1FieldPanelTest::TheOptionsMemoTakesNoTyping()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
     QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
-    const int label = Row(fixture.Session(), "Label");
-    ClickRow(form, label);
-    form.MemoOptions->setPlainText("typed");
-    ClickBox(form.CheckBox10);
-    QCOMPARE(form.MemoOptions->toPlainText(), QString("typed"));
-    ClickRow(form, label);
+    ClickRow(form, Row(fixture.Session(), "Label"));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.MemoOptions->setFocus();
+    QTest::keyClicks(form.MemoOptions, "typed");
+    QTest::keyClick(form.MemoOptions, Qt::Key_Backspace);
+    QTest::keyClick(form.MemoOptions, Qt::Key_Return);
     QCOMPARE(form.MemoOptions->toPlainText(), QString("Options=CAPTION"));
+    // Its words can still be read by keyboard, and copied.
+    QCOMPARE(form.MemoOptions->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
 }
 
 O2T_REGISTER_TEST(Form1FieldPanelTest);

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSettings>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -304,7 +306,9 @@ void Form1ReloadTest::TheStatusBarTellsTheNewestNews()
     fixture.SaveChoice = fixture.OutPath("Parts.ssf");
     form.S1->trigger();
     QVERIFY(WaitIdle(form));
-    QCOMPARE(form.StatusText->text(), QString("Parts.ssf を保存しました"));
+    // Where it went, too.
+    const QString folder = QDir::toNativeSeparators(QFileInfo(fixture.OutPath("Parts.ssf")).absolutePath());
+    QCOMPARE(form.StatusText->text(), QString("%1 に Parts.ssf を保存しました").arg(folder));
 
     Save(ButtonFile(fixture), ButtonImage(RGBColor(255, 0, 0)), TWrite::InPlace);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kReloadTimeout);

@@ -293,10 +293,6 @@
         <translation>Tavrin skin setting files (*.ssf)</translation>
     </message>
     <message>
-        <source>Saved %1</source>
-        <translation>Saved %1</translation>
-    </message>
-    <message>
         <source>Archive of Skins to Convert</source>
         <translation>Archive of Skins to Convert</translation>
     </message>
@@ -375,6 +371,14 @@
     <message>
         <source>Conversion report: %1</source>
         <translation>Conversion report: %1</translation>
+    </message>
+    <message>
+        <source>%1 holds no skin element: nothing is drawn and nothing would be converted.</source>
+        <translation>%1 holds no skin element: nothing is drawn and nothing would be converted.</translation>
+    </message>
+    <message>
+        <source>Saved %1 in %2</source>
+        <translation>Saved %1 in %2</translation>
     </message>
 </context>
 <context>

@@ -291,10 +291,6 @@
         <translation>Tavrinスキン設定ファイル(*.ssf)</translation>
     </message>
     <message>
-        <source>Saved %1</source>
-        <translation>%1 を保存しました</translation>
-    </message>
-    <message>
         <source>Archive of Skins to Convert</source>
         <translation>変換するスキンの書庫</translation>
     </message>
@@ -373,6 +369,14 @@
     <message>
         <source>Conversion report: %1</source>
         <translation>変換レポート: %1</translation>
+    </message>
+    <message>
+        <source>%1 holds no skin element: nothing is drawn and nothing would be converted.</source>
+        <translation>%1 には要素が 1 つもありません。何も描かれず、変換しても空のスキンになります。</translation>
+    </message>
+    <message>
+        <source>Saved %1 in %2</source>
+        <translation>%2 に %1 を保存しました</translation>
     </message>
 </context>
 <context>
