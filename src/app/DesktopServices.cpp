@@ -41,6 +41,18 @@ void TakeDesktopServices(TForm1Services& services, TForm1& form)
             if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
             return dialog->selectedFiles().first();
         };
+    if (!services.ConfirmReplace)
+        services.ConfirmReplace = [window](const QStringList& existing) {
+            QMessageBox box(QMessageBox::Warning, window->ApplicationTitle(),
+                            QCoreApplication::translate("o2t::TForm1", "%1 already there. Replace?")
+                                .arg(existing.join(QCoreApplication::translate("o2t::TForm1", " and "))),
+                            QMessageBox::Yes | QMessageBox::No, window);
+            box.setTextFormat(Qt::PlainText);
+            box.setInformativeText(QCoreApplication::translate(
+                "o2t::TForm1", "The skin file and every image of its folder are written anew."));
+            box.setDefaultButton(QMessageBox::No);
+            return box.exec() == QMessageBox::Yes;
+        };
     if (!services.ShowAboutBox) services.ShowAboutBox = [](TForm2& aboutBox) { aboutBox.exec(); };
     if (!services.ChooseSkin)
         services.ChooseSkin = [window](const QString& source, const QStringList& skins) -> std::optional<int> {

@@ -432,7 +432,8 @@ void TForm1::CreateDialogs()
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName("SaveDialog1");
-    SaveDialog1->setOptions(FileDialogOptions());
+    // The window asks about the skin file and its image folder together.
+    SaveDialog1->setOptions(FileDialogOptions() | QFileDialog::DontConfirmOverwrite);
     SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog1->setFileMode(QFileDialog::AnyFile);
     SaveDialog1->setDefaultSuffix("ssf");

@@ -94,7 +94,9 @@ TBatchWindow::TBatchWindow(TBatchWindowServices services, QWidget* parent)
     // The source field takes no text of its own: a drop there goes to the window.
     setAcceptDrops(true);
     Source->setAcceptDrops(false);
-    Output->setText(services_.Settings->value(kOutputFolderKey).toString());
+    // The batch's last folder, or else the one the main window saved into last.
+    Output->setText(
+        services_.Settings->value(kOutputFolderKey, services_.Settings->value(kMainOutputFolderKey)).toString());
     Gallery->setChecked(services_.Settings->value(kGalleryKey, false).toBool());
     RefreshChoosePage();
 }
@@ -143,6 +145,8 @@ QWidget* TBatchWindow::MakeChoosePage()
         if (const auto chosen = services_.ChooseFolder(tr("Output Folder"), Output->text()))
             Output->setText(QDir::toNativeSeparators(*chosen));
     });
+    ReplaceNote = NewTextLabel(page, "BatchReplaceNote");
+    ReplaceNote->setText(tr("A skin converted into this folder before is replaced, files and images."));
     Gallery = new QCheckBox(tr("Also write a &page of pictures of the batch (index.html)"), page);
     Gallery->setObjectName("BatchGallery");
 
@@ -168,8 +172,9 @@ QWidget* TBatchWindow::MakeChoosePage()
     grid->addWidget(new QLabel(tr("Output folder:"), page), 5, 0);
     grid->addWidget(Output, 5, 1);
     grid->addWidget(OutputButton, 5, 2, 1, 2);
-    grid->addWidget(Gallery, 6, 1, 1, 3);
-    grid->addWidget(buttons, 7, 0, 1, 4);
+    grid->addWidget(ReplaceNote, 6, 1, 1, 3);
+    grid->addWidget(Gallery, 7, 1, 1, 3);
+    grid->addWidget(buttons, 8, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     return page;
 }
@@ -325,6 +330,9 @@ void TBatchWindow::RefreshChoosePage()
     for (QWidget* control : std::initializer_list<QWidget*>{FolderButton, ArchiveButton, TickAll, TickNone})
         control->setEnabled(idle);
     ConvertButton->setEnabled(idle && TickedCount() > 0 && !Output->text().trimmed().isEmpty());
+    // Said before it starts, where it matters: a folder with something in it.
+    const QString folder = Output->text().trimmed();
+    ReplaceNote->setVisible(!folder.isEmpty() && QFileInfo(folder).isDir() && !QDir(folder).isEmpty());
 }
 
 void TBatchWindow::Convert()
@@ -366,6 +374,7 @@ void TBatchWindow::Convert()
     done_ = 0;
     Results->clear();
     listed_.clear();
+    emptySkins_.clear();
     chosenSkins_.clear();
     for (const TBatchSkin& skin : chosen)
         chosenSkins_.push_back(skin.Skin);
@@ -425,7 +434,13 @@ void TBatchWindow::SkinFinished(const fs::path& skin, bool converted, const QStr
     ++done_;
     Count->setText(tr("%1 of %2 done").arg(done_).arg(chosen_));
     Progress->setValue(done_);
-    AddResult(skin, converted ? tr("Converted") : tr("Failed"),
+    // A skin that draws nothing converts, but is no skin to use: apart.
+    const bool empty = converted && notes[static_cast<std::size_t>(TReportKind::NothingDrawn)] > 0;
+    if (empty) emptySkins_.insert(skin);
+    AddResult(skin,
+              empty       ? tr("Nothing drawn")
+              : converted ? tr("Converted")
+                          : tr("Failed"),
               converted ? TReportWindow::SummaryText(notes) : message);
 }
 
@@ -446,9 +461,21 @@ void TBatchWindow::ShowSummary(const TBatchResult& result)
         if (!listed_.count(failure.Skin)) AddResult(failure.Skin, tr("Failed"), Utf8ToQString(failure.Message));
     for (const fs::path& skin : chosenSkins_)
         if (!listed_.count(skin)) AddResult(skin, tr("Not converted"), tr("The batch was cancelled before it."));
-    QString text = tr("Converted: %1, failed: %2.").arg(result.Converted.size()).arg(result.Failures.size());
+    const std::size_t empty = emptySkins_.size();
+    QString text = tr("Converted: %1, failed: %2.").arg(result.Converted.size() - empty).arg(result.Failures.size());
+    if (empty > 0)
+        text += " " + tr("Converted with nothing drawn: %n skin(s), listed first.", nullptr, static_cast<int>(empty));
     if (result.Cancelled) text += " " + tr("Cancelled: %n skin(s) left out.", nullptr, chosen_ - done_);
     Summary->setText(text);
+    // The skins with nothing drawn head the list, the way to them short.
+    QList<QTreeWidgetItem*> empties;
+    for (int row = 0; row < Results->topLevelItemCount();) {
+        if (emptySkins_.count(QStringToPath(Results->topLevelItem(row)->data(0, Qt::UserRole).toString())))
+            empties << Results->takeTopLevelItem(row);
+        else
+            ++row;
+    }
+    Results->insertTopLevelItems(0, empties);
     Pages->setCurrentWidget(SummaryPage);
     RefreshChoosePage();
     emit Finished();

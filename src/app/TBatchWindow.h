@@ -57,6 +57,8 @@ class TBatchWindow : public QDialog {
     // Settings keys.
     static constexpr const char* kOutputFolderKey = "Batch/OutputFolder";
     static constexpr const char* kGalleryKey = "Batch/Gallery";
+    // Where the main window saved last, proposed until a batch has its own.
+    static constexpr const char* kMainOutputFolderKey = "Files/LastOutputFolder";
 
     explicit TBatchWindow(TBatchWindowServices services, QWidget* parent = nullptr);
     // Stops the batch after the skin under way, and waits for it.
@@ -91,6 +93,7 @@ class TBatchWindow : public QDialog {
     QPushButton* TickNone = nullptr;
     QLineEdit* Output = nullptr;
     QPushButton* OutputButton = nullptr;
+    QLabel* ReplaceNote = nullptr; // that earlier output is replaced
     QCheckBox* Gallery = nullptr;
     QPushButton* ConvertButton = nullptr;
 
@@ -150,6 +153,7 @@ class TBatchWindow : public QDialog {
     int done_ = 0;
     std::vector<std::filesystem::path> chosenSkins_; // as the engine names them
     std::set<std::filesystem::path> listed_;         // those with a row in the summary
+    std::set<std::filesystem::path> emptySkins_;     // converted with nothing drawn
 };
 
 } // namespace o2t

@@ -54,6 +54,7 @@
 #include "app/Worker.h"
 #include "base/Errors.h"
 #include "base/Version.h"
+#include "convert/OutputNames.h"
 #include "session/SkinSession.h"
 #include "skin/SkinArchive.h"
 #include "skin/SkinDocument.h"
@@ -69,6 +70,8 @@ static void InitAppResources()
 }
 
 namespace o2t {
+
+static_assert(std::string_view(TForm1::kOutputFolderKey) == TBatchWindow::kMainOutputFolderKey);
 
 namespace {
 
@@ -525,6 +528,13 @@ void TForm1::S1Click()
     Run([this] {
         const std::optional<QString> chosen = services_.ChooseSaveFile(PathToQString(session_.SaveFileName));
         if (!chosen) return;
+        // Both the skin file and its image folder are replaced: ask about
+        // whichever is there.
+        const TOutputNames names = DeriveOutputNames(QStringToPath(*chosen), session_.ConvertOptions().ImageFormat());
+        QStringList existing;
+        for (const std::filesystem::path& path : {names.OutputPath, names.ImageFolder})
+            if (std::error_code ec; std::filesystem::exists(path, ec)) existing << PathToQString(path.filename());
+        if (!existing.isEmpty() && !services_.ConfirmReplace(existing)) return;
         // The dialog offers the name last chosen until the next open.
         session_.SaveFileName = QStringToPath(*chosen);
         RunInBackground([this, path = session_.SaveFileName] { session_.WriteTargetSkin(path); },

@@ -53,6 +53,9 @@ struct TForm1Services {
     std::function<std::optional<QString>(const QString& previous)> ChooseOpenFile;
     // File > Save: the file chosen, or nothing on cancel; given the name proposed.
     std::function<std::optional<QString>(const QString& proposed)> ChooseSaveFile;
+    // Before a save replaces what is there (the skin file, its image folder
+    // or both, named): whether to go on.
+    std::function<bool(const QStringList& existing)> ConfirmReplace;
     // Shows the About box modally.
     std::function<void(TForm2& aboutBox)> ShowAboutBox;
     // An archive or folder with several skins: the index of the skin chosen

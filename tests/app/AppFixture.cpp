@@ -234,6 +234,10 @@ TForm1Services TAppFixture::Services()
         SaveProposed << proposed;
         return SaveChoice;
     };
+    services.ConfirmReplace = [this](const QStringList& existing) {
+        ReplaceAsked.push_back(existing);
+        return ReplaceAnswer;
+    };
     services.ShowAboutBox = [this](TForm2& box) { AboutShown.push_back(&box); };
     services.ChooseSkin = [this](const QString&, const QStringList& skins) {
         SkinsOffered.push_back(skins);
@@ -281,7 +285,7 @@ void ClickBox(QCheckBox* box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-bool DropOn(QWidget* target, const QStringList& paths)
+bool DropOn(QWidget* target, const QStringList& paths, Qt::DropActions offered, Qt::DropAction* taken)
 {
     QList<QUrl> urls;
     for (const QString& path : paths)
@@ -289,11 +293,12 @@ bool DropOn(QWidget* target, const QStringList& paths)
     QMimeData mime;
     mime.setUrls(urls);
     const QPoint where = target->rect().center();
-    QDragEnterEvent enter(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(where, offered, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     if (!enter.isAccepted()) return false;
-    QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(where, offered, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
+    if (taken) *taken = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
     return true;
 }
 

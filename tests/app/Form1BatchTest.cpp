@@ -83,6 +83,9 @@ class Form1BatchTest : public QObject {
     void ASkinWithNothingDrawnSaysSo();
     void AFolderOrArchiveDroppedIsTheSource_data();
     void AFolderOrArchiveDroppedIsTheSource();
+    void ADropIsACopyNeverAMove_data();
+    void ADropIsACopyNeverAMove();
+    void EarlierOutputIsToldBeforeTheStart();
 };
 
 void Form1BatchTest::ListsEverySkinTickedWithTheLastOutputFolder()
@@ -252,8 +255,11 @@ void Form1BatchTest::ASkinWithNothingDrawnSaysSo()
     batch.Convert();
     QVERIFY(finished.wait(kTimeout));
 
+    // Apart from those that converted well: first, and counted on their own.
     QCOMPARE(Column(batch.Results, 0), QStringList({"Empty.ini", "NoWindow.ini", "a/Aozora.ini"}));
-    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み", "変換済み", "変換済み"}));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"何も描かれない", "何も描かれない", "変換済み"}));
+    QVERIFY2(batch.Summary->text().startsWith("変換: 1 個、失敗: 0 個。"), qPrintable(batch.Summary->text()));
+    QVERIFY2(batch.Summary->text().contains("2"), qPrintable(batch.Summary->text()));
     const QStringList details = Column(batch.Results, 2);
     for (int row = 0; row < 2; ++row)
         QVERIFY2(details[row].contains("何も描かれない"), qPrintable(details[row]));
@@ -297,6 +303,56 @@ void Form1BatchTest::AFolderOrArchiveDroppedIsTheSource()
     for (QString& name : shown)
         name = QDir::fromNativeSeparators(name);
     QCOMPARE(shown.mid(shown.size() - listed.size()), listed);
+}
+
+void Form1BatchTest::ADropIsACopyNeverAMove_data()
+{
+    QTest::addColumn<bool>("batch"); // dropped on the batch window, else on the main one
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<int>("taken");
+    for (const bool batch : {false, true}) {
+        const char* on = batch ? "batch" : "main";
+        QTest::addRow("%s, copy or move", on) << batch << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::CopyAction);
+        QTest::addRow("%s, link or move", on) << batch << int(Qt::LinkAction | Qt::MoveAction) << int(Qt::LinkAction);
+        QTest::addRow("%s, move only", on) << batch << int(Qt::MoveAction) << int(Qt::IgnoreAction);
+    }
+}
+
+void Form1BatchTest::ADropIsACopyNeverAMove()
+{
+    QFETCH(bool, batch);
+    QFETCH(int, offered);
+    QFETCH(int, taken);
+    TAppFixture fixture;
+    const QString folder = fixture.WriteSkinFolder("two", {"a"});
+    TForm1& form = fixture.Form();
+    QWidget* target = &form;
+    if (batch) {
+        form.BatchConvert->trigger();
+        target = form.BatchWindow();
+    }
+    Qt::DropAction action = Qt::IgnoreAction;
+    QCOMPARE(DropOn(target, {folder}, Qt::DropActions(offered), &action), taken != Qt::IgnoreAction);
+    QCOMPARE(int(action), taken);
+    QTest::qWait(0);
+    if (!batch) QVERIFY(WaitIdle(form));
+    if (batch) QVERIFY(QTest::qWaitFor([&] { return !form.BatchWindow()->Busy(); }, kTimeout));
+    QVERIFY(fs::exists(QStringToPath(folder) / "a" / "Aozora.ini"));
+}
+
+void Form1BatchTest::EarlierOutputIsToldBeforeTheStart()
+{
+    TAppFixture fixture;
+    // No folder of its own yet: the one the main window saved into last.
+    QSettings(fixture.SettingsFile(), QSettings::IniFormat).setValue(TForm1::kOutputFolderKey, fixture.OutPath(""));
+    TBatchWindow& batch = ListFolder(fixture, fixture.WriteSkinFolder("two", {"a"}));
+    QCOMPARE(batch.Output->text(), fixture.OutPath(""));
+    QVERIFY(!batch.ReplaceNote->isVisible()); // an empty folder
+    std::ofstream(QStringToPath(fixture.OutPath("Aozora.ssf"))) << "old";
+    batch.Output->setText(fixture.OutPath("."));
+    QVERIFY(batch.ReplaceNote->isVisible());
+    batch.Output->setText(fixture.OutPath("new"));
+    QVERIFY(!batch.ReplaceNote->isVisible());
 }
 
 O2T_REGISTER_TEST(Form1BatchTest);

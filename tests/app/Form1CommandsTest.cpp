@@ -2,9 +2,11 @@
 // and the standard error report of a command that fails.
 
 #include <filesystem>
+#include <fstream>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -52,6 +54,8 @@ class Form1CommandsTest : public QObject {
     void SaveWritesWhereChosen();
     void SaveProposesTheNameLastChosenUntilTheNextOpen();
     void CancelledSaveWritesNothing();
+    void SaveAsksBeforeReplacingTheFileOrItsImages_data();
+    void SaveAsksBeforeReplacingTheFileOrItsImages();
     void SaveWritesBmpImagesWhenPngIsCleared();
     void ErrorTextEndingInABracketGetsNoPoint();
     void AboutBoxIsShownModallyEachTime();
@@ -252,6 +256,48 @@ void Form1CommandsTest::CancelledSaveWritesNothing()
     QVERIFY(fixture.Session().SavedFiles.empty());
     QVERIFY(fs::is_empty(QStringToPath(fixture.OutPath(""))));
     QVERIFY(fixture.Reports.empty());
+}
+
+void Form1CommandsTest::SaveAsksBeforeReplacingTheFileOrItsImages_data()
+{
+    QTest::addColumn<QStringList>("there"); // what is in the way before the save
+    QTest::addColumn<bool>("replace");      // the answer
+    QTest::newRow("nothing") << QStringList() << true;
+    QTest::newRow("the skin file") << QStringList({"T.ssf"}) << true;
+    QTest::newRow("the image folder only") << QStringList({"T-img"}) << true;
+    QTest::newRow("both, replaced") << QStringList({"T.ssf", "T-img"}) << true;
+    QTest::newRow("both, kept") << QStringList({"T.ssf", "T-img"}) << false;
+}
+
+void Form1CommandsTest::SaveAsksBeforeReplacingTheFileOrItsImages()
+{
+    QFETCH(QStringList, there);
+    QFETCH(bool, replace);
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    const fs::path out = QStringToPath(fixture.OutPath(""));
+    if (there.contains("T.ssf")) std::ofstream(out / "T.ssf") << "old";
+    if (there.contains("T-img")) {
+        fs::create_directories(out / "T-img");
+        std::ofstream(out / "T-img" / "main.png") << "old";
+    }
+    fixture.ReplaceAnswer = replace;
+    fixture.SaveChoice = fixture.OutPath("T.ssf");
+    form.S1->trigger();
+    QVERIFY(WaitIdle(form));
+    QCOMPARE(fixture.ReplaceAsked.size(), std::size_t(there.isEmpty() ? 0 : 1));
+    if (!there.isEmpty()) QCOMPARE(fixture.ReplaceAsked[0], there);
+    QVERIFY(fixture.Reports.empty());
+    // Kept: not a byte written.
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    QCOMPARE(bytes(out / "T-img" / "main.png") == "old", there.contains("T-img") && !replace);
+    QCOMPARE(fs::exists(out / "T.ssf"), replace || there.contains("T.ssf"));
+    // The Qt dialog leaves the question to the window.
+    QVERIFY(form.SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
 }
 
 void Form1CommandsTest::SaveWritesBmpImagesWhenPngIsCleared()

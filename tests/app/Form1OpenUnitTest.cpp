@@ -52,9 +52,8 @@ TShown Shown(TForm1& form)
     for (int i = 0; i < form.ListBox1->count(); ++i)
         shown.Rows << form.ListBox1->item(i)->text();
     shown.Row = form.ListBox1->currentRow();
-    for (const QLabel* label : {form.StaticText2, form.StaticText1, form.Label11, form.Label3, form.Label4,
-                                form.Label5, form.Label6, form.Label8, form.Label7, form.Label9, form.Label10,
-                                form.Label12})
+    for (const QLabel* label : {form.StaticText2, form.StaticText1, form.Label11, form.Label3, form.Label4, form.Label5,
+                                form.Label6, form.Label8, form.Label7, form.Label9, form.Label10, form.Label12})
         shown.Panel << label->text();
     shown.Panel << form.MemoOptions->toPlainText();
     shown.Normal = form.Image1->Picture();

@@ -96,6 +96,7 @@ class Form1ReloadTest : public QObject {
     void TheElementBoxesSetAreKept();
     void TheStatusBarTellsTheNewestNews();
     void TheMenuEntryTurnsItOffForGood();
+    void TurnedOnAgainItCatchesUp();
     void AChangeWaitsUntilTheWindowIsReady();
 };
 
@@ -340,6 +341,29 @@ void Form1ReloadTest::TheMenuEntryTurnsItOffForGood()
     QVERIFY(next->Watcher().Files().isEmpty());
     next->LiveReload->trigger();
     QVERIFY(next->Watcher().Files().contains(PathToQString(ButtonFile(fixture))));
+}
+
+void Form1ReloadTest::TurnedOnAgainItCatchesUp()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
+    QSignalSpy finished(&form, &TForm1::CommandFinished);
+    // Off and on with nothing changed: nothing to do.
+    form.LiveReload->trigger();
+    form.LiveReload->trigger();
+    QTest::qWait(2 * TSkinWatcher::kSettleMs);
+    QCOMPARE(finished.count(), 0);
+
+    form.LiveReload->trigger();
+    Save(ButtonFile(fixture), ButtonImage(RGBColor(255, 0, 0)), TWrite::InPlace);
+    QTest::qWait(2 * TSkinWatcher::kSettleMs);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(Shown(form.Image1, qRgb(255, 0, 0)), 0);
+    form.LiveReload->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kReloadTimeout);
+    QVERIFY(Shown(form.Image1, qRgb(255, 0, 0)) > 0);
+    QVERIFY(fixture.Reports.empty());
 }
 
 void Form1ReloadTest::AChangeWaitsUntilTheWindowIsReady()

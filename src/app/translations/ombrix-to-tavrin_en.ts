@@ -145,6 +145,21 @@
         <source>The batch was cancelled before it.</source>
         <translation>The batch was cancelled before it.</translation>
     </message>
+    <message>
+        <source>A skin converted into this folder before is replaced, files and images.</source>
+        <translation>A skin converted into this folder before is replaced, files and images.</translation>
+    </message>
+    <message>
+        <source>Nothing drawn</source>
+        <translation>Nothing drawn</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converted with nothing drawn: %n skin(s), listed first.</source>
+        <translation>
+            <numerusform>Converted with nothing drawn: %n skin, listed first.</numerusform>
+            <numerusform>Converted with nothing drawn: %n skins, listed first.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>o2t::TForm1</name>
@@ -379,6 +394,18 @@
     <message>
         <source>Saved %1 in %2</source>
         <translation>Saved %1 in %2</translation>
+    </message>
+    <message>
+        <source>%1 already there. Replace?</source>
+        <translation>%1 already there. Replace?</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>The skin file and every image of its folder are written anew.</source>
+        <translation>The skin file and every image of its folder are written anew.</translation>
     </message>
 </context>
 <context>

@@ -143,6 +143,20 @@
         <source>The batch was cancelled before it.</source>
         <translation>キャンセルしたため変換していません。</translation>
     </message>
+    <message>
+        <source>A skin converted into this folder before is replaced, files and images.</source>
+        <translation>このフォルダーに前に変換したスキンがあれば、ファイルも画像も置き換えます。</translation>
+    </message>
+    <message>
+        <source>Nothing drawn</source>
+        <translation>何も描かれない</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converted with nothing drawn: %n skin(s), listed first.</source>
+        <translation>
+            <numerusform>変換したが何も描かれない: %n 個 (先頭に表示)。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>o2t::TForm1</name>
@@ -377,6 +391,18 @@
     <message>
         <source>Saved %1 in %2</source>
         <translation>%2 に %1 を保存しました</translation>
+    </message>
+    <message>
+        <source>%1 already there. Replace?</source>
+        <translation>%1 はすでにあります。置き換えますか?</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> と </translation>
+    </message>
+    <message>
+        <source>The skin file and every image of its folder are written anew.</source>
+        <translation>スキンファイルと画像フォルダーの画像はすべて新しく書き直されます。</translation>
     </message>
 </context>
 <context>
