@@ -11,7 +11,8 @@ namespace o2t {
 QFileDialog::Options FileDialogOptions();
 
 // Shows FOLDER in the file manager, with FILE (a name in it; empty for none)
-// selected where the file manager can do that.
-void ShowInFileManager(const QString& folder, const QString& file);
+// selected where the file manager can do that. False when nothing on the
+// system could be started to show it.
+bool ShowInFileManager(const QString& folder, const QString& file);
 
 } // namespace o2t

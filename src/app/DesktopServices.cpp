@@ -53,6 +53,17 @@ void TakeDesktopServices(TForm1Services& services, TForm1& form)
             box.setDefaultButton(QMessageBox::No);
             return box.exec() == QMessageBox::Yes;
         };
+    if (!services.ConfirmQuitDuringBatch)
+        services.ConfirmQuitDuringBatch = [window] {
+            QMessageBox box(QMessageBox::Question, window->ApplicationTitle(),
+                            QCoreApplication::translate("o2t::TForm1", "A batch is converting. Stop it and quit?"),
+                            QMessageBox::Yes | QMessageBox::No, window);
+            box.setInformativeText(QCoreApplication::translate(
+                "o2t::TForm1", "The skin under way is finished; the others are left, and a page of pictures of "
+                               "part of the batch is taken away."));
+            box.setDefaultButton(QMessageBox::No);
+            return box.exec() == QMessageBox::Yes;
+        };
     if (!services.ShowAboutBox) services.ShowAboutBox = [](TForm2& aboutBox) { aboutBox.exec(); };
     if (!services.ChooseSkin)
         services.ChooseSkin = [window](const QString& source, const QStringList& skins) -> std::optional<int> {
@@ -69,7 +80,9 @@ void TakeDesktopServices(TForm1Services& services, TForm1& form)
             return index < 0 ? std::nullopt : std::optional<int>(static_cast<int>(index));
         };
     if (!services.OpenFolder)
-        services.OpenFolder = [](const QString& folder, const QString& file) { ShowInFileManager(folder, file); };
+        services.OpenFolder = [](const QString& folder, const QString& file) {
+            return ShowInFileManager(folder, file);
+        };
     if (!services.ChooseFolder)
         services.ChooseFolder = [window](const QString& caption, const QString& start) -> std::optional<QString> {
             const QString folder = QFileDialog::getExistingDirectory(window, caption, start,

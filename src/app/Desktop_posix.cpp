@@ -11,10 +11,10 @@ QFileDialog::Options FileDialogOptions()
     return QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails;
 }
 
-void ShowInFileManager(const QString& folder, const QString& /*file*/)
+bool ShowInFileManager(const QString& folder, const QString& /*file*/)
 {
     // The desktops agree on no way of selecting a file: the folder only.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 } // namespace o2t

@@ -12,7 +12,7 @@ QFileDialog::Options FileDialogOptions()
     return QFileDialog::HideNameFilterDetails;
 }
 
-void ShowInFileManager(const QString& folder, const QString& file)
+bool ShowInFileManager(const QString& folder, const QString& file)
 {
     const QString path = QDir::toNativeSeparators(file.isEmpty() ? folder : QDir(folder).filePath(file));
     // Explorer parses its own command line: the path must follow the comma
@@ -20,7 +20,7 @@ void ShowInFileManager(const QString& folder, const QString& file)
     QProcess explorer;
     explorer.setProgram("explorer.exe");
     explorer.setNativeArguments((file.isEmpty() ? QString() : QString("/select,")) + '"' + path + '"');
-    explorer.startDetached();
+    return explorer.startDetached();
 }
 
 } // namespace o2t

@@ -306,6 +306,9 @@ void TForm1::CreateControls()
     Image1 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image1", Place(lines, "Image1"));
     Image2 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image2", Place(lines, "Image2"));
     Image3 = Placed(new TImageView(TImageFit::ActualSize, pictures), "Image3", Place(lines, "Image3"));
+    // A click on an element selects its row.
+    for (TImageView* view : {Image1, Image2, Image3})
+        view->installEventFilter(this);
 }
 
 void TForm1::CreateMenus()
@@ -347,6 +350,9 @@ void TForm1::CreateMenus()
     ActualSize = ViewMenu->addAction(tr("&Actual Size"));
     ActualSize->setObjectName("ActualSize");
     ActualSize->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    FitToWindow = ViewMenu->addAction(tr("&Fit to Window"));
+    FitToWindow->setObjectName("FitToWindow");
+    FitToWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_9));
     ZoomMenu = ViewMenu->addMenu(tr("&Zoom"));
     ZoomMenu->setObjectName("ZoomMenu");
     auto* factors = new QActionGroup(this);
@@ -399,6 +405,12 @@ void TForm1::CreateStatusBar()
     StatusText->setObjectName("StatusText");
     StatusText->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(StatusText, 1);
+
+    ZoomText = new QLabel(this);
+    ZoomText->setObjectName("ZoomText");
+    ZoomText->setTextFormat(Qt::PlainText);
+    ZoomText->setToolTip(tr("The preview's enlargement"));
+    statusBar()->addPermanentWidget(ZoomText);
 
     OpenFolderButton = new QToolButton(this);
     OpenFolderButton->setObjectName("OpenFolderButton");

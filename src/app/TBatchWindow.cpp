@@ -388,6 +388,8 @@ void TBatchWindow::Convert()
 
     auto jobs = std::make_shared<const std::vector<TBatchJob>>(ChosenBatchJobs(jobs_, chosen));
     auto result = std::make_shared<TBatchResult>();
+    underWay_ = result;
+    page_ = options.Gallery ? outDir / "index.html" : fs::path();
     worker_->Start([engine = Engine, jobs, outDir, options, result] { *result = engine(*jobs, outDir, options); },
                    [this, result](std::exception_ptr failure) {
                        if (failure) services_.ReportError(FailureText(failure));
@@ -401,6 +403,15 @@ void TBatchWindow::Cancel()
     cancel_ = true;
     CancelButton->setEnabled(false);
     CancelButton->setText(tr("Stopping after this skin..."));
+}
+
+void TBatchWindow::StopForQuit()
+{
+    if (!Busy()) return;
+    cancel_ = true;
+    worker_->Wait();
+    std::error_code ec;
+    if (underWay_ && underWay_->Cancelled && !page_.empty()) fs::remove(page_, ec);
 }
 
 void TBatchWindow::dragEnterEvent(QDragEnterEvent* event)

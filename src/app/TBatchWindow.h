@@ -70,6 +70,10 @@ class TBatchWindow : public QDialog {
     void Convert();
     // Stops the batch after the skin under way.
     void Cancel();
+    // The program is quitting: stops the batch after the skin under way,
+    // waits for it, and takes away the page of pictures a stopped batch
+    // leaves with only part of the skins on it.
+    void StopForQuit();
     // True while skins are listed or converted.
     bool Busy() const;
     // The skins listed, in their order, with their tick boxes.
@@ -154,6 +158,8 @@ class TBatchWindow : public QDialog {
     std::vector<std::filesystem::path> chosenSkins_; // as the engine names them
     std::set<std::filesystem::path> listed_;         // those with a row in the summary
     std::set<std::filesystem::path> emptySkins_;     // converted with nothing drawn
+    std::shared_ptr<TBatchResult> underWay_;         // the result of the batch under way
+    std::filesystem::path page_;                     // the page of pictures it writes, if any
 };
 
 } // namespace o2t

@@ -7,6 +7,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QtMath>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -83,6 +86,22 @@ QString DroppedSkin(const QMimeData* data)
     return !path.isEmpty() && SkinSourceKind(QStringToPath(path)) != TSkinSourceKind::None ? path : QString();
 }
 
+// The row of the element drawn at a point of the pictures: the last drawn
+// there (the one on top), the window itself only where no other is.
+int ElementAt(const TSkinDocument& document, QPoint at)
+{
+    int window = -1;
+    for (int row = document.ElementCount() - 1; row >= 0; --row) {
+        const TBtn& e = document.Btns[static_cast<std::size_t>(row)];
+        const QRect area(e.PosX, e.PosY, e.Width == 0 ? e.ImageWidth : e.Width,
+                         e.Height == 0 ? e.StateHeight : e.Height);
+        if (!area.contains(at)) continue;
+        if (e.Name != "window") return row;
+        window = row;
+    }
+    return window;
+}
+
 // What a screen reader says of a picture: its size.
 QString PictureDescription(const TBitmap& picture)
 {
@@ -129,6 +148,10 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
     LiveReload->setChecked(services_.Settings->value(kLiveReloadKey, true).toBool());
     reload_->SetOn(LiveReload->isChecked());
 
+    // The display and save boxes as the user left them the last run.
+    for (auto [box, ticked] : DisplayBoxes())
+        *ticked = services_.Settings->value(BoxKey(box), *ticked).toBool();
+
     FormCreate();
     // The About box is made once, hidden, after the main window.
     form2_ = new TForm2(this);
@@ -151,6 +174,11 @@ void TForm1::FormCreate()
     centralWidget()->resize(client);
     TAnchors::ToAllSides(Tab1);
     TAnchors::ToAllSides(ScrollBox1);
+    // The element list grows down with the window; the option groups below
+    // it keep to the bottom edge.
+    TAnchors::ToTopAndBottom(ListBox1);
+    for (QGroupBox* group : {GroupBox3, GroupBox2, GroupBox4})
+        TAnchors::ToBottom(group);
     layout()->activate();
     resize(minimumSizeHint().expandedTo(QSize(client.width(), client.height())));
     setMinimumSize(size());
@@ -222,6 +250,7 @@ void TForm1::ConnectCommands()
     connect(ZoomIn, &QAction::triggered, this, [this] { SetZoom(zoom_ + 1); });
     connect(ZoomOut, &QAction::triggered, this, [this] { SetZoom(zoom_ - 1); });
     connect(ActualSize, &QAction::triggered, this, [this] { SetZoom(1); });
+    connect(FitToWindow, &QAction::triggered, this, [this] { SetZoom(FittingZoom()); });
     for (std::size_t i = 0; i < ZoomFactors.size(); ++i)
         connect(ZoomFactors[i], &QAction::triggered, this, [this, i] { SetZoom(static_cast<int>(i) + 1); });
     connect(ShowReport, &QAction::triggered, this, &TForm1::ShowReportClick);
@@ -263,7 +292,9 @@ void TForm1::ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool))
     // The display boxes compose the pictures anew; the element boxes, as
     // designed, leave the row unmarked until it is chosen again.
     const bool display = box == CheckBox3 || box == CheckBox4 || box == CheckBox7 || box == CheckBox10;
-    connect(box, &QCheckBox::clicked, this, [this, action, elementBox, display](bool ticked) {
+    const bool kept = display || box == CheckBox6;
+    connect(box, &QCheckBox::clicked, this, [this, box, action, elementBox, display, kept](bool ticked) {
+        if (kept) services_.Settings->setValue(BoxKey(box), ticked);
         Run([this, action, ticked, elementBox, display] {
             (session_.*action)(ticked);
             if (elementBox) NoteElementBoxes();
@@ -271,6 +302,20 @@ void TForm1::ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool))
             if (display && rowChosen_ && session_.ItemIndex >= 0) session_.ListBox1Click(session_.ItemIndex);
         });
     });
+}
+
+std::vector<std::pair<QCheckBox*, bool*>> TForm1::DisplayBoxes()
+{
+    return {{CheckBox3, &session_.CheckBox3},
+            {CheckBox4, &session_.CheckBox4},
+            {CheckBox6, &session_.CheckBox6},
+            {CheckBox7, &session_.CheckBox7},
+            {CheckBox10, &session_.CheckBox10}};
+}
+
+QString TForm1::BoxKey(const QCheckBox* box)
+{
+    return QString(kBoxesGroup) + "/" + box->objectName();
 }
 
 void TForm1::NoteElementBoxes()
@@ -477,7 +522,12 @@ void TForm1::OpenOutputFolderClick()
     if (const QString folder = LastOutputFolder(); !folder.isEmpty()) {
         // The target skin saved last is selected while it is still there.
         const QString file = services_.Settings->value(kOutputFileKey).toString();
-        services_.OpenFolder(folder, !file.isEmpty() && QFileInfo(QDir(folder), file).isFile() ? file : QString());
+        if (!services_.OpenFolder(folder,
+                                  !file.isEmpty() && QFileInfo(QDir(folder), file).isFile() ? file : QString())) {
+            statusNote_ =
+                tr("Nothing on this system opens folders: the skin is in %1").arg(QDir::toNativeSeparators(folder));
+            statusWarning_ = false;
+        }
     }
     RefreshStatus();
     RefreshCommands();
@@ -492,6 +542,20 @@ void TForm1::SetZoom(int factor)
     RefreshPictures();
     RefreshCommands();
     ZoomFactors[static_cast<std::size_t>(zoom_ - 1)]->setChecked(true);
+    ZoomText->setText(tr("Zoom %1×").arg(zoom_));
+}
+
+int TForm1::FittingZoom() const
+{
+    const TPreviewImage& shown = Tab1->currentIndex() == 1   ? session_.Image2
+                                 : Tab1->currentIndex() == 2 ? session_.Image3
+                                                             : session_.Image1;
+    const QSize room = ScrollBox1->viewport()->size();
+    for (int factor = TImageView::kMaxZoom; factor > 1; --factor) {
+        const QSize size = Image1->ShownSize({shown.Width, shown.Height}, factor);
+        if (size.width() <= room.width() && size.height() <= room.height()) return factor;
+    }
+    return 1;
 }
 
 void TForm1::ShowReportClick()
@@ -512,9 +576,13 @@ void TForm1::ChooseNote(int index)
     if (busy_) return;
     const std::vector<TReportItem>& items = session_.Document.Report.Items();
     if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return;
-    const int row = ReportItemRow(session_.Document, items[static_cast<std::size_t>(index)]);
-    if (row < 0) return;
-    // As if the user had chosen the row: the field panel shows the element.
+    ChooseRow(ReportItemRow(session_.Document, items[static_cast<std::size_t>(index)]));
+}
+
+void TForm1::ChooseRow(int row)
+{
+    if (busy_ || row < 0 || row >= ListBox1->count()) return;
+    // The field panel shows the element.
     ListBox1->setFocus();
     if (ListBox1->currentRow() == row)
         ListBox1Select(row);
@@ -591,6 +659,21 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (batchWindow_ && batchWindow_->Busy()) {
+        if (!services_.ConfirmQuitDuringBatch()) {
+            event->ignore();
+            return;
+        }
+        batchWindow_->StopForQuit();
+    }
+    // Windows of their own: they would keep the program running.
+    for (QWidget* tool : std::initializer_list<QWidget*>{reportWindow_, batchWindow_})
+        if (tool) tool->close();
+    QMainWindow::closeEvent(event);
+}
+
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
     // Only what the window opens, and never as a move: the file stays where
@@ -619,6 +702,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == ListBox1->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         selectedSincePress_ = false;
+    if (event->type() == QEvent::MouseButtonPress && (watched == Image1 || watched == Image2 || watched == Image3)) {
+        auto* view = static_cast<TImageView*>(watched);
+        const QPointF at =
+            static_cast<QMouseEvent*>(event)->position() * view->devicePixelRatioF() / view->ScreenPixelsPerPixel();
+        ChooseRow(ElementAt(session_.Document, QPoint(qFloor(at.x()), qFloor(at.y()))));
+    }
     // Ctrl and the wheel zoom the preview, as in picture viewers.
     if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
@@ -676,7 +765,7 @@ void TForm1::SetBusy(bool busy)
 void TForm1::RefreshCommands()
 {
     const bool idle = !busy_;
-    for (QAction* command : {O1, S1, BatchConvert, ActualSize, ShowReport, AboutA1, LiveReload})
+    for (QAction* command : {O1, S1, BatchConvert, ActualSize, FitToWindow, ShowReport, AboutA1, LiveReload})
         command->setEnabled(idle);
     ZoomMenu->setEnabled(idle);
     ZoomIn->setEnabled(idle && zoom_ < TImageView::kMaxZoom);

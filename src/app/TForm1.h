@@ -56,14 +56,17 @@ struct TForm1Services {
     // Before a save replaces what is there (the skin file, its image folder
     // or both, named): whether to go on.
     std::function<bool(const QStringList& existing)> ConfirmReplace;
+    // Quitting while a batch converts: whether to stop it (after the skin
+    // under way) and quit.
+    std::function<bool()> ConfirmQuitDuringBatch;
     // Shows the About box modally.
     std::function<void(TForm2& aboutBox)> ShowAboutBox;
     // An archive or folder with several skins: the index of the skin chosen
     // among their names, or nothing on cancel.
     std::function<std::optional<int>(const QString& source, const QStringList& skins)> ChooseSkin;
     // Shows a folder in the desktop's file manager, with a file of it
-    // (a name, or empty) selected.
-    std::function<void(const QString& folder, const QString& file)> OpenFolder;
+    // (a name, or empty) selected; false when nothing could show it.
+    std::function<bool(const QString& folder, const QString& file)> OpenFolder;
     // A folder of skins to convert, or one to write them into: the folder
     // chosen, or nothing on cancel; given the dialog's caption and the folder
     // to start in.
@@ -94,6 +97,7 @@ class TForm1 : public QMainWindow {
     static constexpr const char* kOutputFolderKey = "Files/LastOutputFolder";
     static constexpr const char* kOutputFileKey = "Files/LastOutputFile";
     static constexpr const char* kLiveReloadKey = "View/LiveReload";
+    static constexpr const char* kBoxesGroup = "Boxes"; // the display and save boxes, by name
 
     explicit TForm1(TSkinSession& session, TForm1Services services = {}, QWidget* parent = nullptr);
     ~TForm1() override;
@@ -129,6 +133,8 @@ class TForm1 : public QMainWindow {
     // The preview's enlargement, 1 to TImageView::kMaxZoom.
     void SetZoom(int factor);
     int Zoom() const { return zoom_; }
+    // The largest zoom at which the picture shown fits the preview.
+    int FittingZoom() const;
     // Shows the conversion report beside the window.
     void ShowReportClick();
     TReportWindow* ReportWindow() const { return reportWindow_; }
@@ -192,6 +198,7 @@ class TForm1 : public QMainWindow {
     QAction* ZoomIn = nullptr;
     QAction* ZoomOut = nullptr;
     QAction* ActualSize = nullptr;
+    QAction* FitToWindow = nullptr; // the largest zoom that shows the whole picture
     QMenu* ZoomMenu = nullptr;
     std::vector<QAction*> ZoomFactors; // 1x first
     QAction* ShowReport = nullptr;
@@ -200,6 +207,7 @@ class TForm1 : public QMainWindow {
     QAction* PreviousTab = nullptr; // Ctrl+Shift+Tab
     QLabel* StatusText = nullptr;
     QLabel* StatusIcon = nullptr; // shown with a warning
+    QLabel* ZoomText = nullptr;   // the preview's zoom
     QToolButton* OpenFolderButton = nullptr;
     QToolButton* ReportButton = nullptr;
 
@@ -210,6 +218,8 @@ class TForm1 : public QMainWindow {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Asks first while a batch converts; closes the report and batch windows too.
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -265,9 +275,14 @@ class TForm1 : public QMainWindow {
     void Opened(const QString& recentPath);
     std::optional<int> ChooseSkinOf(const QString& source, const QStringList& names);
     void ChooseNote(int index);
+    // As if the user had chosen the row in the list.
+    void ChooseRow(int row);
 
     void ListBox1Select(int row);
     void ConnectCheckBox(QCheckBox* box, void (TSkinSession::*action)(bool));
+    // The boxes kept between runs, with the session's values they show.
+    std::vector<std::pair<QCheckBox*, bool*>> DisplayBoxes();
+    static QString BoxKey(const QCheckBox* box);
     // After a click on an element's box: what it now shows, kept for reloads.
     void NoteElementBoxes();
 

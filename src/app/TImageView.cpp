@@ -35,7 +35,13 @@ int TImageView::ScreenPixelsPerPixel() const
 
 QSize TImageView::ShownSize(QSize picture) const
 {
-    const qreal scale = ScreenPixelsPerPixel() / devicePixelRatioF();
+    return ShownSize(picture, zoom_);
+}
+
+QSize TImageView::ShownSize(QSize picture, int zoom) const
+{
+    const int pixels = std::max(1, static_cast<int>(std::lround(zoom * devicePixelRatioF())));
+    const qreal scale = pixels / devicePixelRatioF();
     return {static_cast<int>(std::ceil(picture.width() * scale)),
             static_cast<int>(std::ceil(picture.height() * scale))};
 }

@@ -31,6 +31,8 @@ class TImageView : public QWidget {
     // The size a picture of this size takes in the window shown pixel for
     // pixel, in the window's units.
     QSize ShownSize(QSize picture) const;
+    // The same at another zoom.
+    QSize ShownSize(QSize picture, int zoom) const;
     // Where the picture lies within the control as it is painted.
     QRect PictureRect() const;
 

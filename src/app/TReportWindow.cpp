@@ -81,6 +81,8 @@ QRect ToolWindowPlace(const QSize& outer, const QRect& main, const QRect& previe
 void ShowToolWindow(QWidget& tool, const QWidget& main, const QWidget& preview, bool place)
 {
     tool.setWindowFlag(Qt::Window, true);
+    // Closing the main window ends the program, whatever else is open.
+    tool.setAttribute(Qt::WA_QuitOnClose, false);
     if (place) {
         const QScreen* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
         const QRect frame = main.frameGeometry();

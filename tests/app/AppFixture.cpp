@@ -238,6 +238,10 @@ TForm1Services TAppFixture::Services()
         ReplaceAsked.push_back(existing);
         return ReplaceAnswer;
     };
+    services.ConfirmQuitDuringBatch = [this] {
+        ++QuitAsked;
+        return QuitAnswer;
+    };
     services.ShowAboutBox = [this](TForm2& box) { AboutShown.push_back(&box); };
     services.ChooseSkin = [this](const QString&, const QStringList& skins) {
         SkinsOffered.push_back(skins);
@@ -246,6 +250,7 @@ TForm1Services TAppFixture::Services()
     services.OpenFolder = [this](const QString& folder, const QString& file) {
         FoldersOpened << folder;
         FilesSelected << file;
+        return FolderOpens;
     };
     services.ChooseFolder = [this](const QString&, const QString&) { return FolderChoice; };
     services.ChooseArchive = [this](const QString&) { return ArchiveChoice; };

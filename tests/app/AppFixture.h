@@ -81,11 +81,14 @@ class TAppFixture {
     QStringList SaveProposed;
     std::vector<QStringList> ReplaceAsked; // what a save asked to replace, per question
     bool ReplaceAnswer = true;
+    int QuitAsked = 0; // the questions of a quit during a batch
+    bool QuitAnswer = true;
     std::vector<TForm2*> AboutShown;
     std::optional<int> SkinChoice = 0;     // what the chooser of several skins answers
     std::vector<QStringList> SkinsOffered; // the names it was offered, per call
     QStringList FoldersOpened;
     QStringList FilesSelected;            // the file selected in each folder opened ("" for none)
+    bool FolderOpens = true;              // whether the desktop could show it
     std::optional<QString> FolderChoice;  // what a folder chooser answers
     std::optional<QString> ArchiveChoice; // what the chooser of an archive to convert answers
 

@@ -29,6 +29,7 @@
 #include "app/QtConversions.h"
 #include "app/TBatchWindow.h"
 #include "app/TForm1.h"
+#include "app/TReportWindow.h"
 #include "base/Version.h"
 
 using namespace o2t;
@@ -86,6 +87,7 @@ class Form1BatchTest : public QObject {
     void ADropIsACopyNeverAMove_data();
     void ADropIsACopyNeverAMove();
     void EarlierOutputIsToldBeforeTheStart();
+    void QuittingDuringABatchAsks();
 };
 
 void Form1BatchTest::ListsEverySkinTickedWithTheLastOutputFolder()
@@ -353,6 +355,46 @@ void Form1BatchTest::EarlierOutputIsToldBeforeTheStart()
     QVERIFY(batch.ReplaceNote->isVisible());
     batch.Output->setText(fixture.OutPath("new"));
     QVERIFY(!batch.ReplaceNote->isVisible());
+}
+
+void Form1BatchTest::QuittingDuringABatchAsks()
+{
+    TAppFixture fixture;
+    TBatchWindow& batch = ListFolder(fixture, fixture.WriteSkinFolder("two", {"a", "b"}));
+    batch.Output->setText(fixture.OutPath("batch"));
+    batch.Gallery->setChecked(true);
+    std::atomic<bool> release{false};
+    batch.Engine = [&release](const std::vector<TBatchJob>& jobs, const fs::path& out, const TBatchOptions& options) {
+        TBatchOptions held = options;
+        held.OnSkin = [&release, tell = options.OnSkin](const TBatchSkinDone& skin, bool finished) {
+            tell(skin, finished);
+            while (!finished && !release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        return RunBatch(jobs, out, held);
+    };
+    TForm1& form = fixture.Form();
+    form.ShowReport->trigger();
+    QTest::mouseClick(batch.ConvertButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(batch.Current->text(), QString("変換中: a/Aozora.ini"), kTimeout);
+
+    // No: nothing stops, nothing closes.
+    fixture.QuitAnswer = false;
+    QVERIFY(!form.close());
+    QCOMPARE(fixture.QuitAsked, 1);
+    QVERIFY(form.isVisible() && batch.isVisible() && batch.Busy());
+
+    // Yes: the skin under way ends, no other starts, and no page of part of the batch is left.
+    fixture.QuitAnswer = true;
+    release = true;
+    QVERIFY(form.close());
+    QCOMPARE(fixture.QuitAsked, 2);
+    QTRY_VERIFY(!batch.Busy());
+    QVERIFY(!batch.isVisible() && !form.ReportWindow()->isVisible());
+    QVERIFY(!batch.testAttribute(Qt::WA_QuitOnClose) && !form.ReportWindow()->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(Exists(fixture.OutPath("batch/a/Aozora.ssf")));
+    QVERIFY(!Exists(fixture.OutPath("batch/b/Aozora.ssf")));
+    QVERIFY(!Exists(fixture.OutPath("batch/index.html")));
 }
 
 O2T_REGISTER_TEST(Form1BatchTest);

@@ -36,6 +36,7 @@ class Form1FieldPanelTest : public QObject {
     void SmallImageIsScaledDownToFit();
     void ClickOnTheRowTheProgramChoseRunsTheInspector();
     void KeyboardSelectionRunsTheInspector();
+    void AClickOnAnElementInThePreviewSelectsItsRow();
     void FocusRectangleOnThePicturesOnly_data();
     void FocusRectangleOnThePicturesOnly();
     void PushButtonAfterAPlainElementKeepsTheFocusRectangle();
@@ -250,6 +251,27 @@ void Form1FieldPanelTest::TheOptionsMemoTakesNoTyping()
     QCOMPARE(form.MemoOptions->toPlainText(), QString("Options=CAPTION"));
     // Its words can still be read by keyboard, and copied.
     QCOMPARE(form.MemoOptions->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+}
+
+void Form1FieldPanelTest::AClickOnAnElementInThePreviewSelectsItsRow()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
+    const TSkinSession& s = fixture.Session();
+    form.SetZoom(2);
+    // Picture points: the button (60, 10, 20 wide), the seek bar, the window around them.
+    const std::pair<QPoint, const char*> clicks[] = {
+        {{65, 20}, "Button"}, {{12, 12}, "Seek"}, {{150, 80}, "Window"}, {{70, 15}, "Button"}};
+    for (const auto& [at, name] : clicks) {
+        // Into the middle of the picture pixel, in the window's units.
+        const QSize shown = form.Image1->ShownSize(QSize(at.x(), at.y()));
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(shown.width() + 1, shown.height() + 1));
+        QCOMPARE(form.ListBox1->currentRow(), Row(s, name));
+        QCOMPARE(s.ItemIndex, Row(s, name));
+    }
+    // The panel shows it, as a click on its row does.
+    QCOMPARE(form.StaticText2->text(), QString("parts\\button.bmp"));
 }
 
 O2T_REGISTER_TEST(Form1FieldPanelTest);

@@ -391,13 +391,20 @@ void Form1StartTest::GrowsWithTheWindowButNeverBelowTheStartSize()
     QCOMPARE(form.centralWidget()->size(), StartClientSize() + QSize(100, 50));
     QCOMPARE(form.Tab1->geometry(), tab.adjusted(0, 0, 100, 50));
     QCOMPARE(form.ScrollBox1->geometry(), scroll.adjusted(0, 0, 100, 50));
-    QCOMPARE(form.ListBox1->geometry(), Grown({8, 8, 105, 297}, 0, 15));
-    QCOMPARE(form.GroupBox4->geometry(), Grown({8, 440, 313, 57}, 22, 3));
+    // The element list grows down, the option groups keep to the bottom,
+    // the field panel stays.
+    QCOMPARE(form.ListBox1->geometry(), Grown({8, 8, 105, 297}, 0, 15).adjusted(0, 0, 0, 50));
+    QCOMPARE(form.GroupBox3->geometry(), Grown({8, 308, 313, 57}, 15, 3).translated(0, 50));
+    QCOMPARE(form.GroupBox2->geometry(), Grown({8, 368, 313, 69}, 18, 4).translated(0, 50));
+    QCOMPARE(form.GroupBox4->geometry(), Grown({8, 440, 313, 57}, 22, 3).translated(0, 50));
+    QCOMPARE(form.GroupBox1->geometry(), Grown({120, 4, 201, 301}, 0, 15));
 
     form.resize(start - QSize(100, 100));
     QCoreApplication::processEvents();
     QCOMPARE(form.size(), start);
     QCOMPARE(form.Tab1->geometry(), tab);
+    QCOMPARE(form.ListBox1->geometry(), Grown({8, 8, 105, 297}, 0, 15));
+    QCOMPARE(form.GroupBox4->geometry(), Grown({8, 440, 313, 57}, 22, 3));
 }
 
 void Form1StartTest::MissingNotShowCaptionsIsReportedUnderTheFirstTitle()

@@ -407,6 +407,30 @@
         <source>The skin file and every image of its folder are written anew.</source>
         <translation>The skin file and every image of its folder are written anew.</translation>
     </message>
+    <message>
+        <source>&amp;Fit to Window</source>
+        <translation>&amp;Fit to Window</translation>
+    </message>
+    <message>
+        <source>The preview&apos;s enlargement</source>
+        <translation>The preview&apos;s enlargement</translation>
+    </message>
+    <message>
+        <source>Nothing on this system opens folders: the skin is in %1</source>
+        <translation>Nothing on this system opens folders: the skin is in %1</translation>
+    </message>
+    <message>
+        <source>Zoom %1×</source>
+        <translation>Zoom %1×</translation>
+    </message>
+    <message>
+        <source>A batch is converting. Stop it and quit?</source>
+        <translation>A batch is converting. Stop it and quit?</translation>
+    </message>
+    <message>
+        <source>The skin under way is finished; the others are left, and a page of pictures of part of the batch is taken away.</source>
+        <translation>The skin under way is finished; the others are left, and a page of pictures of part of the batch is taken away.</translation>
+    </message>
 </context>
 <context>
     <name>o2t::TReportWindow</name>

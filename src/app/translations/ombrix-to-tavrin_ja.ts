@@ -404,6 +404,30 @@
         <source>The skin file and every image of its folder are written anew.</source>
         <translation>スキンファイルと画像フォルダーの画像はすべて新しく書き直されます。</translation>
     </message>
+    <message>
+        <source>&amp;Fit to Window</source>
+        <translation>ウィンドウに合わせる(&amp;F)</translation>
+    </message>
+    <message>
+        <source>The preview&apos;s enlargement</source>
+        <translation>プレビューの倍率</translation>
+    </message>
+    <message>
+        <source>Nothing on this system opens folders: the skin is in %1</source>
+        <translation>フォルダーを開けるプログラムがありません。スキンは %1 にあります</translation>
+    </message>
+    <message>
+        <source>Zoom %1×</source>
+        <translation>倍率 %1倍</translation>
+    </message>
+    <message>
+        <source>A batch is converting. Stop it and quit?</source>
+        <translation>一括変換の途中です。止めて終了しますか?</translation>
+    </message>
+    <message>
+        <source>The skin under way is finished; the others are left, and a page of pictures of part of the batch is taken away.</source>
+        <translation>変換中のスキンは最後まで変換し、残りは変換しません。一部のスキンだけの画像一覧ページは消します。</translation>
+    </message>
 </context>
 <context>
     <name>o2t::TReportWindow</name>
