@@ -140,7 +140,7 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
     setFont(WindowFont());
 
     CreateControls();
-    CreateMenus();
+    CreateCommands();
     CreateDialogs();
     CreateStatusBar();
 
@@ -232,31 +232,13 @@ void TForm1::MoveToDesignPlace()
 
 void TForm1::ConnectCommands()
 {
-    connect(O1, &QAction::triggered, this, &TForm1::O1Click);
-    connect(S1, &QAction::triggered, this, &TForm1::S1Click);
-    connect(AboutA1, &QAction::triggered, this, &TForm1::AboutA1Click);
-    connect(Exit, &QAction::triggered, this, &QWidget::close);
-    connect(NextTab, &QAction::triggered, this,
-            [this] { Tab1->setCurrentIndex((Tab1->currentIndex() + 1) % Tab1->count()); });
-    connect(PreviousTab, &QAction::triggered, this,
-            [this] { Tab1->setCurrentIndex((Tab1->currentIndex() + Tab1->count() - 1) % Tab1->count()); });
     connect(RecentMenu, &QMenu::aboutToShow, this, &TForm1::RefreshRecentMenu);
     connect(ClearRecent, &QAction::triggered, this, [this] {
         TRecentSkins(services_.Settings).Clear();
         RefreshRecentMenu();
     });
-    connect(OpenOutputFolder, &QAction::triggered, this, &TForm1::OpenOutputFolderClick);
     connect(OpenFolderButton, &QToolButton::clicked, this, &TForm1::OpenOutputFolderClick);
-    connect(ZoomIn, &QAction::triggered, this, [this] { SetZoom(zoom_ + 1); });
-    connect(ZoomOut, &QAction::triggered, this, [this] { SetZoom(zoom_ - 1); });
-    connect(ActualSize, &QAction::triggered, this, [this] { SetZoom(1); });
-    connect(FitToWindow, &QAction::triggered, this, [this] { SetZoom(FittingZoom()); });
-    for (std::size_t i = 0; i < ZoomFactors.size(); ++i)
-        connect(ZoomFactors[i], &QAction::triggered, this, [this, i] { SetZoom(static_cast<int>(i) + 1); });
-    connect(ShowReport, &QAction::triggered, this, &TForm1::ShowReportClick);
     connect(ReportButton, &QToolButton::clicked, this, &TForm1::ShowReportClick);
-    connect(BatchConvert, &QAction::triggered, this, &TForm1::BatchConvertClick);
-    connect(LiveReload, &QAction::toggled, this, &TForm1::SetLiveReload);
     connect(reload_, &TLiveReload::Due, this,
             [this](const QString& path, const QString& skinName) { OpenSource(path, skinName, TOpenPurpose::Reload); });
 
@@ -760,22 +742,6 @@ void TForm1::SetBusy(bool busy)
     else
         unsetCursor();
     RefreshCommands();
-}
-
-void TForm1::RefreshCommands()
-{
-    const bool idle = !busy_;
-    for (QAction* command : {O1, S1, BatchConvert, ActualSize, FitToWindow, ShowReport, AboutA1, LiveReload})
-        command->setEnabled(idle);
-    ZoomMenu->setEnabled(idle);
-    ZoomIn->setEnabled(idle && zoom_ < TImageView::kMaxZoom);
-    ZoomOut->setEnabled(idle && zoom_ > 1);
-    RecentMenu->setEnabled(idle && !RecentSkins().isEmpty());
-    OpenOutputFolder->setEnabled(idle && !LastOutputFolder().isEmpty());
-    // The controls that act on the session; the pictures stay and scroll.
-    for (QWidget* control : std::initializer_list<QWidget*>{ListBox1, GroupBox1, GroupBox2, GroupBox3, GroupBox4,
-                                                            Tab1->tabBar(), OpenFolderButton, ReportButton})
-        control->setEnabled(idle);
 }
 
 void TForm1::ReportError(const char* message)

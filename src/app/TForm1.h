@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -225,8 +227,38 @@ class TForm1 : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // One command: where the window keeps its action, its object name,
+    // its menu (None: keys only), a separator before it, its text, its keys,
+    // what it runs, and when it can run beyond the window being idle (none:
+    // whenever idle; Always: busy too).
+    enum class TCommandMenu { File, View, Bar, None };
+    struct TCommand {
+        QAction* TForm1::*Action;
+        const char* Name;
+        TCommandMenu Menu;
+        bool SeparatorBefore;
+        const char* Text;
+        QList<QKeySequence> Keys;
+        void (TForm1::*Handler)();
+        bool (TForm1::*Enabled)() const;
+    };
+    static const std::vector<TCommand>& Commands();
+    void ExitClick();
+    void ZoomInClick();
+    void ZoomOutClick();
+    void ActualSizeClick();
+    void FitToWindowClick();
+    void LiveReloadClick();
+    void NextTabClick();
+    void PreviousTabClick();
+    bool Always() const;
+    bool HasOutputFolder() const;
+    bool CanZoomIn() const;
+    bool CanZoomOut() const;
+
     void CreateControls();
-    void CreateMenus();
+    // The menus and the window's keys, from the table of commands.
+    void CreateCommands();
     void CreateDialogs();
     void CreateStatusBar();
     void SetTabOrder();
