@@ -14,11 +14,11 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/AppFont.h"
-#include "app/QtConversions.h"
-#include "app/TForm1.h"
-#include "app/TForm2.h"
-#include "app/TImageView.h"
+#include "app/window/AppFont.h"
+#include "app/window/QtConversions.h"
+#include "app/window/TForm1.h"
+#include "app/about/TForm2.h"
+#include "app/window/TImageView.h"
 #include "image/GraphicUnit.h"
 #include "base/Encoding.h"
 #include "session/SkinSession.h"

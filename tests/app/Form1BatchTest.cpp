@@ -26,10 +26,10 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/QtConversions.h"
-#include "app/TBatchWindow.h"
-#include "app/TForm1.h"
-#include "app/TReportWindow.h"
+#include "app/window/QtConversions.h"
+#include "app/batch/TBatchWindow.h"
+#include "app/window/TForm1.h"
+#include "app/report/TReportWindow.h"
 #include "base/Version.h"
 
 using namespace o2t;

@@ -9,9 +9,9 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
-#include "app/TShape.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
+#include "app/window/TShape.h"
 #include "session/SkinSession.h"
 #include "base/Version.h"
 

@@ -22,11 +22,11 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TBatchWindow.h"
-#include "app/TForm1.h"
-#include "app/TReportWindow.h"
-#include "app/TImageView.h"
-#include "app/TShape.h"
+#include "app/batch/TBatchWindow.h"
+#include "app/window/TForm1.h"
+#include "app/report/TReportWindow.h"
+#include "app/window/TImageView.h"
+#include "app/window/TShape.h"
 
 using namespace o2t;
 

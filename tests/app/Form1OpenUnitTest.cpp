@@ -19,10 +19,10 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/QtConversions.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
-#include "app/TReportWindow.h"
+#include "app/window/QtConversions.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
+#include "app/report/TReportWindow.h"
 #include "base/SessionPaths.h"
 #include "session/SkinSession.h"
 

@@ -17,9 +17,9 @@
 #include <QCheckBox>
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/QtConversions.h"
-#include "app/RecentSkins.h"
-#include "app/TForm1.h"
+#include "app/window/QtConversions.h"
+#include "app/window/RecentSkins.h"
+#include "app/window/TForm1.h"
 #include "session/SkinSession.h"
 #include "base/Version.h"
 

@@ -16,9 +16,9 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TBatchWindow.h"
-#include "app/TForm1.h"
-#include "app/TReportWindow.h"
+#include "app/batch/TBatchWindow.h"
+#include "app/window/TForm1.h"
+#include "app/report/TReportWindow.h"
 #include "session/SkinSession.h"
 
 using namespace o2t;

@@ -14,9 +14,9 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/QtConversions.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
+#include "app/window/QtConversions.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
 #include "session/SkinSession.h"
 #include "base/Version.h"
 

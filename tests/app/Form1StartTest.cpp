@@ -24,11 +24,11 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/AppFont.h"
-#include "app/Form1Layout.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
-#include "app/TShape.h"
+#include "app/window/AppFont.h"
+#include "app/window/Form1Layout.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
+#include "app/window/TShape.h"
 #include "session/SkinSession.h"
 #include "base/Version.h"
 

@@ -12,8 +12,8 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
 #include "session/SkinSession.h"
 
 using namespace o2t;

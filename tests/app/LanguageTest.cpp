@@ -14,9 +14,9 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TForm1.h"
-#include "app/TReportWindow.h"
-#include "app/UiLanguage.h"
+#include "app/window/TForm1.h"
+#include "app/report/TReportWindow.h"
+#include "app/program/UiLanguage.h"
 
 using namespace o2t;
 

@@ -1,12 +1,12 @@
-#include "app/TForm2.h"
+#include "app/about/TForm2.h"
 
 #include <algorithm>
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/AppFont.h"
-#include "app/TURLLabel.h"
+#include "app/window/AppFont.h"
+#include "app/about/TURLLabel.h"
 #include "base/Version.h"
 
 namespace o2t {

@@ -1,4 +1,4 @@
-#include "app/TURLLabel.h"
+#include "app/about/TURLLabel.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/TBatchWindow.h"
+#include "app/batch/TBatchWindow.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -20,10 +20,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/DropAction.h"
-#include "app/QtConversions.h"
-#include "app/TReportWindow.h"
-#include "app/Worker.h"
+#include "app/window/DropAction.h"
+#include "app/window/QtConversions.h"
+#include "app/report/TReportWindow.h"
+#include "app/window/Worker.h"
 #include "skin/SkinSource.h"
 
 namespace o2t {

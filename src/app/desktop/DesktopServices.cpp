@@ -1,4 +1,4 @@
-#include "app/DesktopServices.h"
+#include "app/desktop/DesktopServices.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QSettings>
 
-#include "app/Desktop.h"
-#include "app/TForm2.h"
+#include "app/desktop/Desktop.h"
+#include "app/about/TForm2.h"
 
 namespace o2t {
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "app/TForm1.h"
+#include "app/window/TForm1.h"
 
 namespace o2t {
 

@@ -1,4 +1,4 @@
-#include "app/Desktop.h"
+#include "app/desktop/Desktop.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "app/ScriptedRuns.h"
+#include "app/program/ScriptedRuns.h"
 
 #include <cstdio>
 
@@ -12,9 +12,9 @@
 #include <QSettings>
 #include <QTabWidget>
 
-#include "app/TBatchWindow.h"
-#include "app/TForm2.h"
-#include "app/TReportWindow.h"
+#include "app/batch/TBatchWindow.h"
+#include "app/about/TForm2.h"
+#include "app/report/TReportWindow.h"
 #include "skin/SkinList.h"
 
 namespace o2t {

@@ -12,8 +12,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "app/CommandLine.h"
-#include "app/TForm1.h"
+#include "app/program/CommandLine.h"
+#include "app/window/TForm1.h"
 
 namespace o2t {
 

@@ -1,4 +1,4 @@
-#include "app/UiLanguage.h"
+#include "app/program/UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

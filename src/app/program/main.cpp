@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QLocale>
 
-#include "app/CommandLine.h"
-#include "app/ScriptedRuns.h"
-#include "app/TForm1.h"
-#include "app/UiLanguage.h"
+#include "app/program/CommandLine.h"
+#include "app/program/ScriptedRuns.h"
+#include "app/window/TForm1.h"
+#include "app/program/UiLanguage.h"
 #include "base/SessionPaths.h"
 #include "base/Version.h"
 #include "session/SkinSession.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/CommandLine.h"
+#include "app/program/CommandLine.h"
 
 int main(int argc, char** argv)
 {

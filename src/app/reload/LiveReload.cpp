@@ -1,6 +1,6 @@
-#include "app/LiveReload.h"
+#include "app/reload/LiveReload.h"
 
-#include "app/QtConversions.h"
+#include "app/window/QtConversions.h"
 #include "skin/SkinDocument.h"
 
 namespace o2t {

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QTimer>
 
-#include "app/SkinWatcher.h"
+#include "app/reload/SkinWatcher.h"
 
 namespace o2t {
 

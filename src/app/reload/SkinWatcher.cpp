@@ -1,4 +1,4 @@
-#include "app/SkinWatcher.h"
+#include "app/reload/SkinWatcher.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/TReportWindow.h"
+#include "app/report/TReportWindow.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/QtConversions.h"
+#include "app/window/QtConversions.h"
 
 namespace o2t {
 

@@ -1,4 +1,4 @@
-#include "app/AppFont.h"
+#include "app/window/AppFont.h"
 
 #include <QStringList>
 

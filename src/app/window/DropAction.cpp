@@ -1,4 +1,4 @@
-#include "app/DropAction.h"
+#include "app/window/DropAction.h"
 
 namespace o2t {
 

@@ -13,8 +13,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "app/TForm1.h"
-#include "app/TImageView.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
 
 namespace o2t {
 
@@ -123,7 +123,9 @@ void TForm1::RefreshCommands()
 {
     const bool idle = !busy_;
     for (const TCommand& command : Commands())
-        (this->*command.Action)->setEnabled(command.Enabled == &TForm1::Always || (idle && (!command.Enabled || (this->*command.Enabled)())));
+        (this->*command.Action)
+            ->setEnabled(command.Enabled == &TForm1::Always ||
+                         (idle && (!command.Enabled || (this->*command.Enabled)())));
     ZoomMenu->setEnabled(idle);
     RecentMenu->setEnabled(idle && !RecentSkins().isEmpty());
     // The controls that act on the session; the pictures stay and scroll.

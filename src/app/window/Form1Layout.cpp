@@ -1,4 +1,4 @@
-#include "app/Form1Layout.h"
+#include "app/window/Form1Layout.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,14 +21,14 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "app/AppFont.h"
-#include "app/Desktop.h"
-#include "app/DesktopServices.h"
-#include "app/LineGrid.h"
-#include "app/QtConversions.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
-#include "app/TShape.h"
+#include "app/window/AppFont.h"
+#include "app/desktop/Desktop.h"
+#include "app/desktop/DesktopServices.h"
+#include "app/window/LineGrid.h"
+#include "app/window/QtConversions.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
+#include "app/window/TShape.h"
 
 namespace o2t {
 

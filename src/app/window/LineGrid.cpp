@@ -1,4 +1,4 @@
-#include "app/LineGrid.h"
+#include "app/window/LineGrid.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/QtConversions.h"
+#include "app/window/QtConversions.h"
 
 #include <algorithm>
 #include <cstring>

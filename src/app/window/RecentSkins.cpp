@@ -1,4 +1,4 @@
-#include "app/RecentSkins.h"
+#include "app/window/RecentSkins.h"
 
 #include <QAction>
 #include <QDir>

@@ -16,8 +16,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/RecentSkins.h"
-#include "app/LiveReload.h"
+#include "app/window/RecentSkins.h"
+#include "app/reload/LiveReload.h"
 #include "base/AnsiText.h"
 #include "skin/ConversionReport.h"
 

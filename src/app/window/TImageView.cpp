@@ -1,4 +1,4 @@
-#include "app/TImageView.h"
+#include "app/window/TImageView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/QtConversions.h"
+#include "app/window/QtConversions.h"
 
 namespace o2t {
 

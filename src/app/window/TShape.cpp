@@ -1,4 +1,4 @@
-#include "app/TShape.h"
+#include "app/window/TShape.h"
 
 #include <QPainter>
 

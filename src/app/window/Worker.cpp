@@ -1,4 +1,4 @@
-#include "app/Worker.h"
+#include "app/window/Worker.h"
 
 #include <QThread>
 
