@@ -88,6 +88,7 @@ class Form1BatchTest : public QObject {
     void ADropIsACopyNeverAMove();
     void EarlierOutputIsToldBeforeTheStart();
     void QuittingDuringABatchAsks();
+    void ASecondBatchListsWhatItReplaced();
 };
 
 void Form1BatchTest::ListsEverySkinTickedWithTheLastOutputFolder()
@@ -355,6 +356,34 @@ void Form1BatchTest::EarlierOutputIsToldBeforeTheStart()
     QVERIFY(batch.ReplaceNote->isVisible());
     batch.Output->setText(fixture.OutPath("new"));
     QVERIFY(!batch.ReplaceNote->isVisible());
+}
+
+void Form1BatchTest::ASecondBatchListsWhatItReplaced()
+{
+    TAppFixture fixture;
+    TBatchWindow& batch = ListFolder(fixture, fixture.WriteSkinFolder("two", {"a", "b"}));
+    batch.Output->setText(fixture.OutPath("batch"));
+    QSignalSpy finished(&batch, &TBatchWindow::Finished);
+    batch.Convert();
+    QVERIFY(finished.wait(kTimeout));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み", "変換済み"}));
+    QVERIFY2(!batch.Summary->text().contains("置き換え"), qPrintable(batch.Summary->text()));
+
+    // Only b's image folder is left of the first batch, and all of a.
+    fs::remove(QStringToPath(fixture.OutPath("batch/b/Aozora.ssf")));
+    QTest::mouseClick(batch.AgainButton, Qt::LeftButton);
+    batch.Convert();
+    QVERIFY(finished.wait(kTimeout));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み (置き換え)", "変換済み (置き換え)"}));
+    QVERIFY2(batch.Summary->text().contains("2 個"), qPrintable(batch.Summary->text()));
+    QVERIFY2(batch.Summary->text().contains("置き換え"), qPrintable(batch.Summary->text()));
+
+    // A folder of its own: nothing replaced.
+    fs::remove_all(QStringToPath(fixture.OutPath("batch")));
+    QTest::mouseClick(batch.AgainButton, Qt::LeftButton);
+    batch.Convert();
+    QVERIFY(finished.wait(kTimeout));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み", "変換済み"}));
 }
 
 void Form1BatchTest::QuittingDuringABatchAsks()

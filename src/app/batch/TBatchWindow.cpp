@@ -24,6 +24,7 @@
 #include "app/window/QtConversions.h"
 #include "app/report/TReportWindow.h"
 #include "app/window/Worker.h"
+#include "convert/OutputNames.h"
 #include "skin/SkinSource.h"
 
 namespace o2t {
@@ -58,6 +59,22 @@ QString DroppedSource(const QMimeData* data)
     if (path.isEmpty()) return {};
     const TSkinSourceKind kind = SkinSourceKind(QStringToPath(path));
     return kind == TSkinSourceKind::Folder || kind == TSkinSourceKind::Archive ? path : QString();
+}
+
+bool Exists(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// The image folder a save to this target file writes.
+fs::path ImageFolderOf(const fs::path& target, TImageFormat format)
+{
+    try {
+        return DeriveOutputNames(target, format).ImageFolder;
+    } catch (const std::exception&) {
+        return {}; // a name the save refuses: it replaces nothing
+    }
 }
 
 // The error of a failed piece of work as the error report shows it.
@@ -353,11 +370,14 @@ void TBatchWindow::Convert()
     options.Workers = 1;
     options.Gallery = Gallery->isChecked();
     options.Cancel = &cancel_;
-    options.OnSkin = [this](const TBatchSkinDone& skin, bool finished) {
+    options.OnSkin = [this, format = options.Convert.ImageFormat()](const TBatchSkinDone& skin, bool finished) {
         // On the worker's thread: what the window shows goes over as copies.
         if (!finished) {
+            // Whether it replaces what an earlier conversion left there.
+            const bool replaces =
+                !skin.Output.empty() && (Exists(skin.Output) || Exists(ImageFolderOf(skin.Output, format)));
             QMetaObject::invokeMethod(
-                this, [this, path = skin.Skin] { SkinStarted(path); }, Qt::QueuedConnection);
+                this, [this, path = skin.Skin, replaces] { SkinStarted(path, replaces); }, Qt::QueuedConnection);
             return;
         }
         const TReportCounts notes = skin.Converted && skin.Report ? skin.Report->Counts() : TReportCounts{};
@@ -375,6 +395,7 @@ void TBatchWindow::Convert()
     Results->clear();
     listed_.clear();
     emptySkins_.clear();
+    replaced_.clear();
     chosenSkins_.clear();
     for (const TBatchSkin& skin : chosen)
         chosenSkins_.push_back(skin.Skin);
@@ -434,8 +455,9 @@ void TBatchWindow::reject()
     QDialog::reject();
 }
 
-void TBatchWindow::SkinStarted(const fs::path& skin)
+void TBatchWindow::SkinStarted(const fs::path& skin, bool replaces)
 {
+    if (replaces) replaced_.insert(skin);
     Current->setText(tr("Converting %1").arg(Shown(skin)));
 }
 
@@ -448,8 +470,10 @@ void TBatchWindow::SkinFinished(const fs::path& skin, bool converted, const QStr
     // A skin that draws nothing converts, but is no skin to use: apart.
     const bool empty = converted && notes[static_cast<std::size_t>(TReportKind::NothingDrawn)] > 0;
     if (empty) emptySkins_.insert(skin);
+    const bool replaced = converted && replaced_.count(skin);
     AddResult(skin,
               empty       ? tr("Nothing drawn")
+              : replaced  ? tr("Converted, replaced")
               : converted ? tr("Converted")
                           : tr("Failed"),
               converted ? TReportWindow::SummaryText(notes) : message);
@@ -476,6 +500,10 @@ void TBatchWindow::ShowSummary(const TBatchResult& result)
     QString text = tr("Converted: %1, failed: %2.").arg(result.Converted.size() - empty).arg(result.Failures.size());
     if (empty > 0)
         text += " " + tr("Converted with nothing drawn: %n skin(s), listed first.", nullptr, static_cast<int>(empty));
+    int replaced = 0;
+    for (const fs::path& skin : replaced_)
+        replaced += listed_.count(skin) && !emptySkins_.count(skin) ? 1 : 0;
+    if (replaced > 0) text += " " + tr("Replaced what an earlier conversion left: %n skin(s).", nullptr, replaced);
     if (result.Cancelled) text += " " + tr("Cancelled: %n skin(s) left out.", nullptr, chosen_ - done_);
     Summary->setText(text);
     // The skins with nothing drawn head the list, the way to them short.

@@ -137,7 +137,7 @@ class TBatchWindow : public QDialog {
     QWidget* MakeSummaryPage();
     void ChooseSource(bool archive);
     void ShowListed(std::vector<TBatchJob> jobs, std::vector<TBatchSkin> skins);
-    void SkinStarted(const std::filesystem::path& skin);
+    void SkinStarted(const std::filesystem::path& skin, bool replaces);
     void SkinFinished(const std::filesystem::path& skin, bool converted, const QString& message,
                       const TReportCounts& notes);
     void AddResult(const std::filesystem::path& skin, const QString& result, const QString& detail);
@@ -158,6 +158,7 @@ class TBatchWindow : public QDialog {
     std::vector<std::filesystem::path> chosenSkins_; // as the engine names them
     std::set<std::filesystem::path> listed_;         // those with a row in the summary
     std::set<std::filesystem::path> emptySkins_;     // converted with nothing drawn
+    std::set<std::filesystem::path> replaced_;       // whose output was there before
     std::shared_ptr<TBatchResult> underWay_;         // the result of the batch under way
     std::filesystem::path page_;                     // the page of pictures it writes, if any
 };

@@ -160,6 +160,17 @@
             <numerusform>Converted with nothing drawn: %n skins, listed first.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Converted, replaced</source>
+        <translation>Converted, replaced</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaced what an earlier conversion left: %n skin(s).</source>
+        <translation>
+            <numerusform>Replaced what an earlier conversion left: %n skin.</numerusform>
+            <numerusform>Replaced what an earlier conversion left: %n skins.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>o2t::TForm1</name>

@@ -157,6 +157,16 @@
             <numerusform>変換したが何も描かれない: %n 個 (先頭に表示)。</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Converted, replaced</source>
+        <translation>変換済み (置き換え)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaced what an earlier conversion left: %n skin(s).</source>
+        <translation>
+            <numerusform>前の変換の出力を置き換え: %n 個。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>o2t::TForm1</name>
