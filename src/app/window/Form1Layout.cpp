@@ -121,10 +121,12 @@ QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& caption
 // as far right as its group allows, and shows as much of its own as fits.
 void KeepBeside(QCheckBox* follower, const QCheckBox* leader)
 {
-    // A box's own width leaves room after its text: boxes that touch keep
-    // their texts apart.
+    // After the leader's text, a small gap where the row has room for it.
+    constexpr int kGap = 4;
     const int room = follower->parentWidget()->width() - 2;
-    const int left = std::max(follower->x(), leader->geometry().right() + 1);
+    const int textEnd = leader->x() + leader->sizeHint().width();
+    const int wanted = std::max(textEnd, std::min(textEnd + kGap, room - follower->sizeHint().width()));
+    const int left = std::max(follower->x(), wanted);
     follower->setGeometry(left, follower->y(),
                           std::max(0, std::min(std::max(follower->width(), follower->sizeHint().width()), room - left)),
                           follower->height());
