@@ -16,7 +16,10 @@
 #     once and each written image encoded once by the tool's encoder, on one
 #     thread: o2t_bench's Convert/Floor) and ImageMagick writing the same
 #     three main images with one command at zlib level 6; `o2t batch` over 20
-#     copies of the skin with -j 1 and -j 2.
+#     copies of the skin with -j 1 and -j 2;
+#   - the peak resident memory of `o2t convert` (/usr/bin/time), three runs.
+#
+# Run it under `taskset -c 2,3` to pin every process to two cores.
 #
 # Builds build-bench (Release) first; the skin and every output go below
 # build-bench/. O2T_BENCH_RUNS sets the rounds of whole processes (default
@@ -108,6 +111,13 @@ for round in $(seq 0 "$runs"); do
   echo "round $round of $runs done"
 done
 [ -n "$magick" ] || echo "ImageMagick is not installed: its comparisons are left out" >&2
+
+echo
+echo "== Peak memory of o2t convert: 3 runs"
+for i in 1 2 3; do
+  /usr/bin/time -f %M -o "$out/rss.last" "$o2t" convert "$stress/Stress.ini" -o "$out/convert/Stress.ssf" >/dev/null 2>&1
+  cat "$out/rss.last" >>"$out/convert.rss"
+done
 
 echo
 echo "== o2t batch over 20 skins, -j 1 and -j 2: $batchRuns rounds after one to warm up"

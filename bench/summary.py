@@ -5,7 +5,8 @@
 
 Reads OUTPUT-FOLDER/gbench.json (Google Benchmark, every repetition) and
 OUTPUT-FOLDER/NAME.times (wall seconds of a whole process, or of the floor,
-one run a line).
+one run a line) and OUTPUT-FOLDER/convert.rss (the peak resident memory of
+o2t convert in kilobytes, one run a line).
 Each figure is the best run (the one least disturbed by other work on the
 machine) and the median; each ratio is formed from the best runs, and again
 from the medians.
@@ -87,7 +88,7 @@ def main():
         ("warm recomposition / bare drawing work", "recompose", "bare", "< 1.2", lambda v: v < 1.2),
         ("ImageMagick three states / o2t compose", "magick-compose", "compose", "(faster: > 1)", lambda v: v > 1),
         ("libpng encode / libdeflate encode", "encode-libpng", "encode", "(faster: > 1)", lambda v: v > 1),
-        ("o2t convert / floor", "convert", "floor", "<= 1.2", lambda v: v <= 1.2),
+        ("o2t convert / floor", "convert", "floor", "<= 1.0", lambda v: v <= 1.0),
         ("ImageMagick main images / o2t convert", "magick-main", "convert", ">= 3", lambda v: v >= 3),
         ("batch -j 1 / batch -j 2", "batch-j1", "batch-j2", ">= 1.8", lambda v: v >= 1.8),
     ]
@@ -101,6 +102,14 @@ def main():
         median = n.median / figures[den].median if den else n.median
         verdict = ", ".join("met" if ok(v) else "missed" for v in (best, median))
         print(f"{label:48} {best:8.2f} {median:8.2f}  {goal:>13}  {verdict}")
+
+    rss_path = os.path.join(folder, "convert.rss")
+    if os.path.exists(rss_path):
+        rss = [float(line) / 1024 for line in open(rss_path) if line.strip()]
+        if rss:
+            highest = max(rss)
+            verdict = "met" if highest <= 35 else "missed"
+            print(f"{'o2t convert, peak memory MB (the highest run)':48} {highest:8.1f} {'':>8}  {'<= 35':>13}  {verdict}")
 
 
 if __name__ == "__main__":

@@ -25,8 +25,8 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in ${CMAKE_BINAR
 o2t_gzip(o2t_changelog ${CMAKE_BINARY_DIR}/doc/changelog)
 install(FILES ${CMAKE_BINARY_DIR}/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${O2T_DOC_DIR})
 
-set(CPACK_PACKAGE_VENDOR "Ombrix To Tavrin Converter project")
-set(CPACK_PACKAGE_CONTACT "Ombrix To Tavrin Converter project <ombrix-to-tavrin@example.org>")
+set(CPACK_PACKAGE_VENDOR "${O2T_PROGRAM_NAME} project")
+set(CPACK_PACKAGE_CONTACT "${O2T_PROGRAM_NAME} project <ombrix-to-tavrin@example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://example.org/ombrix-to-tavrin)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert Ombrix player skins into Tavrin skins, with a preview")
 set(CPACK_PACKAGE_DESCRIPTION "\

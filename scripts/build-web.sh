@@ -9,11 +9,10 @@
 # (scripts/web-deps.sh, cached outside the checkout). Arguments go to the
 # configure step.
 #
-#   O2T_JOBS  parallel jobs (default 2: the machine is shared with other builds)
+#   O2T_JOBS  parallel jobs (default: the machine's cores)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-jobs=${O2T_JOBS:-2}
 build_dir=build-web
 
 packages=(
@@ -25,8 +24,8 @@ packages=(
   # zips with unzip and bsdtar.
   fonts-ipafont-gothic chromium firefox-esr zip unzip libarchive-tools
 )
-# shellcheck source=scripts/windows-common.sh
-source scripts/windows-common.sh
+# shellcheck source=scripts/deps-common.sh
+source scripts/deps-common.sh
 install_missing "${packages[@]}"
 
 deps=$(O2T_JOBS=$jobs scripts/web-deps.sh)

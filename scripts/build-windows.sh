@@ -10,13 +10,12 @@
 # file that does not build for Windows. Arguments go to the configure step
 # (e.g. -DCMAKE_BUILD_TYPE=Debug).
 #
-#   O2T_JOBS  parallel jobs (default 2: the machine is shared with other builds)
+#   O2T_JOBS  parallel jobs (default: the machine's cores)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # shellcheck source=scripts/common.sh
 source scripts/common.sh
 
-jobs=${O2T_JOBS:-2}
 build_dir=build-windows
 
 packages=(
@@ -24,9 +23,8 @@ packages=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   # GoogleTest's sources and the CLI11 headers are used as Debian ships them.
   googletest libcli11-dev
-  # apt-get source unpacks with dpkg-source, xz the tarballs; zip packs
-  # Windows builds.
-  dpkg-dev xz-utils zip
+  # apt-get source unpacks with dpkg-source, xz the tarballs.
+  dpkg-dev xz-utils
   # wine runs the tests; the IPA fonts stand in for the Japanese Windows fonts.
   wine64 fonts-ipafont-gothic
 )
@@ -98,40 +96,14 @@ nice -n 19 cmake --build "$build_dir" -j "$jobs" -- -k 0
 
 # --- the zip ----------------------------------------------------------------
 
-# One top folder holding the programs, their side files (as the build put
-# them beside o2t.exe), the read-me, the project's licence and the licences
-# of everything linked in.
-# With the desktop program come Qt's licence, how to relink it with another
-# Qt, and the source that relinking needs, so no promise of it is left open.
-version=$(project_version)
-name=ombrix-to-tavrin-$version-windows-x64
-stage=$build_dir/dist/$name
-rm -rf "$stage"
-mkdir -p "$stage" dist
-x86_64-w64-mingw32-strip -o "$stage/o2t.exe" "$build_dir/src/cli/o2t.exe"
-cp "$build_dir"/src/cli/*.dat "$stage/"
-# Windows's own editor wants CRLF; the version comes from the build.
-crlf() { sed "s/@VERSION@/$version/; s/\$/\r/" "$1" >"$2"; }
-crlf packaging/windows/README.txt "$stage/README.txt"
-crlf LICENSE "$stage/LICENSE.txt"
-cp -R "$deps/share/licenses" "$stage/licenses"
-if [[ $gui != 0 ]]; then
-  x86_64-w64-mingw32-strip -o "$stage/OmbrixToTavrin.exe" "$build_dir/src/app/OmbrixToTavrin.exe"
-  mkdir -p "$stage/licenses/qt" "$stage/source"
-  for f in QT-LGPL-NOTICE.txt LGPL-3.0.txt GPL-3.0.txt QT-THIRD-PARTY.txt; do
-    crlf "packaging/windows/$f" "$stage/licenses/qt/$f"
-  done
-  source_tar=$stage/source/ombrix-to-tavrin-$version-source.tar.gz
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    # The tree as built: committed files with their uncommitted changes.
-    tree=$(git stash create)
-    git archive --format=tar.gz --prefix="ombrix-to-tavrin-$version/" -o "$source_tar" "${tree:-HEAD}"
-  else
-    tar -czf "$source_tar" --exclude-vcs --exclude='./build*' --exclude=./dist \
-      --transform="s,^\.,ombrix-to-tavrin-$version," .
-  fi
-fi
-zip_path=$PWD/dist/$name.zip
-rm -f "$zip_path"
-(cd "$build_dir/dist" && zip -q -r -X "$zip_path" "$name")
+# CPack packs what the build's install rules put in the zip
+# (cmake/WindowsPackage.cmake), under the name and version CMake knows.
+packages_dir=$build_dir/package
+rm -rf "$packages_dir"
+nice -n 19 cpack --config "$build_dir/CPackConfig.cmake" -B "$PWD/$packages_dir" >&2
+zips=("$packages_dir"/*.zip)
+[[ ${#zips[@]} -eq 1 && -f ${zips[0]} ]] || { echo "cpack made no zip in $packages_dir" >&2; exit 1; }
+mkdir -p dist
+zip_path=$PWD/dist/$(basename "${zips[0]}")
+mv -f "${zips[0]}" "$zip_path"
 echo "$zip_path"

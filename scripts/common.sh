@@ -6,6 +6,9 @@
 # The checkout, however the script was started and wherever it goes next.
 o2t_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# The parallel jobs of the builds: O2T_JOBS, else every core of the machine.
+jobs=${O2T_JOBS:-$(nproc)}
+
 # install_missing PACKAGE...: installs those that are not installed yet, in
 # one apt-get run (through sudo when not root). It speaks on the standard
 # error: the dependency scripts answer on the standard output.
@@ -29,10 +32,10 @@ project_version() {
 }
 
 # program_title: what the windows' titles begin with, the name (written once,
-# in src/CMakeLists.txt) and the version, as kProgramTitle has it.
+# in CMakeLists.txt) and the version, as kProgramTitle has it.
 program_title() {
   local name
-  name=$(sed -n 's/^set(O2T_PROGRAM_NAME "\(.*\)")$/\1/p' "$o2t_root/src/CMakeLists.txt")
+  name=$(sed -n 's/^set(O2T_PROGRAM_NAME "\(.*\)")$/\1/p' "$o2t_root/CMakeLists.txt")
   printf '%s %s\n' "$name" "$(project_version)"
 }
 

@@ -19,23 +19,17 @@
 # O2T_WEB_RECHECK=1, which runs the checks and keeps what they found).
 #
 # Needs the packages scripts/build-web.sh installs. O2T_JOBS sets the
-# parallel jobs (default 2: the machine is shared with other builds).
+# parallel jobs (default: the machine's cores). The source versions are
+# pinned in scripts/dependency-pins.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 repo=$PWD
 toolchain=$repo/cmake/emscripten-wasm.cmake
 checks=$repo/scripts/web/libarchive-checks.cmake
 
-suite=bookworm
-zlib_source=zlib=1:1.2.13.dfsg-1
-libpng_source=libpng1.6=1.6.39-2+deb12u5
-freetype_source=freetype=2.12.1+dfsg-5+deb12u4
-libarchive_source=libarchive=3.6.2-1+deb12u4
-libdeflate_source=libdeflate=1.14-1
 # Used as installed: their versions go into the cache key instead.
 system_packages=(emscripten libcli11-dev)
 
-jobs=${O2T_JOBS:-2}
 recheck=${O2T_WEB_RECHECK:-0}
 [[ -f $checks ]] || recheck=1
 # emscripten's tools run under Debian's node, whose modules lie outside
@@ -43,8 +37,9 @@ recheck=${O2T_WEB_RECHECK:-0}
 export NODE_PATH=/usr/share/nodejs
 
 installer=scripts/build-web.sh
-# shellcheck source=scripts/windows-common.sh
-source "$repo/scripts/windows-common.sh"
+# shellcheck source=scripts/deps-common.sh
+source "$repo/scripts/deps-common.sh"
+use_pins zlib libpng freetype libarchive libdeflate
 require_packages "${system_packages[@]}"
 require_tools cmake ninja apt-get dpkg-source flock sha256sum emcc emar
 

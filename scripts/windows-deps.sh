@@ -15,20 +15,13 @@
 # (or a new one) is built again, the others are kept.
 #
 # Needs the packages scripts/build-windows.sh installs. O2T_JOBS sets the
-# parallel jobs (default 2: the machine is shared with other builds).
+# parallel jobs (default: the machine's cores). The source versions are
+# pinned in scripts/dependency-pins.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 repo=$PWD
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 
-# Source packages, exact versions from the release suite: the security
-# suite's newest source is not always served. When a point release replaces
-# one of these, apt-get source fails here: move the pin to the new version.
-suite=bookworm
-libpng_source=libpng1.6=1.6.39-2+deb12u5
-freetype_source=freetype=2.12.1+dfsg-5+deb12u4
-libarchive_source=libarchive=3.6.2-1+deb12u4
-libdeflate_source=libdeflate=1.14-1
 # Used as installed (compiler and runtime, zlib, the GoogleTest sources, the
 # CLI11 headers): their versions go into the cache key instead.
 system_packages=(
@@ -37,10 +30,10 @@ system_packages=(
 )
 mingw_root=/usr/x86_64-w64-mingw32
 
-jobs=${O2T_JOBS:-2}
-
-# shellcheck source=scripts/windows-common.sh
-source "$repo/scripts/windows-common.sh"
+# shellcheck source=scripts/deps-common.sh
+source "$repo/scripts/deps-common.sh"
+# Built from Debian's sources (zlib is the cross compiler's own).
+use_pins libpng freetype libarchive libdeflate
 require_packages "${system_packages[@]}"
 require_tools cmake ninja apt-get dpkg-source flock sha256sum
 

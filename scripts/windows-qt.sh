@@ -11,32 +11,30 @@
 # images with one library. The build lives outside the checkout, in
 #   ${XDG_CACHE_HOME:-~/.cache}/ombrix-to-tavrin/windows-qt-<key>/
 #     qt/      the Qt prefix printed
-#     stamp    the build's cold time
-# where <key> hashes the pinned Qt source, the build function below, the
-# toolchain file, the versions of the compiler and the host Qt, and the
-# contents of the libpng and zlib it links: no other change rebuilds it.
+#     stamps/  the step built, holding its cold time
+# where <key> hashes the pinned Qt source (scripts/dependency-pins), the
+# build function below, the toolchain file, the versions of the compiler and
+# the host Qt, and the contents of the libpng and zlib it links: no other
+# change rebuilds it. Its one step is stamped as the other dependency
+# builds' steps are.
 #
-#   O2T_JOBS  parallel jobs (default 2: the machine is shared with other builds)
+#   O2T_JOBS  parallel jobs (default: the machine's cores)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 repo=$PWD
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 
-# The version the release suite serves, the same as the host's qt6-base-dev
-# (a cross build needs host tools of its own version).
-suite=bookworm
-qt_source=qt6-base=6.4.2+dfsg-10
 system_packages=(
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   qt6-base-dev qt6-base-dev-tools
 )
-jobs=${O2T_JOBS:-2}
 
-# shellcheck source=scripts/windows-common.sh
-source "$repo/scripts/windows-common.sh"
+# shellcheck source=scripts/deps-common.sh
+source "$repo/scripts/deps-common.sh"
+use_pins qtbase
 require_packages "${system_packages[@]}"
-[[ $(dpkg-query -W -f='${Version}' qt6-base-dev) == "${qt_source#*=}" ]] ||
-  die "the host's qt6-base-dev is not ${qt_source#*=}: move the pin to the host's version"
+[[ $(dpkg-query -W -f='${Version}' qt6-base-dev) == "${qtbase_source#*=}" ]] ||
+  die "the host's qt6-base-dev is not ${qtbase_source#*=}: move the pin to the host's version"
 
 deps=${1:-$(scripts/windows-deps.sh)}
 [[ -f $deps/lib/libpng.a && -f $deps/lib/libz.a ]] || die "no libpng and zlib in '$deps'"
@@ -68,20 +66,14 @@ build_qt() {
   cmake --install "$build" >&2
 }
 
-key=$({
-  printf '%s\n' "$qt_source"
+open_cache windows-qt qt < <(
+  printf '%s\n' "$qtbase_source"
   declare -f build_qt
   cat "$toolchain"
   dpkg-query -W -f='${Package} ${Version}\n' "${system_packages[@]}"
   cat "$deps"/include/{png,pngconf,pnglibconf,zlib,zconf}.h "$deps"/lib/{libpng,libz}.a
-} | sha256sum | cut -c1-16)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/ombrix-to-tavrin/windows-qt-$key
-qt=$cache/qt
-mkdir -p "$cache"
-
-# Two clones building at once would share half-built trees: one at a time.
-exec 9>"$cache/lock"
-flock 9
+)
+qt=$prefix
 
 # resume_qt BUILD: finishes a build that was cut off (a CI run's time
 # limit, a stopped session): ninja knows what is done, and the key says the
@@ -91,21 +83,22 @@ resume_qt() {
   cmake --install "$1" >&2
 }
 
-if [[ ! -e $cache/stamp ]]; then
-  log "== windows-qt: $qt_source"
+# The one step: Qt from its source, or the rest of a build cut off.
+build_qtbase() {
   rm -rf "$qt"
   if [[ -f $cache/build/build.ninja ]]; then
-    log "== windows-qt: going on with the build in $cache/build"
-    TIMEFORMAT="qt %R s (user %U s, sys %S s), the rest of a build cut off"
-    { time resume_qt "$cache/build" 2>&3; } 3>&2 2>"$cache/time.tmp"
+    log "== $me: going on with the build in $cache/build"
+    resume_qt "$cache/build"
   else
-    fetch_source qtbase "$qt_source"
-    TIMEFORMAT="qt %R s (user %U s, sys %S s)"
-    { time build_qt "$src" "$cache/build" "$qt" 2>&3; } 3>&2 2>"$cache/time.tmp"
+    fetch_source qtbase "$qtbase_source"
+    build_qt "$src" "$cache/build" "$qt"
   fi
-  log "== windows-qt: $(cat "$cache/time.tmp")"
-  rm -rf "$cache/apt" "$cache/src" "$cache/build"
-  mv "$cache/time.tmp" "$cache/stamp"
+}
+
+# A Qt built before its step was stamped left its cold time in "stamp".
+if [[ -e $cache/stamp ]] && ! compgen -G "$stamps/qtbase-*" >/dev/null; then
+  cp "$cache/stamp" "$stamps/$(stamp_of qtbase)"
 fi
+run_steps qtbase
 
 printf '%s\n' "$qt"

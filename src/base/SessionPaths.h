@@ -3,13 +3,19 @@
 
 #include <filesystem>
 
+#include "base/SideFiles.h"
+
 namespace o2t {
 
 struct TSessionPaths {
-    std::filesystem::path DataDir; // "CommandID.dat", "Convert.dat", "NotShowCaptions.dat"
+    std::filesystem::path DataDir; // the side files
     std::filesystem::path WorkDir; // where "tmp" is written
 
-    std::filesystem::path SideFile(const char* name) const { return DataDir / name; }
+    // The side files: the command numbers of the element names, the table of
+    // the target's rows, the captions the pictures leave out.
+    std::filesystem::path CommandIdFile() const { return DataDir / kCommandIdFile; }
+    std::filesystem::path ConvertTableFile() const { return DataDir / kConvertTableFile; }
+    std::filesystem::path NotShowCaptionsFile() const { return DataDir / kNotShowCaptionsFile; }
     std::filesystem::path TmpFile() const { return WorkDir / "tmp"; }
 };
 

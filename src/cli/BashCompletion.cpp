@@ -5,28 +5,32 @@
 
 #include <map>
 #include <ostream>
+#include <string_view>
+
+#include "skin/SkinList.h"
 
 namespace o2t {
 
 namespace {
+
+// The skin file kinds as bash-completion matches them: "@(ini|zip|lzh|lha)".
+std::string SkinFiles()
+{
+    std::string pattern = "_filedir '@(" + std::string(kSkinFileExtension.substr(1));
+    for (std::string_view extension : kSkinArchiveExtensions)
+        pattern.append("|").append(extension.substr(1));
+    return pattern + ")'";
+}
 
 // What completes a value, by "COMMAND NAME" (or " NAME" for o2t's own
 // options), NAME being the option's first long name or a positional's name.
 // A value not listed here (a number, a name inside an archive) completes to
 // nothing rather than to files it cannot be.
 const std::map<std::string, std::string> kValueKinds = {
-    {" data-dir", "_filedir -d"},
-    {"inspect SKIN", "_filedir '@(ini|zip|lzh|lha)'"},
-    {"image FILE", "_filedir '@(bmp|png)'"},
-    {"image output", "_filedir"},
-    {"compose SKIN", "_filedir '@(ini|zip|lzh|lha)'"},
-    {"compose output", "_filedir -d"},
-    {"convert SKIN", "_filedir '@(ini|zip|lzh|lha)'"},
-    {"convert output", "_filedir ssf"},
-    {"batch DIR", "_filedir '@(ini|zip|lzh|lha)'"},
-    {"batch output", "_filedir -d"},
-    {"check SKIN", "_filedir '@(ini|zip|lzh|lha)'"},
-    {"list SKIN", "_filedir '@(ini|zip|lzh|lha)'"},
+    {" data-dir", "_filedir -d"},    {"inspect SKIN", SkinFiles()},      {"image FILE", "_filedir '@(bmp|png)'"},
+    {"image output", "_filedir"},    {"compose SKIN", SkinFiles()},      {"compose output", "_filedir -d"},
+    {"convert SKIN", SkinFiles()},   {"convert output", "_filedir ssf"}, {"batch DIR", SkinFiles()},
+    {"batch output", "_filedir -d"}, {"check SKIN", SkinFiles()},        {"list SKIN", SkinFiles()},
 };
 
 std::string KindOf(const std::string& command, const CLI::Option& option)

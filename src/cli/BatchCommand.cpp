@@ -12,6 +12,7 @@
 #include "cli/Subcommands.h"
 #include "cli/Terminal.h"
 #include "convert/BatchEngine.h"
+#include "skin/SkinList.h"
 #include "base/NativeText.h"
 #include "cli/PathOption.h"
 
@@ -46,9 +47,10 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
         TDisplayFlags Display;
     };
     auto options = std::make_shared<TOptions>();
-    auto* command = app.add_subcommand(
-        "batch", "Convert every .ini skin below the given folders, and every skin of the .zip and .lzh archives "
-                 "there, into the same relative place below OUTDIR");
+    auto* command = app.add_subcommand("batch", "Convert every " + std::string(kSkinFileExtension) +
+                                                    " skin below the given folders, and every skin of the " +
+                                                    SkinArchiveExtensions("", ", ") +
+                                                    " archives there, into the same relative place below OUTDIR");
     AddPathOption(*command, "DIR", options->Roots, "Folders (or skin files, or archives) to convert")->required();
     AddPathOption(*command, "-o,--output", options->OutDir, "The output folder")->required();
     command

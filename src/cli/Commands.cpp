@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "base/SideFiles.h"
 #include "base/Version.h"
 #include "cli/PathOption.h"
 #include "cli/Subcommands.h"
@@ -20,10 +21,10 @@ std::unique_ptr<CLI::App> MakeO2tApp(TCliContext& context, TCommandAction& actio
     app->allow_windows_style_options(false);
     app->set_version_flag("--version", VersionLine("o2t"), "Print the program's name and version and exit");
     AddPathOption(*app, "--data-dir", dataDir,
-                  "Folder of CommandID.dat, Convert.dat, NotShowCaptions.dat and of the temporary file \"tmp\" "
-                  "(default: the program's folder)");
+                  "Folder of " + std::string(kSideFileList) +
+                      " and of the temporary file \"tmp\" (default: the program's folder)");
 
-    AddTableCommand(*app, context, action);
+    AddInspectCommand(*app, context, action);
     AddImageCommand(*app, context, action);
     AddComposeCommand(*app, context, action);
     AddConvertCommand(*app, context, action);

@@ -2,6 +2,7 @@
 
 #include "cli/Json.h"
 #include "cli/PathOption.h"
+#include "cli/SkinOption.h"
 #include "cli/Subcommands.h"
 #include "skin/SkinSource.h"
 
@@ -13,8 +14,7 @@ void AddListCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
     auto* command = app.add_subcommand(
         "list", "Print the skins of a skin file, an archive or a folder as JSON, shallowest first, by the names "
                 "--skin takes");
-    AddPathOption(*command, "SKIN", *path, "The skin setting file (.ini), an archive (.zip, .lzh) or a folder")
-        ->required();
+    AddPathOption(*command, "SKIN", *path, SkinPathHelp())->required();
     command->callback([&context, &action, path] {
         action = [&context, path] {
             const TSkinSource source(*path);

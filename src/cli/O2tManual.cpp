@@ -3,6 +3,8 @@
 
 #include "cli/Documentation.h"
 
+#include "base/SideFiles.h"
+
 namespace o2t {
 
 namespace {
@@ -77,11 +79,11 @@ TManualPage O2tManualPage(const CLI::App& app)
         page.Sections.push_back(
             {app.get_name() + " " + command->get_name(), true, {command->get_description()}, Entries(*command)});
 
-    page.AddText(
-        "FILES",
-        "CommandID.dat, Convert.dat and NotShowCaptions.dat, the side files, lie in the folder of the program's "
-        "executable (after following links), unless --data-dir names another. The working file \"tmp\" is "
-        "written there when that folder is writable, otherwise below ~/.cache/ombrix-to-tavrin/.");
+    page.AddText("FILES",
+                 std::string(kSideFileList) +
+                     ", the side files, lie in the folder of the program's "
+                     "executable (after following links), unless --data-dir names another. The working file \"tmp\" is "
+                     "written there when that folder is writable, otherwise below ~/.cache/ombrix-to-tavrin/.");
     page.AddText("SEE ALSO", "OmbrixToTavrin(1), the desktop program.");
     return page;
 }

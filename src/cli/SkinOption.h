@@ -11,6 +11,9 @@
 
 namespace o2t {
 
+// What SKIN takes, as the help texts say it.
+std::string SkinPathHelp();
+
 struct TSkinOption {
     std::filesystem::path Skin;
     std::string SkinName; // --skin: by path inside, file name or base name

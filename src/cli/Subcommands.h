@@ -14,7 +14,7 @@ namespace o2t {
 
 using TCommandAction = std::function<int()>;
 
-void AddTableCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
+void AddInspectCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddImageCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddComposeCommand(CLI::App& app, TCliContext& context, TCommandAction& action);
 void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& action);

@@ -16,7 +16,7 @@
 #include "cli/Json.h"
 #include "cli/Subcommands.h"
 #include "preview/BundledFonts.h"
-#include "skin/SkinArchive.h"
+#include "skin/SkinList.h"
 
 namespace {
 
@@ -61,9 +61,9 @@ try {
     json.BeginObject();
     json.Field("name", std::string(kProgramName));
     json.Field("version", std::string(kProgramVersion));
-    json.Key("skinFile").String(".ini");
+    json.Key("skinFile").String(kSkinFileExtension);
     json.Key("archives").BeginArray();
-    for (const char* ending : SkinArchiveExtensions())
+    for (std::string_view ending : kSkinArchiveExtensions)
         json.String(ending);
     json.EndArray();
     json.Key("sideFiles").BeginArray();

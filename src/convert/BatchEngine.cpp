@@ -16,6 +16,7 @@
 #include "convert/OpenedSkin.h"
 #include "convert/OutputNames.h"
 #include "skin/SkinArchive.h"
+#include "skin/SkinFolder.h"
 #include "skin/SkinReader.h"
 
 namespace o2t {
@@ -264,13 +265,14 @@ std::vector<TBatchJob> FindBatchJobs(const std::vector<fs::path>& roots, const f
             continue;
         }
         if (!fs::is_directory(root, ec)) throw EFOpenError(root, ec ? ec.value() : ENOENT);
+        // The files of a folder that are skins are those the window and
+        // "o2t list" find there, and the archives beside them.
         std::vector<TBatchJob> found;
-        for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
-             !ec && it != end; it.increment(ec)) {
-            if (it->is_regular_file(ec) && HasIniExtension(it->path()))
-                found.push_back(SkinFileJob(it->path(), root, outDir / WithSsf(it->path().lexically_relative(root))));
-            else if (it->is_regular_file(ec) && IsSkinArchive(it->path()))
-                found.push_back(ArchiveJob(it->path(), root));
+        for (const TFolderFile& file : FindFolderFiles(root)) {
+            if (IsSkinEntry(file.Parts))
+                found.push_back(SkinFileJob(file.File, root, outDir / WithSsf(file.File.lexically_relative(root))));
+            else if (IsSkinArchiveEntry(file.Parts))
+                found.push_back(ArchiveJob(file.File, root));
         }
         std::sort(found.begin(), found.end(), [](const TBatchJob& a, const TBatchJob& b) { return a.Skin < b.Skin; });
         jobs.insert(jobs.end(), found.begin(), found.end());

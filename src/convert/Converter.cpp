@@ -24,23 +24,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsNextFace(const AnsiString& name)
-{
-    return name.compare(0, 8, "nextface") == 0;
-}
-
 std::span<const std::uint8_t> BytesOf(const std::string& text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 // The three main images are encoded (side by side, unless the session asks
-// for one after the other), then staged in their fixed order.
-void StageMainImages(const TOutputNames& names, const TStateBitmaps& states, TImageFormat format,
-                     TMainImageEncoding encoding, TStagedFiles& files, std::vector<fs::path>& written)
+// for one after the other), then staged in their fixed order. Each state is
+// encoded in its own memory and left empty.
+void StageMainImages(const TOutputNames& names, TStateBitmaps& states, TImageFormat format, TMainImageEncoding encoding,
+                     TStagedFiles& files, std::vector<fs::path>& written)
 {
-    const TBitmap &normal = states.Normal, &pressed = states.Pressed, &inactive = states.Inactive;
-    auto encode = [format](const TBitmap* bitmap) { return EncodeImageFile(*bitmap, format); };
+    TBitmap &normal = states.Normal, &pressed = states.Pressed, &inactive = states.Inactive;
+    auto encode = [format](TBitmap* bitmap) { return EncodeImageFileInPlace(std::move(*bitmap), format); };
     // Deferred, a worker's encoding runs in its wait below, on this thread;
     // a build without threads always defers.
 #ifdef O2T_NO_THREADS
@@ -49,9 +45,9 @@ void StageMainImages(const TOutputNames& names, const TStateBitmaps& states, TIm
 #else
     const std::launch policy = encoding == TMainImageEncoding::SideBySide ? std::launch::async : std::launch::deferred;
 #endif
-    std::future<std::vector<std::uint8_t>> pressedBytes = std::async(policy, encode, &pressed);
-    std::future<std::vector<std::uint8_t>> inactiveBytes = std::async(policy, encode, &inactive);
-    std::optional<std::vector<std::uint8_t>> normalBytes;
+    std::future<TByteBlock> pressedBytes = std::async(policy, encode, &pressed);
+    std::future<TByteBlock> inactiveBytes = std::async(policy, encode, &inactive);
+    std::optional<TByteBlock> normalBytes;
     std::exception_ptr normalError;
     try {
         normalBytes = encode(&normal);
@@ -61,7 +57,7 @@ void StageMainImages(const TOutputNames& names, const TStateBitmaps& states, TIm
     // Both workers are waited for before anything leaves this function.
     pressedBytes.wait();
     inactiveBytes.wait();
-    auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+    auto write = [&](const char* name, const TByteBlock& bytes) {
         const fs::path file = names.ImageFile(name);
         files.Stage(file, bytes);
         written.push_back(file);
@@ -90,7 +86,7 @@ class TConversion {
         if (options_.CreateOutputFolder) CreateFolders(names_.OutputFolder);
 
         TStringList table;
-        LoadLines(paths_.SideFile("Convert.dat"), table);
+        LoadLines(paths_.ConvertTableFile(), table);
         NoteUnmappedElements(s_, table);
         // Worked out before anything is written, with the other save notes.
         const std::vector<AnsiString> nextFaceReferences =
@@ -123,7 +119,7 @@ class TConversion {
         int playlist = -1;
         for (int i = 0; i < count; ++i) {
             if (s_.Btns[i].Name == kAnalyzerElement) hasAnalyzer = true;
-            if (LowerCase(s_.Btns[i].Category) == "playlist") playlist = i;
+            if (LowerCase(s_.Btns[i].Category) == kPlaylistCategory) playlist = i;
         }
         if (playlist >= 0) CutPlaylist(s_.Btns[playlist]);
 
@@ -140,7 +136,7 @@ class TConversion {
             if (e.Name == kWindowElement)
                 for (const AnsiString& reference : nextFaceReferences)
                     lines_.Add("SetTargetSSF " + reference);
-            if (IsNextFace(e.Name)) {
+            if (IsNextFaceElement(e.Name)) {
                 if (e.TipHint.empty()) e.TipHint = s_.Rows[i];
                 lines_.AddChangeSkinButton(e, e.TipHint, changeSkinNumber++);
             }
@@ -185,7 +181,7 @@ class TConversion {
 
     void AddRowBlock(TBtn& e, const TStringList& fields)
     {
-        const bool isPlaylist = LowerCase(e.Category) == "playlist";
+        const bool isPlaylist = LowerCase(e.Category) == kPlaylistCategory;
         // The analyzer's image never shows in a save: its field line comes below.
         if (!isPlaylist && e.ShowImage && e.Name != kAnalyzerElement) lines_.AddField(Field(fields, 1), e);
         if (e.Name == kAnalyzerElement) {
@@ -198,9 +194,9 @@ class TConversion {
                 StageImage("analyzer", work);
             }
         }
-        AddBar(e, "seek", "seek", "Seek", "SeekType BAR", "SeekBarDirection");
-        AddBar(e, "volumebar", "volumebar", "Volume", "VolumeControlType BAR", "VolumeControlDirection");
-        AddBar(e, "pancontrol", "panbar", "Pan", "PanType BAR", "PanBarDirection");
+        AddBar(e, kSeekBarElement, "seek", "Seek", "SeekType BAR", "SeekBarDirection");
+        AddBar(e, kVolumeBarElement, "volumebar", "Volume", "VolumeControlType BAR", "VolumeControlDirection");
+        AddBar(e, kPanBarElement, "panbar", "Pan", "PanType BAR", "PanBarDirection");
         if (HasOption(e.Options, "CAPTION") && !Field(fields, 2).empty()) lines_.AddFont(fields[2], e);
         if (isPlaylist) {
             StageImage("pl", playlistCut_);
@@ -208,7 +204,7 @@ class TConversion {
         }
     }
 
-    void AddBar(const TBtn& e, const char* elementName, const std::string& base, const std::string& word,
+    void AddBar(const TBtn& e, std::string_view elementName, const std::string& base, const std::string& word,
                 const char* typeLine, const char* directionWord)
     {
         if (e.Name != elementName || !s_.SkinFileExists(e.ImagePath)) return;

@@ -22,7 +22,7 @@ bool HasOwnRule(const AnsiString& name)
     static constexpr const char* kOffHalves[] = {"topmostoff", "allrepeatoff", "equalizeroff", "analyzeroff"};
     for (const char* off : kOffHalves)
         if (name == off) return true;
-    return name == kWindowElement || name == "preference" || name.compare(0, 8, "nextface") == 0;
+    return name == kWindowElement || name == kPreferenceElement || IsNextFaceElement(name);
 }
 
 // The first fields of the table's rows, lower-cased as the converter compares them.
@@ -37,49 +37,49 @@ std::vector<AnsiString> RowNames(const TStringList& table)
 
 } // namespace
 
-std::vector<int> ElementsWithoutRow(const TSkinDocument& session, const TStringList& table)
+std::vector<int> ElementsWithoutRow(const TSkinDocument& document, const TStringList& table)
 {
     const std::vector<AnsiString> names = RowNames(table);
     std::vector<int> slots;
-    for (int i = 0; i < session.ElementCount(); ++i) {
-        const AnsiString& name = session.Btns[i].Name;
+    for (int i = 0; i < document.ElementCount(); ++i) {
+        const AnsiString& name = document.Btns[i].Name;
         if (!HasOwnRule(name) && std::find(names.begin(), names.end(), name) == names.end()) slots.push_back(i);
     }
     return slots;
 }
 
-void NoteUnmappedElements(TSkinDocument& session, const TStringList& table)
+void NoteUnmappedElements(TSkinDocument& document, const TStringList& table)
 {
-    session.Report.ClearStage(TReportStage::Save);
-    for (int i : ElementsWithoutRow(session, table)) {
-        const TBtn& e = session.Btns[i];
+    document.Report.ClearStage(TReportStage::Save);
+    for (int i : ElementsWithoutRow(document, table)) {
+        const TBtn& e = document.Btns[i];
         const std::string name = AnsiToUtf8(e.Name);
         // The main images of a save never hold the analyzer's image.
         const bool drawn =
-            (e.ShowImage && e.Name != kAnalyzerElement && session.SkinFileExists(e.ImagePath)) || e.ShowCaption;
-        std::string detail = "Convert.dat に \"" + name + "\" の行がないため、この要素は" +
+            (e.ShowImage && e.Name != kAnalyzerElement && document.SkinFileExists(e.ImagePath)) || e.ShowCaption;
+        std::string detail = std::string(kConvertTableFile) + " に \"" + name + "\" の行がないため、この要素は" +
                              (drawn ? "メイン画像に背景として描かれるだけで、ボタンやフィールドになりません。"
                                     : "変換後のスキンに現れません。");
-        detail += "部品にするには、CommandID.dat にある CommandID を付けて名前を決めるか、Convert.dat に \"" + name +
-                  "\" の行を加えてください";
-        session.Report.Add(
-            {TReportKind::UnmappedElement, TReportStage::Save, AnsiToUtf8(session.Rows[i]), name, std::move(detail)});
+        detail += "部品にするには、" + std::string(kCommandIdFile) + " にある CommandID を付けて名前を決めるか、" +
+                  kConvertTableFile + " に \"" + name + "\" の行を加えてください";
+        document.Report.Add(
+            {TReportKind::UnmappedElement, TReportStage::Save, AnsiToUtf8(document.Rows[i]), name, std::move(detail)});
     }
 }
 
-void NoteConversionTable(TSkinDocument& session, const TSessionPaths& paths)
+void NoteConversionTable(TSkinDocument& document, const TSessionPaths& paths)
 {
     TStringList table;
-    LoadLines(paths.SideFile("Convert.dat"), table);
-    NoteUnmappedElements(session, table);
+    LoadLines(paths.ConvertTableFile(), table);
+    NoteUnmappedElements(document, table);
     // Saved under the proposed name, beside the skin.
-    NextFaceReferences(session, session.ProposedSaveName().parent_path());
+    NextFaceReferences(document, document.ProposedSaveName().parent_path());
 }
 
-bool NoteConversionTableIfReadable(TSkinDocument& session, const TSessionPaths& paths)
+bool NoteConversionTableIfReadable(TSkinDocument& document, const TSessionPaths& paths)
 {
     try {
-        NoteConversionTable(session, paths);
+        NoteConversionTable(document, paths);
     } catch (const EFOpenError&) {
         return false;
     }

@@ -1,8 +1,12 @@
 #include "image/ABitmap.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "image/BlendKernels.h"
 #include "base/Errors.h"
@@ -91,29 +95,71 @@ void TABitmap::AlphaDraw(int DestX, int DestY, int Width, int Height, int SrcX, 
     }
 }
 
-void CombineAlpha(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, TABitmap& Result)
+namespace {
+
+// The first byte each pixel of an alpha mask has once the mask is in 24 bits
+// (the blue of a palette colour), for one row.
+void MaskRowBytes(const TBitmap& mask, int y, int width, const std::array<std::uint8_t, 256>& blues, std::uint8_t* out)
 {
-    Result.SetWidth(ColorBitmap.Width());
-    Result.SetHeight(ColorBitmap.Height());
-    Result.SetPixelFormat(TPixelFormat::pf32bit);
-    ColorBitmap.SetPixelFormat(TPixelFormat::pf32bit);
-    AlphaBitmap.SetPixelFormat(TPixelFormat::pf24bit);
-    const int width = Result.Width();
+    const std::uint8_t* row = mask.ScanLine(y);
+    switch (mask.PixelFormat()) {
+    case TPixelFormat::pf8bit:
+        for (int x = 0; x < width; ++x)
+            out[x] = blues[row[x]];
+        return;
+    case TPixelFormat::pf24bit:
+    case TPixelFormat::pf32bit: {
+        const int bytes = BitsPerPixel(mask.PixelFormat()) / 8;
+        for (int x = 0; x < width; ++x)
+            out[x] = row[x * bytes];
+        return;
+    }
+    default:
+        for (int x = 0; x < width; ++x)
+            out[x] = BlueOf(mask.Pixel(x, y));
+    }
+}
+
+} // namespace
+
+void CombineAlpha(const TBitmap& color, const TBitmap& alpha, TABitmap& Result)
+{
+    const int width = color.Width(), height = color.Height();
     // A mask lower than the picture fails in the row access at its first
     // missing row; one narrower would be read past its rows, so it fails the
     // same way before any row is read.
-    if (Result.Height() > 0 && AlphaBitmap.Width() < width) throw EScanLineError();
-    for (int y = 0; y < Result.Height(); ++y) {
-        const std::uint8_t* color = ColorBitmap.ScanLine(y);
-        const std::uint8_t* alpha = AlphaBitmap.ScanLine(y);
+    if (height > 0 && alpha.Width() < width) throw EScanLineError();
+    Result.Reshape(TPixelFormat::pf32bit, width, height);
+    std::array<std::uint8_t, 256> blues{};
+    for (std::size_t i = 0; i < alpha.Palette().size() && i < blues.size(); ++i)
+        blues[i] = BlueOf(alpha.Palette()[i]);
+    std::vector<std::uint8_t> maskRow(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        MaskRowBytes(alpha, y, width, blues, maskRow.data());
         std::uint8_t* out = Result.ScanLine(y);
-        for (int x = 0; x < width; ++x) {
-            out[x * 4] = color[x * 4];
-            out[x * 4 + 1] = color[x * 4 + 1];
-            out[x * 4 + 2] = color[x * 4 + 2];
-            out[x * 4 + 3] = alpha[x * 3];
+        const std::uint8_t* in = color.ScanLine(y);
+        if (color.PixelFormat() == TPixelFormat::pf24bit) {
+            Widen24To32Row(in, out, width);
+        } else if (color.PixelFormat() == TPixelFormat::pf32bit) {
+            std::memcpy(out, in, static_cast<std::size_t>(width) * 4);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const TColor c = color.Pixel(x, y);
+                out[x * 4] = BlueOf(c);
+                out[x * 4 + 1] = GreenOf(c);
+                out[x * 4 + 2] = RedOf(c);
+            }
         }
+        for (int x = 0; x < width; ++x)
+            out[x * 4 + 3] = maskRow[x];
     }
+}
+
+void CombineAlpha(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, TABitmap& Result)
+{
+    ColorBitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    AlphaBitmap.SetPixelFormat(TPixelFormat::pf24bit);
+    CombineAlpha(std::as_const(ColorBitmap), std::as_const(AlphaBitmap), Result);
 }
 
 void DrawAlphaImage(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, int DestX, int DestY, int Width, int Height, int SrcX,

@@ -35,6 +35,8 @@ class TABitmap : public TBitmap {
 // ColorBitmap, transparency from the first byte of AlphaBitmap in 24 bits.
 // Both arguments are converted in place (32 and 24 bits), for good.
 void CombineAlpha(TBitmap& ColorBitmap, TBitmap& AlphaBitmap, TABitmap& Result);
+// The same from pictures left as they are, in whatever layout.
+void CombineAlpha(const TBitmap& color, const TBitmap& alpha, TABitmap& Result);
 
 // The drawing rectangle of a blend.
 struct TDrawArea {

@@ -231,12 +231,12 @@ TPixelFormat FormatOf(const TBmpInfo& info)
 }
 
 // An empty picture is 0 by 0 whichever side was 0, so that every empty file
-// reads back alike.
+// reads back alike. Every pixel of another is written by the rows read.
 TBitmap NewBitmap(TPixelFormat format, const TBmpInfo& info)
 {
     TBitmap bitmap;
     bitmap.SetPixelFormat(format);
-    if (!IsEmpty(info)) bitmap.SetSize(static_cast<int>(info.Width), static_cast<int>(info.Height));
+    if (!IsEmpty(info)) bitmap.Reshape(format, static_cast<int>(info.Width), static_cast<int>(info.Height));
     return bitmap;
 }
 

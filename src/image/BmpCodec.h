@@ -20,5 +20,7 @@ TBitmap DecodeBmp(std::span<const std::uint8_t> bytes);
 // Encodes a bitmap as a BMP file in its current layout, palette included
 // (bottom-up rows, BITMAPINFOHEADER, no compression).
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap);
+// The same bytes in a block of their size.
+TByteBlock EncodeBmpBlock(const TBitmap& bitmap);
 
 } // namespace o2t

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "image/BmpCodec.h"
 #include "base/FileIO.h"
@@ -144,15 +145,33 @@ const char* ImageExtension(TImageFormat format)
     return format == TImageFormat::Png ? ".png" : ".bmp";
 }
 
+namespace {
+
+// What an empty bitmap is written as: one transparent pixel.
+TBitmap Placeholder()
+{
+    TBitmap placeholder;
+    placeholder.SetSize(1, 1);
+    placeholder.SetPixel(0, 0, clFuchsia);
+    return placeholder;
+}
+
+} // namespace
+
 std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, TImageFormat format)
 {
     if (bitmap.Empty()) {
-        TBitmap placeholder;
-        placeholder.SetSize(1, 1);
-        placeholder.SetPixel(0, 0, clFuchsia);
+        const TBitmap placeholder = Placeholder();
         return format == TImageFormat::Png ? EncodePng(placeholder) : EncodeBmp(placeholder);
     }
     return format == TImageFormat::Png ? EncodePng(bitmap) : EncodeBmp(bitmap);
+}
+
+TByteBlock EncodeImageFileInPlace(TBitmap&& bitmap, TImageFormat format)
+{
+    TBitmap picture = bitmap.Empty() ? Placeholder() : std::move(bitmap);
+    bitmap.Clear();
+    return format == TImageFormat::Png ? EncodePngInPlace(std::move(picture)) : EncodeBmpBlock(picture);
 }
 
 void SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, TImageFormat format)

@@ -72,6 +72,9 @@ TColor GetTransparentColor(const std::filesystem::path& fileName, TImageCache* c
 // The bytes of the file SaveImageFile writes. An image file cannot be empty:
 // an empty bitmap becomes one transparent (fuchsia) pixel.
 std::vector<std::uint8_t> EncodeImageFile(const TBitmap& bitmap, TImageFormat format);
+// The same bytes in a block of their size, from a picture no longer needed,
+// which is left empty: a PNG is made in the picture's own memory.
+TByteBlock EncodeImageFileInPlace(TBitmap&& bitmap, TImageFormat format);
 
 // Writes baseName + ".png" or ".bmp"; throws EFCreateError.
 void SaveImageFile(const std::filesystem::path& baseName, const TBitmap& bitmap, TImageFormat format);

@@ -36,11 +36,7 @@ std::shared_ptr<const TDecodedImage> DecodeBytes(const std::vector<std::uint8_t>
 
 const TABitmap& TDecodedImage::Combined() const
 {
-    std::call_once(combinedOnce_, [this] {
-        TBitmap color = Color;
-        TBitmap alpha = AlphaMask;
-        CombineAlpha(color, alpha, combined_);
-    });
+    std::call_once(combinedOnce_, [this] { CombineAlpha(Color, AlphaMask, combined_); });
     return combined_;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "base/Errors.h"
@@ -177,6 +178,7 @@ struct TLibpngRead {
     std::size_t Pos = 0;
     std::uint8_t** Rows = nullptr;
     std::size_t RowBytes = 0;
+    bool Bgr = false; // colour samples as blue, green, red
     TReadStage Stage = TReadStage::Header;
     char Message[160] = {};
     // Raw palette and tRNS as the file gives them.
@@ -253,6 +255,7 @@ TLibpngResult RunLibpngRead(TLibpngRead& job)
     KeepPaletteAndTrns(png, info, job);
     png_set_strip_16(png);
     png_set_packing(png);
+    if (job.Bgr) png_set_bgr(png);
     png_set_interlace_handling(png);
     job.Stage = TReadStage::StartRows;
     png_read_update_info(png, info);
@@ -266,13 +269,11 @@ TLibpngResult RunLibpngRead(TLibpngRead& job)
 
 // ---- Building our bitmaps from the decoded samples ----
 
-// Sized before the palette is set: sizing a palette bitmap may add white to
-// its palette, which must not end up in the file's palette.
+// Every pixel is written by the caller, from the decoded rows.
 TBitmap MakeBitmap(TPixelFormat format, int width, int height, std::vector<TColor> palette)
 {
     TBitmap bitmap;
-    bitmap.SetPixelFormat(format);
-    bitmap.SetSize(width, height);
+    bitmap.Reshape(format, width, height);
     if (IsPaletteFormat(format)) bitmap.SetPalette(std::move(palette));
     return bitmap;
 }
@@ -442,11 +443,18 @@ void ApplyPaletteTrns(TPngImage& image, const TLibpngRead& job)
     image.AlphaMask = MaskFromIndexes(image.Color.Width(), image.Color.Height(), job.Rows, alpha);
 }
 
-TPngImage BuildImage(const TPngHeader& header, const TLibpngRead& job)
+// Builds the image from the decoded rows; a colour image read straight into
+// its own rows comes as read.
+TPngImage BuildImage(const TPngHeader& header, const TLibpngRead& job, std::optional<TBitmap> read)
 {
     const int width = static_cast<int>(header.Width), height = static_cast<int>(header.Height);
     const int samples = SamplesPerPixel(header.ColorType);
     TPngImage image;
+    if (read) {
+        image.Color = std::move(*read);
+        if (job.HasTrns) image.TransparentColor = TrnsColor(header, job.TransColor);
+        return image;
+    }
     image.Color = MakeBitmap(ColorFormat(header), width, height, ColorPalette(header, job));
     switch (header.ColorType) {
     case ctGrey:
@@ -483,12 +491,24 @@ TPngImage DecodePng(std::span<const std::uint8_t> bytes)
 {
     const TPngHeader header = ScanChunks(bytes);
     const std::size_t rowBytes = DecodedRowBytes(header);
-    TByteBlock pixels(rowBytes * header.Height);
+    // libpng writes every row, or fails. Truecolour without alpha is read
+    // straight into the colour image, in its order; anything else into rows
+    // of samples first.
+    std::optional<TBitmap> read;
+    TByteBlock pixels;
     std::vector<std::uint8_t*> rows(header.Height);
-    for (std::size_t y = 0; y < rows.size(); ++y)
-        rows[y] = pixels.data() + y * rowBytes;
+    if (header.ColorType == ctRgb) {
+        read.emplace().Reshape(TPixelFormat::pf24bit, static_cast<int>(header.Width), static_cast<int>(header.Height));
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            rows[y] = read->ScanLine(static_cast<int>(y));
+    } else {
+        pixels.resize(rowBytes * header.Height);
+        for (std::size_t y = 0; y < rows.size(); ++y)
+            rows[y] = pixels.data() + y * rowBytes;
+    }
 
     TLibpngRead job;
+    job.Bgr = read.has_value();
     job.Data = bytes.data();
     job.Size = bytes.size();
     job.Rows = rows.data();
@@ -501,7 +521,7 @@ TPngImage DecodePng(std::span<const std::uint8_t> bytes)
     case TLibpngResult::Failed:
         FailRead();
     }
-    return BuildImage(header, job);
+    return BuildImage(header, job, std::move(read));
 }
 
 } // namespace o2t

@@ -27,5 +27,8 @@ TPngImage DecodePng(std::span<const std::uint8_t> bytes);
 // filters them (palette rows not at all), one IDAT. Throws EPngError for an
 // empty bitmap.
 std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap);
+// The same bytes in a block of their size, from a picture no longer needed:
+// its rows are filtered in its own memory, and it is left empty.
+TByteBlock EncodePngInPlace(TBitmap&& bitmap);
 
 } // namespace o2t

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "base/Errors.h"
 #include "image/PngFormat.h"
@@ -59,12 +61,17 @@ TFileLayout LayoutOf(const TBitmap& bitmap)
 
 // ---- Chunks ----
 
+void PutU32(std::uint8_t* at, std::uint32_t value)
+{
+    at[0] = static_cast<std::uint8_t>(value >> 24);
+    at[1] = static_cast<std::uint8_t>(value >> 16);
+    at[2] = static_cast<std::uint8_t>(value >> 8);
+    at[3] = static_cast<std::uint8_t>(value);
+}
+
 void PutU32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value)
 {
-    out[at] = static_cast<std::uint8_t>(value >> 24);
-    out[at + 1] = static_cast<std::uint8_t>(value >> 16);
-    out[at + 2] = static_cast<std::uint8_t>(value >> 8);
-    out[at + 3] = static_cast<std::uint8_t>(value);
+    PutU32(out.data() + at, value);
 }
 
 void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t value)
@@ -215,73 +222,206 @@ void ToRgb(const std::uint8_t* src, int width, std::size_t srcBytes, std::uint8_
     }
 }
 
-// The image data before deflate: each row its filter type and its bytes.
-// Palette rows go unfiltered, as libpng leaves them; the bits past the last
-// pixel are 0, so that the file does not depend on them.
-TByteBlock FilteredRows(const TBitmap& bitmap, const TFileLayout& layout)
+// The size of the rows to filter, and the bytes of a truecolour pixel.
+struct TRowsShape {
+    int Width = 0, Height = 0;
+    std::size_t PixelBytes = 0; // of a truecolour row
+};
+
+TRowsShape ShapeOf(const TBitmap& bitmap)
+{
+    return {bitmap.Width(), bitmap.Height(), static_cast<std::size_t>(BitsPerPixel(bitmap.PixelFormat()) / 8)};
+}
+
+// The image data before deflate, each row its filter type and its bytes,
+// written to lines from the rows rowAt(y) gives. Palette rows go unfiltered,
+// as libpng leaves them; the bits past the last pixel are 0, so that the
+// file does not depend on them. Each row is read before its line is
+// written, so the lines may overlay the rows themselves: going down when a
+// line is no longer than a row (a line then ends before the next row
+// starts), else going up (a line then starts after the row above ends).
+template <class TRowAt>
+void FilterRows(const TRowsShape& shape, const TFileLayout& layout, TRowAt rowAt, std::uint8_t* lines, bool upwards)
 {
     const std::size_t lineBytes = layout.RowBytes + 1;
-    const int height = bitmap.Height();
-    TByteBlock lines(lineBytes * static_cast<std::size_t>(height));
+    const int height = shape.Height;
     if (layout.ColorType == ctPalette) {
-        const std::size_t usedBits = static_cast<std::size_t>(bitmap.Width()) * layout.BitDepth % 8;
+        const std::size_t usedBits = static_cast<std::size_t>(shape.Width) * layout.BitDepth % 8;
         const auto lastByteMask = static_cast<std::uint8_t>(usedBits == 0 ? 0xFF : 0xFF << (8 - usedBits));
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* line = lines.data() + lineBytes * y;
+        for (int i = 0; i < height; ++i) {
+            const int y = upwards ? height - 1 - i : i;
+            std::uint8_t* line = lines + lineBytes * y;
+            std::memmove(line + 1, rowAt(y), layout.RowBytes);
             line[0] = ftNone;
-            std::memcpy(line + 1, bitmap.ScanLine(y), layout.RowBytes);
             line[layout.RowBytes] &= lastByteMask;
         }
-        return lines;
+        return;
     }
-    const std::size_t srcBytes = static_cast<std::size_t>(BitsPerPixel(bitmap.PixelFormat()) / 8);
     // This row and the one above it, unfiltered; above the first row is 0.
     std::vector<std::uint8_t> rows(2 * layout.RowBytes);
     std::uint8_t* row = rows.data();
     std::uint8_t* above = row + layout.RowBytes;
     TAdaptiveFilter filter(layout.RowBytes);
-    for (int y = 0; y < height; ++y) {
-        ToRgb(bitmap.ScanLine(y), bitmap.Width(), srcBytes, row);
-        filter.Apply(row, above, lines.data() + lineBytes * y);
-        std::swap(row, above);
+    for (int i = 0; i < height; ++i) {
+        const int y = upwards ? height - 1 - i : i;
+        ToRgb(rowAt(y), shape.Width, shape.PixelBytes, row);
+        if (upwards) {
+            if (y > 0)
+                ToRgb(rowAt(y - 1), shape.Width, shape.PixelBytes, above);
+            else
+                std::fill(above, above + layout.RowBytes, std::uint8_t{0});
+        }
+        filter.Apply(row, above, lines + lineBytes * y);
+        if (!upwards) std::swap(row, above);
     }
-    return lines;
 }
 
-// The zlib stream of the filtered rows as one IDAT chunk. The stream is
-// made in a block as large as it could grow, then copied into the file at
-// its real size, so the file's memory is only what it holds.
-void AppendImageData(std::vector<std::uint8_t>& out, const TByteBlock& lines)
+std::size_t LinesSize(const TBitmap& bitmap, const TFileLayout& layout)
 {
-    const TCompressor compressor(libdeflate_alloc_compressor(kCompressionLevel));
-    if (!compressor) throw EPngError(kWriteErrorText);
-    TByteBlock stream(libdeflate_zlib_compress_bound(compressor.get(), lines.size()));
-    const std::size_t size =
-        libdeflate_zlib_compress(compressor.get(), lines.data(), lines.size(), stream.data(), stream.size());
-    // Within the bound it always fits, and the largest bitmap compresses to
-    // far less than a chunk can hold; both are checked all the same.
-    if (size == 0 || size > kMaxPngChunkLength) throw EPngError(kWriteErrorText);
+    return (layout.RowBytes + 1) * static_cast<std::size_t>(bitmap.Height());
+}
+
+// Compressors of the level, kept for the next image: each holds tables of
+// some hundreds of kilobytes that would otherwise be allocated, and their
+// pages faulted in, again for every image. As many are kept as images were
+// encoded at once (three for a save), up to a few.
+class TCompressors {
+  public:
+    TCompressor Take()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!kept_.empty()) {
+                TCompressor compressor = std::move(kept_.back());
+                kept_.pop_back();
+                return compressor;
+            }
+        }
+        TCompressor compressor(libdeflate_alloc_compressor(kCompressionLevel));
+        if (!compressor) throw EPngError(kWriteErrorText);
+        return compressor;
+    }
+
+    void Give(TCompressor compressor) noexcept
+    {
+        const std::lock_guard lock(mutex_);
+        if (kept_.size() < kKeptAtMost) {
+            try {
+                kept_.push_back(std::move(compressor));
+            } catch (...) {
+            }
+        }
+    }
+
+  private:
+    static constexpr std::size_t kKeptAtMost = 4;
+    std::mutex mutex_;
+    std::vector<TCompressor> kept_;
+};
+
+// Compresses the lines into the zlib stream at out, which has room for
+// CompressBound(size) bytes; answers the stream's size.
+class TDeflate {
+  public:
+    TDeflate() : compressor_(Compressors().Take()) {}
+    ~TDeflate() { Compressors().Give(std::move(compressor_)); }
+    TDeflate(const TDeflate&) = delete;
+    TDeflate& operator=(const TDeflate&) = delete;
+
+    std::size_t Bound(std::size_t size) const { return libdeflate_zlib_compress_bound(compressor_.get(), size); }
+
+    std::size_t Compress(const std::uint8_t* lines, std::size_t size, std::uint8_t* out, std::size_t room)
+    {
+        const std::size_t written = libdeflate_zlib_compress(compressor_.get(), lines, size, out, room);
+        // Within the bound it always fits, and the largest bitmap compresses
+        // to far less than a chunk can hold; both are checked all the same.
+        if (written == 0 || written > kMaxPngChunkLength) throw EPngError(kWriteErrorText);
+        return written;
+    }
+
+  private:
+    // Never destroyed: compressors are given back up to the program's end.
+    static TCompressors& Compressors()
+    {
+        static TCompressors* compressors = new TCompressors;
+        return *compressors;
+    }
+
+    TCompressor compressor_;
+};
+
+// The zlib stream of the filtered rows as one IDAT chunk, then the end. The
+// stream is made in a block as large as it could grow, then copied into the
+// file at its real size, so the file's memory is only what it holds.
+void AppendImageDataAndEnd(std::vector<std::uint8_t>& out, const TByteBlock& lines)
+{
+    TDeflate deflate;
+    TByteBlock stream(deflate.Bound(lines.size()), TFirstTouch::Part);
+    const std::size_t size = deflate.Compress(lines.data(), lines.size(), stream.data(), stream.size());
     // Room for the CRC and IEND too, so the file is never copied as it grows.
     out.reserve(out.size() + 8 + size + 4 + 12);
     const std::size_t typeAt = BeginChunk(out, "IDAT", static_cast<std::uint32_t>(size));
     out.insert(out.end(), stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(size));
     EndChunk(out, typeAt);
+    AppendChunk(out, "IEND", {});
+}
+
+// The signature, the header and the palette.
+std::vector<std::uint8_t> FileHead(const TBitmap& bitmap, const TFileLayout& layout)
+{
+    if (bitmap.Empty()) throw EPngError(kWriteErrorText);
+    std::vector<std::uint8_t> out(kPngSignature.begin(), kPngSignature.end());
+    AppendChunk(out, "IHDR", HeaderData(bitmap, layout));
+    if (layout.ColorType == ctPalette) AppendChunk(out, "PLTE", PaletteData(bitmap, layout));
+    return out;
 }
 
 } // namespace
 
 std::vector<std::uint8_t> EncodePng(const TBitmap& bitmap)
 {
-    if (bitmap.Empty()) throw EPngError(kWriteErrorText);
     const TFileLayout layout = LayoutOf(bitmap);
-    const TByteBlock lines = FilteredRows(bitmap, layout);
-
-    std::vector<std::uint8_t> out(kPngSignature.begin(), kPngSignature.end());
-    AppendChunk(out, "IHDR", HeaderData(bitmap, layout));
-    if (layout.ColorType == ctPalette) AppendChunk(out, "PLTE", PaletteData(bitmap, layout));
-    AppendImageData(out, lines);
-    AppendChunk(out, "IEND", {});
+    std::vector<std::uint8_t> out = FileHead(bitmap, layout);
+    TByteBlock lines(LinesSize(bitmap, layout));
+    FilterRows(
+        ShapeOf(bitmap), layout, [&](int y) { return bitmap.ScanLine(y); }, lines.data(), false);
+    AppendImageDataAndEnd(out, lines);
     return out;
+}
+
+TByteBlock EncodePngInPlace(TBitmap&& bitmap)
+{
+    const TFileLayout layout = LayoutOf(bitmap);
+    const std::vector<std::uint8_t> head = FileHead(bitmap, layout);
+    const std::size_t size = LinesSize(bitmap, layout);
+    const std::size_t stride = bitmap.Stride();
+    const TRowsShape shape = ShapeOf(bitmap);
+    // The lines take the picture's own memory, grown where they need more.
+    TByteBlock lines = bitmap.ReleaseBits();
+    if (lines.size() < size) lines.resize(size);
+    std::uint8_t* rows = lines.data();
+    FilterRows(
+        shape, layout, [&](int y) { return rows + stride * static_cast<std::size_t>(y); }, rows,
+        layout.RowBytes + 1 > stride);
+    // A 32-bit picture leaves a quarter of its memory unused by the lines.
+    lines.Shrink(size);
+
+    // The stream goes straight into the file, which is then cut to its size:
+    // of the room it might have needed only what it holds is touched.
+    std::vector<std::uint8_t> end;
+    AppendChunk(end, "IEND", {});
+    TDeflate deflate;
+    const std::size_t lengthAt = head.size(), streamAt = lengthAt + 8, bound = deflate.Bound(size);
+    TByteBlock file(streamAt + bound + 4 + end.size(), TFirstTouch::Part);
+    std::memcpy(file.data(), head.data(), head.size());
+    const std::size_t streamSize = deflate.Compress(lines.data(), size, file.data() + streamAt, bound);
+    lines.Release();
+    PutU32(file.data() + lengthAt, static_cast<std::uint32_t>(streamSize));
+    std::memcpy(file.data() + lengthAt + 4, "IDAT", 4);
+    PutU32(file.data() + streamAt + streamSize, libdeflate_crc32(0, file.data() + lengthAt + 4, 4 + streamSize));
+    std::memcpy(file.data() + streamAt + streamSize + 4, end.data(), end.size());
+    file.resize(streamAt + streamSize + 4 + end.size());
+    return file;
 }
 
 } // namespace o2t

@@ -119,14 +119,56 @@ int NearestIndex(const std::vector<TColor>& palette, TColor c)
     return best;
 }
 
+// Paints count pixels of a 24 or 32-bit row white, the fourth bytes 0.
+void PaintWhite(std::uint8_t* row, int count, TPixelFormat format)
+{
+    if (format == TPixelFormat::pf24bit) {
+        std::memset(row, 0xFF, static_cast<std::size_t>(count) * 3);
+        return;
+    }
+    constexpr std::uint32_t white = 0x00FFFFFF;
+    for (int x = 0; x < count; ++x)
+        std::memcpy(row + static_cast<std::size_t>(x) * 4, &white, 4);
+}
+
 } // namespace
 
-void TBitmap::Allocate(int width, int height)
+void TBitmap::Allocate(int width, int height, TNewBytes bytes)
 {
     width_ = width;
     height_ = height;
     stride_ = StrideFor(format_, width);
-    bits_.assign(stride_ * static_cast<std::size_t>(height), 0);
+    const std::size_t size = stride_ * static_cast<std::size_t>(height);
+    if (bytes == TNewBytes::Zero) {
+        bits_.AssignZeros(size);
+        return;
+    }
+    bits_.resize(size);
+    // Past the last pixel's byte a row is 0, so that written files and
+    // comparisons do not depend on it.
+    const std::size_t used = (static_cast<std::size_t>(width) * BitsPerPixel(format_) + 7) / 8;
+    if (used < stride_)
+        for (int y = 0; y < height; ++y)
+            std::memset(bits_.data() + stride_ * y + used, 0, stride_ - used);
+}
+
+void TBitmap::Reshape(TPixelFormat format, int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    CheckBitmapSize(width, height);
+    format_ = format == TPixelFormat::pfDevice ? DisplayFormat : format;
+    if (!IsPaletteFormat(format_)) palette_.clear();
+    // Indexes of fewer than 8 bits are written a pixel at a time into bytes
+    // that must start at 0.
+    Allocate(width, height, BitsPerPixel(format_) < 8 ? TNewBytes::Zero : TNewBytes::Unset);
+}
+
+void TBitmap::ReserveFor(TPixelFormat format, int width, int height)
+{
+    CheckBitmapSize(std::max(width, 0), std::max(height, 0));
+    if (format == TPixelFormat::pfDevice) format = DisplayFormat;
+    bits_.reserve(StrideFor(format, std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)));
 }
 
 void TBitmap::SetWidth(int width)
@@ -149,7 +191,8 @@ void TBitmap::SetSize(int width, int height)
     TBitmap old = std::move(*this);
     format_ = old.format_;
     palette_ = old.palette_;
-    Allocate(width, height);
+    // Every pixel is painted or kept below, and the padding is set.
+    Allocate(width, height, TNewBytes::Unset);
 
     // The new area is white, as a freshly painted canvas would be; a palette
     // without white takes its nearest entry, and the palette stays as it is.
@@ -161,12 +204,13 @@ void TBitmap::SetSize(int width, int height)
         const std::uint8_t fill = bits == 8   ? static_cast<std::uint8_t>(white)
                                   : bits == 4 ? static_cast<std::uint8_t>((white & 15) * 0x11)
                                               : static_cast<std::uint8_t>(white & 1 ? 0xFF : 0);
-        // Whole bytes of pixels by memset, the last few by index; the row
-        // padding stays 0 so written files do not depend on it.
+        // Whole bytes of pixels by memset, the last few by index into bytes
+        // of 0; the row padding stays 0 so written files do not depend on it.
         const int perByte = 8 / bits, wholeBytes = width / perByte;
         for (int y = 0; y < height; ++y) {
             std::uint8_t* row = bits_.data() + stride_ * y;
             std::memset(row, fill, wholeBytes);
+            std::memset(row + wholeBytes, 0, stride_ - wholeBytes);
             for (int x = wholeBytes * perByte; x < width; ++x)
                 WriteIndex(row, x, bits, white);
         }
@@ -183,11 +227,9 @@ void TBitmap::SetSize(int width, int height)
     const std::size_t bpp = bits / 8;
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = bits_.data() + stride_ * y;
-        std::memset(row, 0xFF, width * bpp);
-        if (format_ == TPixelFormat::pf32bit)
-            for (int x = 0; x < width; ++x)
-                row[x * 4 + 3] = 0;
-        if (y < keepH) std::memcpy(row, old.ScanLine(y), keepW * bpp);
+        const int kept = y < keepH ? keepW : 0;
+        if (kept > 0) std::memcpy(row, old.ScanLine(y), kept * bpp);
+        PaintWhite(row + kept * bpp, width - kept, format_);
     }
 }
 
@@ -259,6 +301,13 @@ void TBitmap::Clear()
     *this = TBitmap();
 }
 
+TByteBlock TBitmap::ReleaseBits()
+{
+    TByteBlock bits = std::move(bits_);
+    Clear();
+    return bits;
+}
+
 void TBitmap::WidenTo32Bits()
 {
     const std::size_t oldStride = stride_;
@@ -300,7 +349,10 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
     TBitmap old = std::move(*this);
     format_ = format;
     palette_.clear();
-    Allocate(old.width_, old.height_);
+    // 24-bit rows are written whole below; indexes are written a pixel at a
+    // time, and 32-bit pixels from a palette without their fourth byte, into
+    // bytes of 0.
+    Allocate(old.width_, old.height_, format_ == TPixelFormat::pf24bit ? TNewBytes::Unset : TNewBytes::Zero);
     if (old.format_ == TPixelFormat::pfDevice) {
         if (IsPaletteFormat(format_)) palette_ = ReductionPalette(format_);
         return;

@@ -80,6 +80,15 @@ class TBitmap {
     // hold it (black and white always stay exact).
     void SetPixelFormat(TPixelFormat format);
 
+    // For a writer of every pixel (a decoder, a copy of a whole picture):
+    // the layout and size, with the pixels not set; the bytes past a row's
+    // last pixel are 0, as are all of them for indexes of fewer than 8 bits.
+    // A palette layout keeps the palette, a true colour one has none.
+    void Reshape(TPixelFormat format, int width, int height);
+    // Room for a picture of that layout and size, so that taking it on later
+    // (a copy, a widening to 32 bits) needs no new memory.
+    void ReserveFor(TPixelFormat format, int width, int height);
+
     // Palette entries as colours; at most 2, 16 or 256 for 1, 4, 8 bits.
     const std::vector<TColor>& Palette() const { return palette_; }
     void SetPalette(std::vector<TColor> palette);
@@ -103,11 +112,16 @@ class TBitmap {
 
     // Back to a new, empty bitmap without a layout.
     void Clear();
+    // The same, handing over the pixels' memory (rows of Stride() bytes,
+    // and what room there was beyond them).
+    TByteBlock ReleaseBits();
 
     friend bool operator==(const TBitmap&, const TBitmap&) = default;
 
   private:
-    void Allocate(int width, int height);
+    // Whether the new bytes are set to 0 or left for the caller to write.
+    enum class TNewBytes { Unset, Zero };
+    void Allocate(int width, int height, TNewBytes bytes);
     void WidenTo32Bits();
 
     int width_ = 0;

@@ -74,17 +74,21 @@ std::shared_ptr<const TDecodedImage> TComposer::WindowImage(const TSkinDocument&
 namespace {
 
 // Puts the window picture into a state bitmap; ahead, a 24-bit picture goes
-// in widened to 32 bits, into the state's own memory.
+// in widened to 32 bits, into the state's own memory. Either way the state
+// has room for the picture in 32 bits, so that an alpha image widens it in
+// place.
 void LoadWindowState(TBitmap& state, const TDecodedImage* window, bool ahead)
 {
     if (!window) {
         state = TBitmap();
-    } else if (!ahead) {
-        state = window->Color;
+        return;
+    }
+    const TBitmap& picture = window->Color;
+    state.ReserveFor(TPixelFormat::pf32bit, picture.Width(), picture.Height());
+    if (!ahead) {
+        state = picture;
     } else {
-        const TBitmap& picture = window->Color;
-        state.SetPixelFormat(TPixelFormat::pf32bit);
-        state.SetSize(picture.Width(), picture.Height());
+        state.Reshape(TPixelFormat::pf32bit, picture.Width(), picture.Height());
         CopyRect(state, 0, 0, picture, {0, 0, picture.Width(), picture.Height()});
     }
 }
@@ -142,7 +146,7 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
             }
             maskPaint = nullptr;
             if (!window.UseColorKey) continue;
-            if (stamp) windowMask_.Update({file, *stamp, window.ColorKey, options.AlphaFirst}, image.get());
+            if (stamp) windowMask_.Update({file, *stamp, window.ColorKey, options.AlphaFirst}, image);
             maskPaint = &windowMask_.Paint(windowWidth, windowHeight);
             TWindowMask::Apply(bitmaps, *maskPaint, windowWidth, windowHeight);
         }

@@ -24,7 +24,7 @@ TStateFlags ElementStates(const TBtn& element, TBars bars)
 {
     TStateFlags s;
     const AnsiString name = LowerCase(element.Name);
-    if (bars == TBars::Hidden && IsOneOf(name, {"seek", "volumebar", "pancontrol"}))
+    if (bars == TBars::Hidden && IsOneOf(name, {kSeekBarElement, kVolumeBarElement, kPanBarElement}))
         s.ShowNormal = s.ShowPressed = s.ShowInactive = false;
     if (IsOneOf(name, {"topmoston", "allrepeaton", "equalizeron", "analyzeron"})) s.ShowPressed = false;
     if (IsOneOf(name, {"topmostoff", "allrepeatoff", "equalizeroff", "analyzeroff"}))

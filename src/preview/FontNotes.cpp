@@ -9,19 +9,19 @@ namespace o2t {
 namespace {
 
 // The section an element was read from, as written.
-AnsiString SectionOf(const TSkinDocument& session, const TBtn& element)
+AnsiString SectionOf(const TSkinDocument& document, const TBtn& element)
 {
-    for (int i = 0; i < session.ElementCount(); ++i)
-        if (&session.Btns[i] == &element) return session.Rows[i];
+    for (int i = 0; i < document.ElementCount(); ++i)
+        if (&document.Btns[i] == &element) return document.Rows[i];
     return element.Name;
 }
 
 } // namespace
 
-void NoteSubstitutedFont(TFontSystem& fonts, TSkinDocument& session, const TBtn& element, const AnsiString& face,
+void NoteSubstitutedFont(TFontSystem& fonts, TSkinDocument& document, const TBtn& element, const AnsiString& face,
                          int charset)
 {
-    if (!session.Report.FirstTime("font\n" + face)) return;
+    if (!document.Report.FirstTime("font\n" + face)) return;
     const std::string shown = AnsiToUtf8(face);
     const std::string drawn = fonts.DrawnFamily(face, charset);
     std::string detail = "フォント \"" + shown +
@@ -31,8 +31,8 @@ void NoteSubstitutedFont(TFontSystem& fonts, TSkinDocument& session, const TBtn&
     detail += "元の見た目にするには、このフォントをインストールするか FontFace を直してください。"
               "変換後のスキンにこの要素のフォント行があれば、そこには \"" +
               shown + "\" のまま書かれます";
-    session.Report.Add({TReportKind::FontSubstituted, TReportStage::Open, AnsiToUtf8(SectionOf(session, element)),
-                        shown, std::move(detail)});
+    document.Report.Add({TReportKind::FontSubstituted, TReportStage::Open, AnsiToUtf8(SectionOf(document, element)),
+                         shown, std::move(detail)});
 }
 
 } // namespace o2t

@@ -18,7 +18,7 @@ const TWindowMask::TPaint& TWindowMask::Paint(int width, int height)
     // white, the state unchanged where it is black, the mask's grey elsewhere;
     // where the mask does not reach, the scratch's fuchsia.
     TPaint paint;
-    const TBitmap& mask = mask_;
+    const TBitmap& mask = Bitmap();
     const int maskW = mask.Width(), maskH = mask.Height();
     const bool palette = IsPaletteFormat(mask.PixelFormat());
     const bool bytes = mask.PixelFormat() == TPixelFormat::pf8bit;
@@ -72,16 +72,18 @@ const TWindowMask::TPaint& TWindowMask::Paint(int width, int height)
     return paint_;
 }
 
-void TWindowMask::Update(TSource source, const TDecodedImage* image)
+void TWindowMask::Update(TSource source, const std::shared_ptr<const TDecodedImage>& image)
 {
     if (source_ == source) return;
     if (source.AlphaFirst && ImageKindOf(source.File) == TImageKind::Png && image && image->HasAlpha) {
-        mask_ = image->AlphaMask;
+        alphaOf_ = image;
+        mask_ = TBitmap();
     } else {
         TBitmap mask = image ? image->Color : TBitmap();
         MaskByColor(mask, source.Key);
         mask.SetPixelFormat(TPixelFormat::pf8bit);
         mask_ = std::move(mask);
+        alphaOf_.reset();
     }
     source_ = std::move(source);
     ++version_;

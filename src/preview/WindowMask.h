@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,18 +49,19 @@ class TWindowMask {
 
     // The mask (8-bit grey: white transparent, black opaque; the picture's
     // edges beyond it transparent).
-    const TBitmap& Bitmap() const { return mask_; }
+    const TBitmap& Bitmap() const { return alphaOf_ ? alphaOf_->AlphaMask : mask_; }
     // A mask made elsewhere, painted until the source changes.
     void Set(TBitmap mask)
     {
         mask_ = std::move(mask);
+        alphaOf_.reset();
         ++version_;
     }
 
     // Makes the mask again, from the window's picture as just looked at,
     // when its file version, key or the alpha choice changed since it was
     // made. A window that is gone keeps the mask it had.
-    void Update(TSource source, const TDecodedImage* image);
+    void Update(TSource source, const std::shared_ptr<const TDecodedImage>& image);
     // What Apply paints for a window of this size.
     const TPaint& Paint(int width, int height);
     // The window image's transparency painted over the state bitmaps.
@@ -69,6 +71,8 @@ class TWindowMask {
     // The mask and what it was made from; its version counts the masks
     // made, so that the paint worked out for one is known to still hold.
     TBitmap mask_;
+    // A PNG's alpha channel is the mask as decoded, held rather than copied.
+    std::shared_ptr<const TDecodedImage> alphaOf_;
     std::optional<TSource> source_;
     std::uint64_t version_ = 0;
     // The mask version and size paint_ was worked out for.

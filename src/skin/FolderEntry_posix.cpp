@@ -50,8 +50,21 @@ std::optional<std::string> FindSkinEntry(const fs::path& folder, const AnsiStrin
     std::vector<std::string> matches;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string entry = PathToUtf8(it->path().filename());
-        const AnsiString foldedEntry = FoldAscii(entry);
-        if (std::find(folded.begin(), folded.end(), foldedEntry) != folded.end()) matches.push_back(entry);
+        if (std::find(folded.begin(), folded.end(), FoldAscii(entry)) != folded.end()) {
+            matches.push_back(entry);
+            continue;
+        }
+        // An entry named in code page 932 bytes stands for the characters
+        // they decode to, as on Windows, where names are characters: the
+        // skin's text may spell one of them in another of its byte forms.
+        if (IsValidUtf8(entry)) continue;
+        const std::optional<std::string> characters = TryAnsiToUtf8(entry);
+        if (!characters) continue;
+        if (std::find(names.begin(), names.end(), *characters) != names.end()) {
+            how = TNameMatch::OtherEncoding;
+            return entry;
+        }
+        if (std::find(folded.begin(), folded.end(), FoldAscii(*characters)) != folded.end()) matches.push_back(entry);
     }
     if (matches.empty()) return std::nullopt;
     // Several entries that differ only in case: take a stable choice.

@@ -38,9 +38,9 @@ std::string ShownNative(const fs::path& relative)
 }
 
 // The value of a path key as written: the path without SkinDir.
-AnsiString ValueOf(const TSkinDocument& session, const AnsiString& path)
+AnsiString ValueOf(const TSkinDocument& document, const AnsiString& path)
 {
-    return path.starts_with(session.SkinDir) ? path.substr(session.SkinDir.size()) : path;
+    return path.starts_with(document.SkinDir) ? path.substr(document.SkinDir.size()) : path;
 }
 
 void Add(TConversionReport& report, TReportKind kind, const AnsiString& section, std::string subject,
@@ -62,17 +62,17 @@ void NoteIntegerKey(TConversionReport& report, const AnsiString& section, std::s
     Add(report, TReportKind::NotANumber, section, std::string(key), std::move(detail));
 }
 
-void NoteNamedFile(TSkinDocument& session, const AnsiString& section, std::string_view key, const AnsiString& path,
+void NoteNamedFile(TSkinDocument& document, const AnsiString& section, std::string_view key, const AnsiString& path,
                    TNamedFile kind)
 {
-    const AnsiString value = ValueOf(session, path);
+    const AnsiString value = ValueOf(document, path);
     if (value.empty()) return;
     TNameMatch match = TNameMatch::NotFound;
-    const fs::path file = session.NativePath(path, &match);
+    const fs::path file = document.NativePath(path, &match);
     const std::string shown = AnsiToUtf8(value);
     const std::string keyText(key);
     if (match == TNameMatch::NotFound || !FileExists(file)) {
-        Add(session.Report, TReportKind::MissingFile, section, shown,
+        Add(document.Report, TReportKind::MissingFile, section, shown,
             kind == TNamedFile::Image
                 ? keyText +
                       " の画像ファイルがありません。この要素の画像は描かれず、変換後のスキンにも入りません。"
@@ -85,22 +85,22 @@ void NoteNamedFile(TSkinDocument& session, const AnsiString& section, std::strin
         return;
     }
     if (match == TNameMatch::Exact) return;
-    const fs::path skinFolder = session.NativePath(session.SkinDir);
+    const fs::path skinFolder = document.NativePath(document.SkinDir);
     const std::string found = Quoted(ShownNative(file.lexically_relative(skinFolder)));
     if (match == TNameMatch::IgnoringCase)
-        Add(session.Report, TReportKind::NameCase, section, shown,
+        Add(document.Report, TReportKind::NameCase, section, shown,
             "大文字と小文字を区別しないときだけ " + found + " として見つかりました。" + keyText +
                 " の値をファイル名どおりに直すと、どのシステムでも確実に読めます");
     else
-        Add(session.Report, TReportKind::NameEncoding, section, shown,
+        Add(document.Report, TReportKind::NameEncoding, section, shown,
             "ファイル名がスキン設定ファイルと別の文字コードで書かれていて、" + found +
                 " として見つかりました。ファイル名を付け直すと確実に読めます");
 }
 
-void NoteImageSize(TSkinDocument& session, const AnsiString& section, const TBtn& element)
+void NoteImageSize(TSkinDocument& document, const AnsiString& section, const TBtn& element)
 {
-    TConversionReport& report = session.Report;
-    const std::string subject = AnsiToUtf8(ValueOf(session, element.ImagePath));
+    TConversionReport& report = document.Report;
+    const std::string subject = AnsiToUtf8(ValueOf(document, element.ImagePath));
     if (element.ImageWidth == 0 && element.StateHeight == 0) {
         Add(report, TReportKind::ImageSize, section, subject,
             "画像が空か、読めない形式です (BMP と PNG だけを読みます)。この要素の画像は描かれません");
@@ -134,7 +134,7 @@ void NoteNothingDrawn(TSkinDocument& document)
 {
     const int elements = document.ElementCount();
     for (int i = 0; i < elements; ++i)
-        if (document.Btns[static_cast<std::size_t>(i)].Name == "window") return;
+        if (document.Btns[static_cast<std::size_t>(i)].Name == kWindowElement) return;
     // The whole skin's note: the picture the main images are drawn on is missing.
     Add(document.Report, TReportKind::NothingDrawn, {}, elements == 0 ? "要素なし" : "Window なし",
         elements == 0 ? "要素が 1 つもないため、メイン画像には何も描かれず 1×1 ピクセルになります。スキン"

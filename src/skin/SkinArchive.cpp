@@ -186,19 +186,6 @@ class TExtraction {
 
 } // namespace
 
-std::span<const char* const> SkinArchiveExtensions()
-{
-    static constexpr const char* kExtensions[] = {".zip", ".lzh", ".lha"};
-    return kExtensions;
-}
-
-bool IsSkinArchive(const fs::path& path)
-{
-    const std::string ext = FoldAscii(PathToUtf8(path.extension()));
-    return std::any_of(SkinArchiveExtensions().begin(), SkinArchiveExtensions().end(),
-                       [&](const char* known) { return ext == known; });
-}
-
 TSkinArchive::TSkinArchive(const fs::path& archivePath, const TArchiveLimits& limits, const fs::path& tempParent)
     : path_(fs::absolute(archivePath)), folder_("o2t-archive-", tempParent)
 {
@@ -278,7 +265,9 @@ void TSkinArchive::Extract(const TArchiveLimits& limits)
     std::vector<std::vector<std::string>> files;
     TExtraction(path_, folder_.Path(), limits).Run(files, notes_);
     FindSkins(files);
-    if (skins_.empty()) throw EArchiveError("書庫 " + Quoted(path_) + " にスキン設定ファイル (.ini) がありません");
+    if (skins_.empty())
+        throw EArchiveError("書庫 " + Quoted(path_) + " にスキン設定ファイル (" + std::string(kSkinFileExtension) +
+                            ") がありません");
 }
 
 void TSkinArchive::FindSkins(const std::vector<std::vector<std::string>>& files)

@@ -1,5 +1,5 @@
 #pragma once
-// Skins passed around as ".zip" and ".lzh" archives made on Japanese Windows.
+// Skins passed around in archives (kSkinArchiveExtensions) made on Japanese Windows.
 // The archive is extracted into a private folder that lives as long as the
 // object; a skin is then opened from there exactly as from a folder.
 
@@ -24,11 +24,6 @@ struct TArchiveLimits {
     std::uint64_t MaxTotalBytes = std::uint64_t{256} << 20; // every extracted file together
     std::size_t MaxEntries = 10000;                         // files, folders and skipped entries
 };
-
-// The endings of skin archives: ".zip", ".lzh", ".lha".
-std::span<const char* const> SkinArchiveExtensions();
-// True for a name ending in one of them, in any letter case.
-bool IsSkinArchive(const std::filesystem::path& path);
 
 class TSkinArchive {
   public:

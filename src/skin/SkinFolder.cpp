@@ -9,13 +9,13 @@ namespace o2t {
 
 namespace fs = std::filesystem;
 
-std::vector<TFoundSkin> FindFolderSkins(const fs::path& folder, std::size_t maxEntries)
+std::vector<TFolderFile> FindFolderFiles(const fs::path& folder, std::size_t maxEntries)
 {
     const fs::path root = fs::absolute(folder).lexically_normal();
     std::error_code ec;
     if (!fs::is_directory(root, ec)) throw EFOpenError(root, ec ? ec.value() : ENOTDIR);
 
-    std::vector<std::vector<std::string>> found;
+    std::vector<TFolderFile> files;
     std::size_t entries = 0;
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
     if (ec) throw EFOpenError(root, ec.value());
@@ -33,14 +33,24 @@ std::vector<TFoundSkin> FindFolderSkins(const fs::path& folder, std::size_t maxE
             continue;
         }
         if (!it->is_regular_file(typeEc)) continue;
-        std::vector<std::string> parts;
+        TFolderFile file{path, {}};
         for (const fs::path& part : path.lexically_relative(root))
-            parts.push_back(PathToUtf8(part));
-        if (IsSkinEntry(parts)) found.push_back(std::move(parts));
+            file.Parts.push_back(PathToUtf8(part));
+        files.push_back(std::move(file));
     }
+    return files;
+}
+
+std::vector<TFoundSkin> FindFolderSkins(const fs::path& folder, std::size_t maxEntries)
+{
+    const fs::path root = fs::absolute(folder).lexically_normal();
+    std::vector<std::vector<std::string>> found;
+    for (TFolderFile& file : FindFolderFiles(root, maxEntries))
+        if (IsSkinEntry(file.Parts)) found.push_back(std::move(file.Parts));
     std::vector<TFoundSkin> skins = RankedSkins(std::move(found), root);
     if (skins.empty())
-        throw ESkinFolderError("フォルダー \"" + PathToUtf8(root) + "\" にスキン設定ファイル (.ini) がありません");
+        throw ESkinFolderError("フォルダー \"" + PathToUtf8(root) + "\" にスキン設定ファイル (" +
+                               std::string(kSkinFileExtension) + ") がありません");
     return skins;
 }
 

@@ -19,20 +19,45 @@ std::string JoinParts(const std::vector<std::string>& parts)
     return joined;
 }
 
+// Empty, or with a dot-file or dot-folder of another system.
+bool HasHiddenPart(const std::vector<std::string>& parts)
+{
+    return parts.empty() || std::any_of(parts.begin(), parts.end(),
+                                        [](const std::string& part) { return part.empty() || part.front() == '.'; });
+}
+
 } // namespace
+
+std::string SkinArchiveExtensions(std::string_view prefix, std::string_view separator)
+{
+    std::string listed;
+    for (std::string_view extension : kSkinArchiveExtensions)
+        listed.append(listed.empty() ? "" : separator).append(prefix).append(extension);
+    return listed;
+}
 
 bool HasSkinExtension(std::string_view fileName)
 {
-    return FoldAscii(fileName).ends_with(".ini");
+    return FoldAscii(fileName).ends_with(kSkinFileExtension);
+}
+
+bool IsSkinArchive(const fs::path& path)
+{
+    const std::string extension = FoldAscii(PathToUtf8(path.extension()));
+    return std::find(kSkinArchiveExtensions.begin(), kSkinArchiveExtensions.end(), extension) !=
+           kSkinArchiveExtensions.end();
 }
 
 bool IsSkinEntry(const std::vector<std::string>& parts)
 {
-    if (parts.empty()) return false;
-    for (const std::string& part : parts)
-        if (part.front() == '.') return false; // dot-files and dot-folders of other systems
+    if (HasHiddenPart(parts)) return false;
     const std::string& name = parts.back();
-    return name.size() > 4 && HasSkinExtension(name) && FoldAscii(name) != "desktop.ini";
+    return name.size() > kSkinFileExtension.size() && HasSkinExtension(name) && FoldAscii(name) != "desktop.ini";
+}
+
+bool IsSkinArchiveEntry(const std::vector<std::string>& parts)
+{
+    return !HasHiddenPart(parts) && IsSkinArchive(Utf8ToPath(parts.back()));
 }
 
 std::vector<TFoundSkin> RankedSkins(std::vector<std::vector<std::string>> skinFiles, const fs::path& root)

@@ -2,6 +2,7 @@
 // The skins found in place, in an archive or in a folder: which files are
 // skins, the order a choice offers them in, and the skin a user names.
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -27,14 +28,30 @@ struct TFoundSkin {
     std::filesystem::path File; // the skin file (for an archive, the extracted one)
 };
 
+// The kinds of file a skin comes in: its setting file, and the archives
+// skins are passed around in. Help texts, completion, messages and the
+// window's file dialogs are all made from these.
+inline constexpr std::string_view kSkinFileExtension = ".ini";
+inline constexpr std::array<std::string_view, 3> kSkinArchiveExtensions{".zip", ".lzh", ".lha"};
+
+// The archive extensions as a text lists them: each after prefix, separator
+// between them (", " gives ".zip, .lzh, .lha"; "*" and " " a dialog's filter).
+std::string SkinArchiveExtensions(std::string_view prefix, std::string_view separator);
+
 // True for a file name (or an extension) ending in ".ini", in any letter
 // case: the extension of a skin file.
 bool HasSkinExtension(std::string_view fileName);
+
+// True for a name ending in one of kSkinArchiveExtensions, in any letter case.
+bool IsSkinArchive(const std::filesystem::path& path);
 
 // True for a skin file, given its path inside an archive or a folder split at
 // the folders: an ".ini" other than "desktop.ini", with no part beginning
 // with "." (the dot-files and dot-folders of other systems).
 bool IsSkinEntry(const std::vector<std::string>& parts);
+
+// True for an archive of skins so given, with no part beginning with ".".
+bool IsSkinArchiveEntry(const std::vector<std::string>& parts);
 
 // Skin files below root, given split at the folders, as a choice is offered:
 // the shallowest first, then by path; a path given twice is one skin.

@@ -60,8 +60,8 @@ class TElementReader {
         btn.Name = LowerCase(section);
         ReadKeys(section, btn);
         ApplyCommandMap(btn);
-        if (btn.Name == "preference") ReadPreference(section);
-        if (LowerCase(btn.Category) == "playlist") ReadPlaylist(section);
+        if (btn.Name == kPreferenceElement) ReadPreference(section);
+        if (LowerCase(btn.Category) == kPlaylistCategory) ReadPlaylist(section);
         NoteNamedFile(s_, section, "Image", btn.ImagePath, TNamedFile::Image);
         if (s_.SkinFileExists(btn.ImagePath)) ReadImage(section, btn);
         if (HasOption(btn.Options, "CAPTION")) btn.ShowCaption = true;
@@ -190,7 +190,7 @@ class TElementReader {
 TStringList ReadNotShowCaptions(const TSessionPaths& paths)
 {
     TStringList list;
-    LoadLines(paths.SideFile("NotShowCaptions.dat"), list);
+    LoadLines(paths.NotShowCaptionsFile(), list);
     return list;
 }
 
@@ -209,7 +209,7 @@ void ReadSkin(TSkinDocument& document, const fs::path& givenPath, const TReadSet
             d.Report.Add(note);
 
     TStringList commandMap;
-    LoadLines(settings.Paths.SideFile("CommandID.dat"), commandMap);
+    LoadLines(settings.Paths.CommandIdFile(), commandMap);
     d.File = path;
 
     TStringList lines;

@@ -49,7 +49,8 @@ std::size_t TSkinSource::Find(std::string_view name) const
 {
     if (archive_) return archive_->FindSkin(name);
     if (folder_) return FindNamedSkin(skins_, name, "フォルダー \"" + PathToUtf8(path_) + "\"");
-    throw EArchiveError("--skin は書庫 (.zip, .lzh) とフォルダーにだけ使えます: \"" + PathToUtf8(path_) + "\"");
+    throw EArchiveError("--skin は書庫 (" + SkinArchiveExtensions("", ", ") + ") とフォルダーにだけ使えます: \"" +
+                        PathToUtf8(path_) + "\"");
 }
 
 fs::path TSkinSource::RecentPath(std::size_t index) const

@@ -14,6 +14,21 @@ namespace o2t {
 // target player draws itself.
 inline constexpr std::string_view kWindowElement = "window";
 inline constexpr std::string_view kAnalyzerElement = "analyzer";
+// The skin's own settings (the playlist's font, the face's name), no picture.
+inline constexpr std::string_view kPreferenceElement = "preference";
+// The bars a user drags: the position in the song, the volume, the balance.
+inline constexpr std::string_view kSeekBarElement = "seek";
+inline constexpr std::string_view kVolumeBarElement = "volumebar";
+inline constexpr std::string_view kPanBarElement = "pancontrol";
+// The category (TBtn::Category, any letter case) of the playlist.
+inline constexpr std::string_view kPlaylistCategory = "playlist";
+
+// True for a next face: an element named "nextface", or that followed by
+// anything ("nextface2"), which names the face it switches to.
+constexpr bool IsNextFaceElement(std::string_view name)
+{
+    return name.starts_with("nextface");
+}
 
 // One element of the skin: one section of the skin file that holds a key.
 // Texts are skin bytes; names are held lower-cased.

@@ -65,4 +65,21 @@ TEST(SkinList, IsSkinEntryLeavesOutDotFilesAndDesktopIni)
     }
 }
 
+// The archives a folder holds: the three kinds in any letter case, none of
+// another system's dot-files.
+TEST(SkinList, IsSkinArchiveEntryTakesTheThreeKindsOutsideDotFolders)
+{
+    const struct {
+        std::vector<std::string> Parts;
+        bool Expected;
+    } cases[] = {
+        {{"pack.zip"}, true},       {{"sub", "Face.LZH"}, true}, {{"old.lha"}, true},        {{"._pack.zip"}, false},
+        {{".git", "a.zip"}, false}, {{"pack.7z"}, false},        {{"pack.zip.part"}, false}, {{}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSkinArchiveEntry(c.Parts), c.Expected) << (c.Parts.empty() ? "" : c.Parts.back());
+    EXPECT_EQ(SkinArchiveExtensions("", ", "), ".zip, .lzh, .lha");
+    EXPECT_EQ(SkinArchiveExtensions("*", " "), "*.zip *.lzh *.lha");
+}
+
 } // namespace

@@ -168,4 +168,62 @@ TEST_F(ArchiveCommands, ADamagedArchiveFailsClearlyAndWritesNothing)
     }
 }
 
+// What other systems leave in a folder of skins is no skin for either
+// command: "o2t list" shows the skins "o2t batch" converts, and no others.
+struct TFolderRuleCase {
+    const char* Label;
+    std::vector<std::string> Junk;  // files written beside the example skins in "Aozora"
+    std::vector<std::string> Skins; // as "o2t list" names them
+};
+
+void PrintTo(const TFolderRuleCase& row, std::ostream* os)
+{
+    *os << row.Label;
+}
+
+class FolderRule : public testing::TestWithParam<TFolderRuleCase> {};
+
+TEST_P(FolderRule, ListAndBatchTakeTheSameSkins)
+{
+    TSkinFixture fx;
+    const fs::path folder = fx.Root() / "skins";
+    fs::create_directories(folder);
+    fs::copy(testsupport::SourceDir() / "examples" / "skins" / "Aozora", folder / "Aozora",
+             fs::copy_options::recursive);
+    for (const std::string& junk : GetParam().Junk)
+        testsupport::WriteBytes(folder / junk, "[Window]\r\n");
+
+    const auto list = RunO2t(clitest::WithDataDir(fx.DataDir(), {"list", folder.string()}));
+    ASSERT_EQ(list.Status, 0) << list.Err;
+    std::vector<std::string> listed; // the quoted names after "skins"
+    for (std::size_t at = list.Out.find('['); (at = list.Out.find('"', at)) != std::string::npos;
+         at = list.Out.find('"', at + 1) + 1)
+        listed.push_back(list.Out.substr(at + 1, list.Out.find('"', at + 1) - at - 1));
+    EXPECT_EQ(listed, GetParam().Skins) << list.Out;
+
+    const fs::path out = fx.Root() / "out";
+    const auto batch = RunO2t(clitest::WithDataDir(fx.DataDir(), {"batch", folder.string(), "-o", out.string()}));
+    EXPECT_EQ(batch.Status, 0) << batch.Out << batch.Err;
+    EXPECT_TRUE(batch.Out.starts_with("converted: " + std::to_string(GetParam().Skins.size()) + ", failed: 0\n"))
+        << batch.Out;
+    std::vector<std::string> converted;
+    for (const auto& entry : fs::recursive_directory_iterator(out))
+        if (entry.path().extension() == ".ssf")
+            converted.push_back(entry.path().lexically_relative(out).replace_extension(".ini").generic_string());
+    std::sort(converted.begin(), converted.end());
+    EXPECT_EQ(converted, GetParam().Skins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FolderRule,
+    testing::Values(TFolderRuleCase{"JustSkins", {}, {"Aozora/Aozora.ini", "Aozora/Yuuyake.ini"}},
+                    TFolderRuleCase{"WindowsMacAndGitLeftovers",
+                                    {"Aozora/desktop.ini", "__MACOSX/Aozora/._Aozora.ini", ".git/x.ini"},
+                                    {"Aozora/Aozora.ini", "Aozora/Yuuyake.ini"}},
+                    TFolderRuleCase{"DotFilesAndOtherNames",
+                                    {"Aozora/._Yuuyake.ini", "Aozora/.cache/Face.ini", "Desktop.INI",
+                                     "Aozora/notes.ini.bak", "._pack.zip", "__MACOSX/pack.lzh"},
+                                    {"Aozora/Aozora.ini", "Aozora/Yuuyake.ini"}}),
+    [](const testing::TestParamInfo<TFolderRuleCase>& row) { return row.param.Label; });
+
 } // namespace

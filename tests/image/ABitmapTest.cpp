@@ -281,6 +281,25 @@ TEST(ABitmap, CombineAlphaTakesColourAndTheGreyOfAnEightBitMask)
         }
 }
 
+// Left as they are, pictures of any layout combine as they do once converted.
+TEST(ABitmap, CombiningPicturesLeftAsTheyAreGivesWhatConvertingThemGives)
+{
+    const TPixelFormat formats[] = {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit,
+                                    TPixelFormat::pf24bit, TPixelFormat::pf32bit};
+    for (const TPixelFormat colorFormat : formats)
+        for (const TPixelFormat maskFormat : formats) {
+            SCOPED_TRACE(testing::Message() << BitsPerPixel(colorFormat) << " and " << BitsPerPixel(maskFormat));
+            const TBitmap color = RandomBitmap(colorFormat, 7, 5, 111);
+            TBitmap mask = RandomBitmap(maskFormat, 9, 5, 112);
+            if (maskFormat == TPixelFormat::pf8bit) mask.SetPalette({clWhite, RGBColor(1, 2, 3)}); // indexes beyond it
+            TBitmap colorCopy = color, maskCopy = mask;
+            TABitmap converted, left;
+            CombineAlpha(colorCopy, maskCopy, converted);
+            CombineAlpha(color, std::as_const(mask), left);
+            EXPECT_TRUE(left == converted);
+        }
+}
+
 TEST(ABitmap, CombineAlphaFailsOnAMaskSmallerThanTheColourImage)
 {
     for (const auto& [w, h] : {std::pair{4, 3}, std::pair{5, 2}, std::pair{0, 0}}) {

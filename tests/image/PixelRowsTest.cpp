@@ -207,4 +207,28 @@ TEST(CopyAcrossLayouts, MatchesThePixelModel)
     }
 }
 
+// A reshaped bitmap has the layout and size asked for and 0 past each row's
+// last pixel, also in memory that held a picture before; a palette layout
+// keeps its palette, indexes of fewer than 8 bits start at 0.
+TEST(ReshapeBitmap, GivesTheLayoutAndSizeWithRowPaddingOfZero)
+{
+    for (const TPixelFormat format : {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit,
+                                      TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+        SCOPED_TRACE(BitsPerPixel(format));
+        TBitmap bitmap = RandomBitmap(TPixelFormat::pf32bit, 40, 30, 121); // memory full of bytes
+        const std::vector<TColor> palette = {clBlack, clWhite, clFuchsia};
+        bitmap.SetPalette(palette);
+        bitmap.Reshape(format, 13, 11);
+        ASSERT_EQ(bitmap.PixelFormat(), format);
+        ASSERT_EQ(bitmap.Width(), 13);
+        ASSERT_EQ(bitmap.Height(), 11);
+        ASSERT_EQ(bitmap.Stride(), StrideFor(format, 13));
+        EXPECT_EQ(bitmap.Palette(), IsPaletteFormat(format) ? palette : std::vector<TColor>{});
+        const std::size_t used = BitsPerPixel(format) < 8 ? 0 : 13 * BitsPerPixel(format) / 8;
+        for (int y = 0; y < 11; ++y)
+            for (std::size_t i = used; i < bitmap.Stride(); ++i)
+                ASSERT_EQ(bitmap.ScanLine(y)[i], 0) << "row " << y << ", byte " << i;
+    }
+}
+
 } // namespace

@@ -269,6 +269,24 @@ TBitmap RandomBitmap(const TLayoutCase& c, int width, int height, std::mt19937& 
     return bitmap;
 }
 
+// Written in its own memory, with no room beyond its rows or with room for
+// more, a picture gives the file it gives written from a copy, and is left
+// empty.
+void ExpectWrittenInPlaceAlike(const TBitmap& bitmap)
+{
+    const std::vector<std::uint8_t> expected = EncodePng(bitmap);
+    TBitmap exact = bitmap;
+    TBitmap roomy;
+    roomy.ReserveFor(TPixelFormat::pf32bit, bitmap.Width(), bitmap.Height() + 1);
+    roomy = bitmap;
+    for (TBitmap* picture : {&exact, &roomy}) {
+        const TByteBlock file = EncodePngInPlace(std::move(*picture));
+        EXPECT_TRUE(std::vector<std::uint8_t>(file.begin(), file.end()) == expected)
+            << (picture == &exact ? "no room" : "room");
+        EXPECT_TRUE(picture->Empty());
+    }
+}
+
 // Every layout the encoder takes, at one pixel, at an odd size, and at every
 // width a row can end on within a byte (1 bit) and within a word (24 bits).
 TEST(PngEncode, RandomBitmapsOfEveryLayoutAreWrittenLikeLibpngAndDecodeToThemselves)
@@ -286,7 +304,9 @@ TEST(PngEncode, RandomBitmapsOfEveryLayoutAreWrittenLikeLibpngAndDecodeToThemsel
         for (const auto& [width, height] : sizes) {
             SCOPED_TRACE(testing::Message() << "bits " << BitsPerPixel(layout.Format) << ", palette "
                                             << layout.PaletteSize << ", " << width << "x" << height);
-            ExpectWrittenLikeLibpng(RandomBitmap(layout, width, height, random), &filterTypes);
+            const TBitmap bitmap = RandomBitmap(layout, width, height, random);
+            ExpectWrittenLikeLibpng(bitmap, &filterTypes);
+            ExpectWrittenInPlaceAlike(bitmap);
         }
     EXPECT_EQ(filterTypes, (std::set<int>{0, 1, 2, 3, 4})) << "every filter type was chosen somewhere";
 }

@@ -27,6 +27,9 @@ TEST(NameMatch, SaysHowEachNameWasFound)
     WriteBytes(dir / u8"表示" / u8"空.bmp", "x");
     // A name in code page 932 bytes, as an unpacker that does not convert leaves it.
     if (testsupport::kNamesAreBytes) WriteBytes(dir / Sjis("能.bmp"), "x");
+    // 纊 in the byte form of the NEC-selected rows, which the skin's text
+    // spells in the IBM rows' form: the same character to Windows.
+    if (testsupport::kNamesAreBytes) WriteBytes(dir / "\xED\x40.bmp", "x");
 
     struct TCase {
         std::string Text; // skin text, code page 932
@@ -41,6 +44,8 @@ TEST(NameMatch, SaysHowEachNameWasFound)
         {Sjis("表示\\空.BMP"), TNameMatch::IgnoringCase, u8"表示/空.bmp"},
         {Sjis("能.bmp"), TNameMatch::OtherEncoding, Sjis("能.bmp"), true},
         {Sjis("能.BMP"), TNameMatch::IgnoringCase, Sjis("能.bmp"), true},
+        {"\xFA\x5C.bmp", TNameMatch::OtherEncoding, "\xED\x40.bmp", true},
+        {"\xFA\x5C.BMP", TNameMatch::IgnoringCase, "\xED\x40.bmp", true},
         // Trailing dots and blanks, as Windows drops them from a path.
         {"images\\play.png.", TNameMatch::Exact, "images/play.png"},
         {"images\\play.png . .", TNameMatch::Exact, "images/play.png"},

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "base/Version.h"
+
 class QLabel;
 class QPushButton;
 
@@ -14,7 +16,7 @@ class TURLLabel;
 class TForm2 : public QDialog {
     Q_OBJECT
   public:
-    static constexpr const char* kMakerLine = "The Ombrix To Tavrin Converter project";
+    static constexpr const char* kMakerLine = kProgramMaker;
     static constexpr const char* kHomePage = "https://example.org/ombrix-to-tavrin";
 
     explicit TForm2(QWidget* parent = nullptr);

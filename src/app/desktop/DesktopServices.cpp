@@ -9,12 +9,23 @@
 
 #include "app/desktop/Desktop.h"
 #include "app/about/TForm2.h"
+#include "skin/SkinList.h"
 
 namespace o2t {
 
 QString FileType(const QString& caption, const QString& patterns)
 {
     return caption + "(" + patterns + ")";
+}
+
+QString SkinFilePatterns()
+{
+    return "*" + QString::fromStdString(std::string(kSkinFileExtension));
+}
+
+QString SkinArchivePatterns()
+{
+    return QString::fromStdString(SkinArchiveExtensions("*", " "));
 }
 
 void TakeDesktopServices(TForm1Services& services, TForm1& form)
@@ -93,8 +104,8 @@ void TakeDesktopServices(TForm1Services& services, TForm1& form)
         services.ChooseArchive = [window](const QString& start) -> std::optional<QString> {
             const QString file = QFileDialog::getOpenFileName(
                 window, QCoreApplication::translate("o2t::TForm1", "Archive of Skins to Convert"), start,
-                FileType(QCoreApplication::translate("o2t::TForm1", "Skin archives (*.zip *.lzh *.lha)"),
-                         "*.zip *.lzh *.lha"),
+                FileType(QCoreApplication::translate("o2t::TForm1", "Skin archives (%1)").arg(SkinArchivePatterns()),
+                         SkinArchivePatterns()),
                 nullptr, FileDialogOptions());
             return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
         };

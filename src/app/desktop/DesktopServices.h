@@ -18,4 +18,9 @@ void TakeDesktopServices(TForm1Services& services, TForm1& form);
 // where on Windows it meant every file.
 QString FileType(const QString& caption, const QString& patterns);
 
+// The patterns of a skin's setting file ("*.ini") and of the archives skins
+// come in ("*.zip *.lzh *.lha"), for the file dialogs.
+QString SkinFilePatterns();
+QString SkinArchivePatterns();
+
 } // namespace o2t

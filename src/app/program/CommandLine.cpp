@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/SideFiles.h"
 #include "base/Version.h"
+#include "skin/SkinList.h"
 
 namespace o2t {
 
@@ -14,8 +16,11 @@ namespace {
 const char* const kDescription = "Converts Ombrix skins into Tavrin skins and previews the result.";
 const char* const kSkinName = "skin";
 const char* const kSkinSyntax = "[SKIN]";
-const char* const kSkinText =
-    "An Ombrix skin file (*.ini), an archive of skins (*.zip, *.lzh) or a folder of skins to open at start.";
+std::string SkinText()
+{
+    return "An Ombrix skin file (*" + std::string(kSkinFileExtension) + "), an archive of skins (" +
+           SkinArchiveExtensions("*", ", ") + ") or a folder of skins to open at start.";
+}
 
 QCommandLineOption Hidden(QCommandLineOption option)
 {
@@ -42,7 +47,7 @@ TCommandLine::TCommandLine()
       SaveAs(Hidden({"save-as", "Save the skin opened as FILE through File > Save and quit.", "FILE"}))
 {
     Parser.setApplicationDescription(kDescription);
-    Parser.addPositionalArgument(kSkinName, kSkinText, kSkinSyntax);
+    Parser.addPositionalArgument(kSkinName, QString::fromStdString(SkinText()), kSkinSyntax);
     for (const QCommandLineOption* option : Options())
         Parser.addOption(*option);
 }
@@ -96,14 +101,15 @@ TManualPage DesktopManualPage(const TCommandLine& commandLine)
         entry.Text = Text(option->description());
         options.Entries.push_back(entry);
     }
-    options.Entries.push_back({{}, "SKIN", kSkinText});
+    options.Entries.push_back({{}, "SKIN", SkinText()});
     page.Sections.push_back(options);
 
     page.AddText(
         "FILES",
-        "CommandID.dat, Convert.dat and NotShowCaptions.dat, the side files, lie in the folder of the program's "
-        "executable (after following links). The settings (recent skins, folders, display options) are kept in "
-        "~/.config/OmbrixToTavrin/OmbrixToTavrin.conf.");
+        std::string(kSideFileList) +
+            ", the side files, lie in the folder of the program's "
+            "executable (after following links). The settings (recent skins, folders, display options) are kept in "
+            "~/.config/OmbrixToTavrin/OmbrixToTavrin.conf.");
     page.AddText("SEE ALSO", "o2t(1), the command line.");
     return page;
 }

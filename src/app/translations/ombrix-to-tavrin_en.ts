@@ -303,12 +303,12 @@
         <translation>Show the conversion report</translation>
     </message>
     <message>
-        <source>Ombrix skin setting files (*.ini)</source>
-        <translation>Ombrix skin setting files (*.ini)</translation>
+        <source>Ombrix skin setting files (%1)</source>
+        <translation>Ombrix skin setting files (%1)</translation>
     </message>
     <message>
-        <source>Skin archives (*.zip *.lzh *.lha)</source>
-        <translation>Skin archives (*.zip *.lzh *.lha)</translation>
+        <source>Skin archives (%1)</source>
+        <translation>Skin archives (%1)</translation>
     </message>
     <message>
         <source>All files (*.*)</source>

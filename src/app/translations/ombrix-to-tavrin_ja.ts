@@ -299,12 +299,12 @@
         <translation>変換レポートを表示します</translation>
     </message>
     <message>
-        <source>Ombrix skin setting files (*.ini)</source>
-        <translation>Ombrixスキン設定ファイル(*.ini)</translation>
+        <source>Ombrix skin setting files (%1)</source>
+        <translation>Ombrixスキン設定ファイル(%1)</translation>
     </message>
     <message>
-        <source>Skin archives (*.zip *.lzh *.lha)</source>
-        <translation>スキンの書庫(*.zip *.lzh *.lha)</translation>
+        <source>Skin archives (%1)</source>
+        <translation>スキンの書庫(%1)</translation>
     </message>
     <message>
         <source>All files (*.*)</source>

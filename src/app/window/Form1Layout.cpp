@@ -361,9 +361,10 @@ void TForm1::CreateDialogs()
     OpenDialog1->setOptions(FileDialogOptions());
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setNameFilters({FileType(tr("Ombrix skin setting files (*.ini)"), "*.ini"),
-                                 FileType(tr("Skin archives (*.zip *.lzh *.lha)"), "*.zip *.lzh *.lha"),
-                                 FileType(tr("All files (*.*)"), "*")});
+    OpenDialog1->setNameFilters(
+        {FileType(tr("Ombrix skin setting files (%1)").arg(SkinFilePatterns()), SkinFilePatterns()),
+         FileType(tr("Skin archives (%1)").arg(SkinArchivePatterns()), SkinArchivePatterns()),
+         FileType(tr("All files (*.*)"), "*")});
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName("SaveDialog1");

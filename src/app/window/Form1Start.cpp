@@ -84,7 +84,7 @@ TForm1::TForm1(TSkinSession& session, TForm1Services services, QWidget* parent)
     worker_ = new TWorker(this);
     reload_ = new TLiveReload([this] { return !busy_ && !QApplication::activeModalWidget(); }, this);
     setObjectName("Form1");
-    setWindowTitle("Ombrix To Tavrin Converter");
+    setWindowTitle(kProgramName);
     setWindowIcon(QIcon(":/icons/ombrix-to-tavrin.png"));
     setFont(WindowFont());
 

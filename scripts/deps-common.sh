@@ -1,11 +1,12 @@
 # shellcheck shell=bash
 # Sourced by the scripts that build the Windows and WebAssembly dependencies
 # once per machine (scripts/windows-deps.sh, scripts/windows-qt.sh,
-# scripts/web-deps.sh): messages, the check of the packages they use,
-# Debian's source packages, the cache folder and its stamped steps. The
-# source functions expect $cache (the script's cache folder) and $suite (the
-# Debian release the pins name).
-# What scripts/common.sh gives comes with it.
+# scripts/web-deps.sh) and by the builds that run them: messages, the check
+# of the packages they use, the pins (scripts/dependency-pins), Debian's
+# source packages, the cache folder and its stamped steps. The source
+# functions expect $cache (the script's cache folder) and $suite (the Debian
+# release the pins name).
+# What scripts/common.sh gives comes with it ($jobs among it).
 
 # shellcheck source=scripts/common.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -30,6 +31,19 @@ require_packages() {
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
       die "package $p is missing: $installer installs it"
+  done
+}
+
+# use_pins NAME...: sets $suite and, for each NAME, NAME_source (the source
+# package and version to fetch) from scripts/dependency-pins.
+use_pins() {
+  local pins=$o2t_root/scripts/dependency-pins name want
+  suite=$(awk '$1 == "suite" { print $2 }' "$pins")
+  [[ -n $suite ]] || die "no suite in $pins"
+  for want in "$@"; do
+    name=$(awk -v n="$want" '$1 == n { print $2 }' "$pins")
+    [[ -n $name ]] || die "no pin for $want in $pins"
+    printf -v "${want}_source" '%s' "$name"
   done
 }
 
@@ -96,15 +110,17 @@ copy_debian_record() {
   done
 }
 
-# open_cache KIND < KEY-INPUT: hashes what stdin holds into a key, sets $cache, $prefix
-# and $stamps to ${XDG_CACHE_HOME:-~/.cache}/ombrix-to-tavrin/KIND-<key>/
-# and its folders, and holds the folder's lock until the script ends: two
-# clones building at once would share half-built trees.
+# open_cache KIND [PREFIX] < KEY-INPUT: hashes what stdin holds into a key,
+# sets $cache, $prefix and $stamps to
+# ${XDG_CACHE_HOME:-~/.cache}/ombrix-to-tavrin/KIND-<key>/ and its folders
+# (the prefix named PREFIX, default "prefix"), and holds the folder's lock
+# until the script ends: two clones building at once would share half-built
+# trees.
 open_cache() {
   local key
   key=$(sha256sum | cut -c1-16)
   cache=${XDG_CACHE_HOME:-$HOME/.cache}/ombrix-to-tavrin/$1-$key
-  prefix=$cache/prefix
+  prefix=$cache/${2:-prefix}
   stamps=$cache/stamps
   mkdir -p "$prefix" "$stamps"
   exec 9>"$cache/lock"

@@ -51,7 +51,7 @@ void WriteTexts(TJsonWriter& json, const char* key, const auto& texts)
 
 } // namespace
 
-void AddTableCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
+void AddInspectCommand(CLI::App& app, TCliContext& context, TCommandAction& action)
 {
     auto* command = app.add_subcommand("inspect", "Open a skin and print its element table as JSON");
     auto skin = std::make_shared<TSkinOption>();
