@@ -26,8 +26,15 @@ std::string Quoted(const std::string& utf8)
 // A native name for the user: as it is when it is UTF-8, else read as code page 932.
 std::string ShownNative(const fs::path& relative)
 {
-    const std::string bytes = GenericPathToUtf8(relative);
-    return IsValidUtf8(bytes) ? bytes : AnsiToUtf8(bytes);
+    // Each part in the encoding it was found in: a folder named in UTF-8
+    // may hold files named in code page 932.
+    std::string shown;
+    for (const fs::path& part : relative) {
+        const std::string bytes = GenericPathToUtf8(part);
+        if (!shown.empty()) shown += '/';
+        shown += IsValidUtf8(bytes) ? bytes : AnsiToUtf8(bytes);
+    }
+    return shown;
 }
 
 // The value of a path key as written: the path without SkinDir.

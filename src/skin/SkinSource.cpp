@@ -1,11 +1,22 @@
 #include "skin/SkinSource.h"
 
 #include "skin/SkinFolder.h"
+#include "skin/SkinList.h"
 #include "base/NativeText.h"
 
 namespace o2t {
 
 namespace fs = std::filesystem;
+
+TSkinSourceKind SkinSourceKind(const fs::path& path)
+{
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return TSkinSourceKind::Folder;
+    if (!fs::is_regular_file(path, ec)) return TSkinSourceKind::None;
+    if (IsSkinArchive(path)) return TSkinSourceKind::Archive;
+    if (HasSkinExtension(PathToUtf8(path.filename()))) return TSkinSourceKind::File;
+    return TSkinSourceKind::None;
+}
 
 TSkinSource::TSkinSource(const fs::path& path) : path_(path)
 {

@@ -15,6 +15,13 @@
 
 namespace o2t {
 
+// What a path holds as a place to open skins from: a skin file (".ini"),
+// an archive of skins, a folder, or nothing the program opens (a missing
+// path, any other file). Decided by the name and the kind of entry on disk,
+// without reading the file.
+enum class TSkinSourceKind { None, File, Archive, Folder };
+TSkinSourceKind SkinSourceKind(const std::filesystem::path& path);
+
 class TSkinSource {
   public:
     // Extracts an archive (".zip", ".lzh", ".lha") or searches a folder;

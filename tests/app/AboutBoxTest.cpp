@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "TestRegistry.h"
-#include "app/TForm2.h"
-#include "app/TURLLabel.h"
+#include "app/about/TForm2.h"
+#include "app/about/TURLLabel.h"
 #include "base/Version.h"
 
 using namespace o2t;

@@ -14,11 +14,11 @@
 #include <QTest>
 #include <QUrl>
 
-#include "app/AppFont.h"
-#include "app/QtConversions.h"
-#include "app/TForm1.h"
-#include "app/TForm2.h"
-#include "app/TImageView.h"
+#include "app/window/AppFont.h"
+#include "app/window/QtConversions.h"
+#include "app/window/TForm1.h"
+#include "app/about/TForm2.h"
+#include "app/window/TImageView.h"
 #include "image/GraphicUnit.h"
 #include "base/Encoding.h"
 #include "session/SkinSession.h"
@@ -225,7 +225,9 @@ TSkinSession& TAppFixture::Session()
 TForm1Services TAppFixture::Services()
 {
     TForm1Services services;
-    services.ReportError = [this](const QString& caption, const QString& text) { Reports.push_back({caption, text}); };
+    services.ReportError = [this](const QString& caption, const QString& text, const QString& detail) {
+        Reports.push_back({caption, text, detail});
+    };
     services.ChooseOpenFile = [this](const QString& previous) {
         OpenAsked << previous;
         return OpenChoice;
@@ -233,6 +235,14 @@ TForm1Services TAppFixture::Services()
     services.ChooseSaveFile = [this](const QString& proposed) {
         SaveProposed << proposed;
         return SaveChoice;
+    };
+    services.ConfirmReplace = [this](const QStringList& existing) {
+        ReplaceAsked.push_back(existing);
+        return ReplaceAnswer;
+    };
+    services.ConfirmQuitDuringBatch = [this] {
+        ++QuitAsked;
+        return QuitAnswer;
     };
     services.ShowAboutBox = [this](TForm2& box) { AboutShown.push_back(&box); };
     services.ChooseSkin = [this](const QString&, const QStringList& skins) {
@@ -242,6 +252,7 @@ TForm1Services TAppFixture::Services()
     services.OpenFolder = [this](const QString& folder, const QString& file) {
         FoldersOpened << folder;
         FilesSelected << file;
+        return FolderOpens;
     };
     services.ChooseFolder = [this](const QString&, const QString&) { return FolderChoice; };
     services.ChooseArchive = [this](const QString&) { return ArchiveChoice; };
@@ -281,7 +292,7 @@ void ClickBox(QCheckBox* box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-bool DropOn(QWidget* target, const QStringList& paths)
+bool DropOn(QWidget* target, const QStringList& paths, Qt::DropActions offered, Qt::DropAction* taken)
 {
     QList<QUrl> urls;
     for (const QString& path : paths)
@@ -289,11 +300,12 @@ bool DropOn(QWidget* target, const QStringList& paths)
     QMimeData mime;
     mime.setUrls(urls);
     const QPoint where = target->rect().center();
-    QDragEnterEvent enter(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(where, offered, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     if (!enter.isAccepted()) return false;
-    QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(where, offered, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
+    if (taken) *taken = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
     return true;
 }
 

@@ -31,6 +31,7 @@ using namespace o2t;
 struct TReport {
     QString Caption;
     QString Text;
+    QString Detail; // the error's detail, the box's detail text
 };
 
 class TAppFixture {
@@ -79,11 +80,16 @@ class TAppFixture {
     QStringList OpenAsked;             // what it started with, per call
     std::optional<QString> SaveChoice;
     QStringList SaveProposed;
+    std::vector<QStringList> ReplaceAsked; // what a save asked to replace, per question
+    bool ReplaceAnswer = true;
+    int QuitAsked = 0; // the questions of a quit during a batch
+    bool QuitAnswer = true;
     std::vector<TForm2*> AboutShown;
     std::optional<int> SkinChoice = 0;     // what the chooser of several skins answers
     std::vector<QStringList> SkinsOffered; // the names it was offered, per call
     QStringList FoldersOpened;
     QStringList FilesSelected;            // the file selected in each folder opened ("" for none)
+    bool FolderOpens = true;              // whether the desktop could show it
     std::optional<QString> FolderChoice;  // what a folder chooser answers
     std::optional<QString> ArchiveChoice; // what the chooser of an archive to convert answers
 
@@ -102,7 +108,9 @@ void ClickBox(QCheckBox* box);
 bool DropFiles(TForm1& form, const QStringList& paths);
 // Sends a drag over the widget and a drop of the files, as Qt delivers them
 // (to the nearest widget that takes drops); true when the drag was accepted.
-bool DropOn(QWidget* target, const QStringList& paths);
+// The source offers these actions; the one the drop took, if asked.
+bool DropOn(QWidget* target, const QStringList& paths, Qt::DropActions offered = Qt::CopyAction,
+            Qt::DropAction* taken = nullptr);
 // Lets the open or save under way on the worker thread end, and the window
 // show its result; false when it has not ended in a generous while.
 bool WaitIdle(TForm1& form);

@@ -26,9 +26,10 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/QtConversions.h"
-#include "app/TBatchWindow.h"
-#include "app/TForm1.h"
+#include "app/window/QtConversions.h"
+#include "app/batch/TBatchWindow.h"
+#include "app/window/TForm1.h"
+#include "app/report/TReportWindow.h"
 #include "base/Version.h"
 
 using namespace o2t;
@@ -70,6 +71,17 @@ TBatchWindow& ListFolder(TAppFixture& fixture, const QString& folder)
     return batch;
 }
 
+// Lists the folder's skins and converts them all into "batch".
+TBatchWindow& ConvertFolder(TAppFixture& fixture, const QString& folder)
+{
+    TBatchWindow& batch = ListFolder(fixture, folder);
+    batch.Output->setText(fixture.OutPath("batch"));
+    QSignalSpy finished(&batch, &TBatchWindow::Finished);
+    batch.Convert();
+    if (!finished.wait(kTimeout)) qWarning("the batch did not finish");
+    return batch;
+}
+
 } // namespace
 
 class Form1BatchTest : public QObject {
@@ -81,8 +93,14 @@ class Form1BatchTest : public QObject {
     void CancelStopsAfterTheSkinUnderWay();
     void EveryFailureCountedHasItsRow();
     void ASkinWithNothingDrawnSaysSo();
+    void AFailedSkinsRowNamesItsFile();
     void AFolderOrArchiveDroppedIsTheSource_data();
     void AFolderOrArchiveDroppedIsTheSource();
+    void ADropIsACopyNeverAMove_data();
+    void ADropIsACopyNeverAMove();
+    void EarlierOutputIsToldBeforeTheStart();
+    void QuittingDuringABatchAsks();
+    void ASecondBatchListsWhatItReplaced();
 };
 
 void Form1BatchTest::ListsEverySkinTickedWithTheLastOutputFolder()
@@ -246,18 +264,36 @@ void Form1BatchTest::ASkinWithNothingDrawnSaysSo()
     // No window element; no element at all.
     std::ofstream(QStringToPath(folder) / "NoWindow.ini", std::ios::binary) << "[Play]\r\nPosX=1\r\nPosY=1\r\n";
     std::ofstream(QStringToPath(folder) / "Empty.ini", std::ios::binary) << "; nothing\r\n";
-    TBatchWindow& batch = ListFolder(fixture, folder);
-    batch.Output->setText(fixture.OutPath("batch"));
-    QSignalSpy finished(&batch, &TBatchWindow::Finished);
-    batch.Convert();
-    QVERIFY(finished.wait(kTimeout));
+    TBatchWindow& batch = ConvertFolder(fixture, folder);
+    QCOMPARE(batch.Pages->currentWidget(), batch.SummaryPage);
 
+    // A skin with nothing in it apart from those that converted, first and
+    // counted on its own; one without a window has elements, and its notes
+    // say that nothing is drawn.
     QCOMPARE(Column(batch.Results, 0), QStringList({"Empty.ini", "NoWindow.ini", "a/Aozora.ini"}));
-    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み", "変換済み", "変換済み"}));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"何も描かれない", "変換済み", "変換済み"}));
+    QVERIFY2(batch.Summary->text().startsWith("変換: 2 個、失敗: 0 個。"), qPrintable(batch.Summary->text()));
+    QVERIFY2(batch.Summary->text().contains("1"), qPrintable(batch.Summary->text()));
     const QStringList details = Column(batch.Results, 2);
     for (int row = 0; row < 2; ++row)
         QVERIFY2(details[row].contains("何も描かれない"), qPrintable(details[row]));
     QVERIFY2(!details[2].contains("何も描かれない"), qPrintable(details[2]));
+}
+
+void Form1BatchTest::AFailedSkinsRowNamesItsFile()
+{
+    TAppFixture fixture;
+    const QString folder = fixture.WriteSkinFolder("cut", {"a"});
+    std::ofstream(QStringToPath(folder) / "cut.png", std::ios::binary) << "\x89PNG\r\n\x1a\nshort";
+    std::ofstream(QStringToPath(folder) / "Cut.ini", std::ios::binary) << "[Window]\r\nImage=cut.png\r\n";
+    TBatchWindow& batch = ConvertFolder(fixture, folder);
+    QCOMPARE(batch.Pages->currentWidget(), batch.SummaryPage);
+
+    QCOMPARE(Column(batch.Results, 0), QStringList({"Cut.ini", "a/Aozora.ini"}));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"失敗", "変換済み"}));
+    // The message says what is wrong, the detail after it which file.
+    const QString detail = Column(batch.Results, 2)[0];
+    QVERIFY2(detail.contains("cut.png"), qPrintable(detail));
 }
 
 void Form1BatchTest::AFolderOrArchiveDroppedIsTheSource_data()
@@ -297,6 +333,124 @@ void Form1BatchTest::AFolderOrArchiveDroppedIsTheSource()
     for (QString& name : shown)
         name = QDir::fromNativeSeparators(name);
     QCOMPARE(shown.mid(shown.size() - listed.size()), listed);
+}
+
+void Form1BatchTest::ADropIsACopyNeverAMove_data()
+{
+    QTest::addColumn<bool>("batch"); // dropped on the batch window, else on the main one
+    QTest::addColumn<int>("offered");
+    QTest::addColumn<int>("taken");
+    for (const bool batch : {false, true}) {
+        const char* on = batch ? "batch" : "main";
+        QTest::addRow("%s, copy or move", on) << batch << int(Qt::CopyAction | Qt::MoveAction) << int(Qt::CopyAction);
+        QTest::addRow("%s, link or move", on) << batch << int(Qt::LinkAction | Qt::MoveAction) << int(Qt::LinkAction);
+        QTest::addRow("%s, move only", on) << batch << int(Qt::MoveAction) << int(Qt::IgnoreAction);
+    }
+}
+
+void Form1BatchTest::ADropIsACopyNeverAMove()
+{
+    QFETCH(bool, batch);
+    QFETCH(int, offered);
+    QFETCH(int, taken);
+    TAppFixture fixture;
+    const QString folder = fixture.WriteSkinFolder("two", {"a"});
+    TForm1& form = fixture.Form();
+    QWidget* target = &form;
+    if (batch) {
+        form.BatchConvert->trigger();
+        target = form.BatchWindow();
+    }
+    Qt::DropAction action = Qt::IgnoreAction;
+    QCOMPARE(DropOn(target, {folder}, Qt::DropActions(offered), &action), taken != Qt::IgnoreAction);
+    QCOMPARE(int(action), taken);
+    QTest::qWait(0);
+    if (!batch) QVERIFY(WaitIdle(form));
+    if (batch) QVERIFY(QTest::qWaitFor([&] { return !form.BatchWindow()->Busy(); }, kTimeout));
+    QVERIFY(fs::exists(QStringToPath(folder) / "a" / "Aozora.ini"));
+}
+
+void Form1BatchTest::EarlierOutputIsToldBeforeTheStart()
+{
+    TAppFixture fixture;
+    // No folder of its own yet: the one the main window saved into last.
+    QSettings(fixture.SettingsFile(), QSettings::IniFormat).setValue(TForm1::kOutputFolderKey, fixture.OutPath(""));
+    TBatchWindow& batch = ListFolder(fixture, fixture.WriteSkinFolder("two", {"a"}));
+    QCOMPARE(batch.Output->text(), fixture.OutPath(""));
+    QVERIFY(!batch.ReplaceNote->isVisible()); // an empty folder
+    std::ofstream(QStringToPath(fixture.OutPath("Aozora.ssf"))) << "old";
+    batch.Output->setText(fixture.OutPath("."));
+    QVERIFY(batch.ReplaceNote->isVisible());
+    batch.Output->setText(fixture.OutPath("new"));
+    QVERIFY(!batch.ReplaceNote->isVisible());
+}
+
+void Form1BatchTest::ASecondBatchListsWhatItReplaced()
+{
+    TAppFixture fixture;
+    TBatchWindow& batch = ListFolder(fixture, fixture.WriteSkinFolder("two", {"a", "b"}));
+    batch.Output->setText(fixture.OutPath("batch"));
+    QSignalSpy finished(&batch, &TBatchWindow::Finished);
+    batch.Convert();
+    QVERIFY(finished.wait(kTimeout));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み", "変換済み"}));
+    QVERIFY2(!batch.Summary->text().contains("置き換え"), qPrintable(batch.Summary->text()));
+
+    // Only b's image folder is left of the first batch, and all of a.
+    fs::remove(QStringToPath(fixture.OutPath("batch/b/Aozora.ssf")));
+    QTest::mouseClick(batch.AgainButton, Qt::LeftButton);
+    batch.Convert();
+    QVERIFY(finished.wait(kTimeout));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み (置き換え)", "変換済み (置き換え)"}));
+    QVERIFY2(batch.Summary->text().contains("2 個"), qPrintable(batch.Summary->text()));
+    QVERIFY2(batch.Summary->text().contains("置き換え"), qPrintable(batch.Summary->text()));
+
+    // A folder of its own: nothing replaced.
+    fs::remove_all(QStringToPath(fixture.OutPath("batch")));
+    QTest::mouseClick(batch.AgainButton, Qt::LeftButton);
+    batch.Convert();
+    QVERIFY(finished.wait(kTimeout));
+    QCOMPARE(Column(batch.Results, 1), QStringList({"変換済み", "変換済み"}));
+}
+
+void Form1BatchTest::QuittingDuringABatchAsks()
+{
+    TAppFixture fixture;
+    TBatchWindow& batch = ListFolder(fixture, fixture.WriteSkinFolder("two", {"a", "b"}));
+    batch.Output->setText(fixture.OutPath("batch"));
+    batch.Gallery->setChecked(true);
+    std::atomic<bool> release{false};
+    batch.Engine = [&release](const std::vector<TBatchJob>& jobs, const fs::path& out, const TBatchOptions& options) {
+        TBatchOptions held = options;
+        held.OnSkin = [&release, tell = options.OnSkin](const TBatchSkinDone& skin, bool finished) {
+            tell(skin, finished);
+            while (!finished && !release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        return RunBatch(jobs, out, held);
+    };
+    TForm1& form = fixture.Form();
+    form.ShowReport->trigger();
+    QTest::mouseClick(batch.ConvertButton, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(batch.Current->text(), QString("変換中: a/Aozora.ini"), kTimeout);
+
+    // No: nothing stops, nothing closes.
+    fixture.QuitAnswer = false;
+    QVERIFY(!form.close());
+    QCOMPARE(fixture.QuitAsked, 1);
+    QVERIFY(form.isVisible() && batch.isVisible() && batch.Busy());
+
+    // Yes: the skin under way ends, no other starts, and no page of part of the batch is left.
+    fixture.QuitAnswer = true;
+    release = true;
+    QVERIFY(form.close());
+    QCOMPARE(fixture.QuitAsked, 2);
+    QTRY_VERIFY(!batch.Busy());
+    QVERIFY(!batch.isVisible() && !form.ReportWindow()->isVisible());
+    QVERIFY(!batch.testAttribute(Qt::WA_QuitOnClose) && !form.ReportWindow()->testAttribute(Qt::WA_QuitOnClose));
+    QVERIFY(Exists(fixture.OutPath("batch/a/Aozora.ssf")));
+    QVERIFY(!Exists(fixture.OutPath("batch/b/Aozora.ssf")));
+    QVERIFY(!Exists(fixture.OutPath("batch/index.html")));
 }
 
 O2T_REGISTER_TEST(Form1BatchTest);

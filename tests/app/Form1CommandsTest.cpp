@@ -2,9 +2,11 @@
 // and the standard error report of a command that fails.
 
 #include <filesystem>
+#include <fstream>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -13,10 +15,10 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/QtConversions.h"
-#include "app/TForm1.h"
-#include "app/TForm2.h"
-#include "app/TImageView.h"
+#include "app/window/QtConversions.h"
+#include "app/window/TForm1.h"
+#include "app/about/TForm2.h"
+#include "app/window/TImageView.h"
 #include "session/SkinSession.h"
 #include "base/Version.h"
 
@@ -42,16 +44,18 @@ class Form1CommandsTest : public QObject {
     Q_OBJECT
   private slots:
     void OpenThroughTheMenu();
-    void OpenDialogStartsWithTheFileChosenBefore();
+    void OpenDialogStartsAtTheSkinOpen();
     void CancelledOpenChangesNothing();
     void Drop_data();
     void Drop();
     void OnlyTheFirstFileOfADropCounts_data();
     void OnlyTheFirstFileOfADropCounts();
-    void FailedOpenShowsWhatItLeft();
+    void FailedOpenShowsTheSkinBefore();
     void SaveWritesWhereChosen();
     void SaveProposesTheNameLastChosenUntilTheNextOpen();
     void CancelledSaveWritesNothing();
+    void SaveAsksBeforeReplacingTheFileOrItsImages_data();
+    void SaveAsksBeforeReplacingTheFileOrItsImages();
     void SaveWritesBmpImagesWhenPngIsCleared();
     void ErrorTextEndingInABracketGetsNoPoint();
     void AboutBoxIsShownModallyEachTime();
@@ -72,30 +76,37 @@ void Form1CommandsTest::OpenThroughTheMenu()
     QCOMPARE(rows.size(), 20);
     QCOMPARE(rows.mid(0, 5), QStringList({"Window", "Preference", "Logo", "Title", "Time"}));
     QCOMPARE(rows.last(), QString("NextFaceButton"));
-    // The program chose the first row without running the inspector.
+    // The program chose the first row, and the panel shows it; the pictures
+    // mark no element until the user chooses one.
     QCOMPARE(form.ListBox1->currentRow(), 0);
-    QCOMPARE(form.Label3->text(), QString("X="));
-    QCOMPARE(form.Label10->text(), QString("ShadowColor="));
+    QCOMPARE(form.Label5->text(), QString("Width=360"));
+    QCOMPARE(form.Label10->text(), QString("FontShadow="));
     // The preview shows the composed Normal picture at the window image's size.
     QCOMPARE(form.Image1->size(), QSize(360, 150));
     QVERIFY(Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
 }
 
-void Form1CommandsTest::OpenDialogStartsWithTheFileChosenBefore()
+void Form1CommandsTest::OpenDialogStartsAtTheSkinOpen()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
     fixture.OpenChoice = fixture.SkinPath("Aozora.ini");
     form.O1->trigger();
     QVERIFY(WaitIdle(form));
-    // A drop opens without the dialog, so it does not change what the dialog offers.
+    // However the skin open came (a drop here), the dialog starts at it.
+    const QString folder = fixture.WriteSkinFolder("elsewhere", {"Aozora"});
     QVERIFY(DropFiles(form, {fixture.SkinPath("Yuuyake.ini")}));
-    fixture.OpenChoice = fixture.SkinPath("Yuuyake.ini");
+    fixture.OpenChoice = folder + "/Aozora/Aozora.ini";
     form.O1->trigger();
     QVERIFY(WaitIdle(form));
     form.O1->trigger();
     QVERIFY(WaitIdle(form));
-    QCOMPARE(fixture.OpenAsked, QStringList({"", fixture.SkinPath("Aozora.ini"), fixture.SkinPath("Yuuyake.ini")}));
+    QCOMPARE(fixture.OpenAsked, QStringList({"", fixture.SkinPath("Yuuyake.ini"), folder + "/Aozora/Aozora.ini"}));
+    // The next run starts at the skin opened last.
+    const std::unique_ptr<TForm1> next = fixture.NewForm();
+    fixture.OpenChoice.reset();
+    next->O1->trigger();
+    QCOMPARE(fixture.OpenAsked.last(), folder + "/Aozora/Aozora.ini");
 }
 
 void Form1CommandsTest::CancelledOpenChangesNothing()
@@ -116,11 +127,14 @@ void Form1CommandsTest::Drop_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<bool>("opened");
     QTest::newRow("skin file") << "Aozora.ini" << true;
+    QTest::newRow("archive") << "Aozora.zip" << true;
+    QTest::newRow("folder") << "folder" << true;
     QTest::newRow("extension in capitals") << "AOZORA.INI" << true;
     QTest::newRow("extension in mixed case") << "Mixed.Ini" << true;
     QTest::newRow("a further extension") << "Aozora.ini.bak" << false;
     QTest::newRow("text file") << "Aozora.txt" << false;
     QTest::newRow("no extension") << "Aozora" << false;
+    QTest::newRow("missing skin file") << "Gone.ini" << false;
 }
 
 void Form1CommandsTest::Drop()
@@ -128,13 +142,20 @@ void Form1CommandsTest::Drop()
     QFETCH(QString, fileName);
     QFETCH(bool, opened);
     TAppFixture fixture;
-    const fs::path copy = fixture.SkinDir() / QStringToPath(fileName);
-    if (!fs::exists(copy)) fs::copy_file(fixture.SkinDir() / "Aozora.ini", copy);
+    fs::path copy = fixture.SkinDir() / QStringToPath(fileName);
+    if (fileName == "Aozora.zip")
+        copy = QStringToPath(fixture.WriteZip(fileName));
+    else if (fileName == "folder")
+        copy = QStringToPath(fixture.WriteSkinFolder(fileName, {"Aozora"}));
+    else if (fileName != "Gone.ini" && !fs::exists(copy))
+        fs::copy_file(fixture.SkinDir() / "Aozora.ini", copy);
     TForm1& form = fixture.Form();
 
-    QVERIFY(DropFiles(form, {PathToQString(copy)}));
+    // What the window cannot open is refused at once: the no-drop cursor.
+    QCOMPARE(DropFiles(form, {PathToQString(copy)}), opened);
     QVERIFY(fixture.Reports.empty());
-    QCOMPARE(form.windowTitle(), opened ? kTitle + " [" + fileName + "]" : kTitle);
+    const QString shown = fileName == "folder" ? "Aozora.ini" : fileName;
+    QCOMPARE(form.windowTitle(), opened ? kTitle + " [" + shown + "]" : kTitle);
     QCOMPARE(form.ListBox1->count(), opened ? 20 : 0);
 }
 
@@ -157,12 +178,13 @@ void Form1CommandsTest::OnlyTheFirstFileOfADropCounts()
     QStringList paths;
     for (const QString& file : files)
         paths << fixture.SkinPath(file);
-    QVERIFY(DropFiles(form, paths));
+    // A first item the window cannot open refuses the drop.
+    QCOMPARE(DropFiles(form, paths), !title.isEmpty());
     QCOMPARE(form.windowTitle(), kTitle + title);
     QVERIFY(fixture.Reports.empty());
 }
 
-void Form1CommandsTest::FailedOpenShowsWhatItLeft()
+void Form1CommandsTest::FailedOpenShowsTheSkinBefore()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
@@ -176,9 +198,9 @@ void Form1CommandsTest::FailedOpenShowsWhatItLeft()
     const QString text = fixture.Reports[0].Text;
     QVERIFY2(text.contains("missing.bmp"), qPrintable(text));
     QVERIFY2(text.endsWith("."), qPrintable(text));
-    // The open got as far as the title and the rows; the preview is the old one.
-    QCOMPARE(form.windowTitle(), kTitle + " [Broken.ini]");
-    QCOMPARE(Rows(form), QStringList({"Window"}));
+    // Nothing of it is shown: the skin before stays, whole.
+    QCOMPARE(form.windowTitle(), kTitle + " [Aozora.ini]");
+    QCOMPARE(Rows(form).size(), 20);
     QCOMPARE(form.Image1->Picture(), before);
 }
 
@@ -234,6 +256,48 @@ void Form1CommandsTest::CancelledSaveWritesNothing()
     QVERIFY(fixture.Session().SavedFiles.empty());
     QVERIFY(fs::is_empty(QStringToPath(fixture.OutPath(""))));
     QVERIFY(fixture.Reports.empty());
+}
+
+void Form1CommandsTest::SaveAsksBeforeReplacingTheFileOrItsImages_data()
+{
+    QTest::addColumn<QStringList>("there"); // what is in the way before the save
+    QTest::addColumn<bool>("replace");      // the answer
+    QTest::newRow("nothing") << QStringList() << true;
+    QTest::newRow("the skin file") << QStringList({"T.ssf"}) << true;
+    QTest::newRow("the image folder only") << QStringList({"T-img"}) << true;
+    QTest::newRow("both, replaced") << QStringList({"T.ssf", "T-img"}) << true;
+    QTest::newRow("both, kept") << QStringList({"T.ssf", "T-img"}) << false;
+}
+
+void Form1CommandsTest::SaveAsksBeforeReplacingTheFileOrItsImages()
+{
+    QFETCH(QStringList, there);
+    QFETCH(bool, replace);
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    const fs::path out = QStringToPath(fixture.OutPath(""));
+    if (there.contains("T.ssf")) std::ofstream(out / "T.ssf") << "old";
+    if (there.contains("T-img")) {
+        fs::create_directories(out / "T-img");
+        std::ofstream(out / "T-img" / "main.png") << "old";
+    }
+    fixture.ReplaceAnswer = replace;
+    fixture.SaveChoice = fixture.OutPath("T.ssf");
+    form.S1->trigger();
+    QVERIFY(WaitIdle(form));
+    QCOMPARE(fixture.ReplaceAsked.size(), std::size_t(there.isEmpty() ? 0 : 1));
+    if (!there.isEmpty()) QCOMPARE(fixture.ReplaceAsked[0], there);
+    QVERIFY(fixture.Reports.empty());
+    // Kept: not a byte written.
+    const auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    QCOMPARE(bytes(out / "T-img" / "main.png") == "old", there.contains("T-img") && !replace);
+    QCOMPARE(fs::exists(out / "T.ssf"), replace || there.contains("T.ssf"));
+    // The Qt dialog leaves the question to the window.
+    QVERIFY(form.SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
 }
 
 void Form1CommandsTest::SaveWritesBmpImagesWhenPngIsCleared()

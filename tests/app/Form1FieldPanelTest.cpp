@@ -9,9 +9,9 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
-#include "app/TShape.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
+#include "app/window/TShape.h"
 #include "session/SkinSession.h"
 #include "base/Version.h"
 
@@ -36,12 +36,13 @@ class Form1FieldPanelTest : public QObject {
     void SmallImageIsScaledDownToFit();
     void ClickOnTheRowTheProgramChoseRunsTheInspector();
     void KeyboardSelectionRunsTheInspector();
+    void AClickOnAnElementInThePreviewSelectsItsRow();
     void FocusRectangleOnThePicturesOnly_data();
     void FocusRectangleOnThePicturesOnly();
     void PushButtonAfterAPlainElementKeepsTheFocusRectangle();
     void BoxesFollowTheSelectionWithoutRunningTwice();
     void UnreadableColourIsReportedAfterTheEarlierSteps();
-    void TypedOptionsStayUntilTheNextSelection();
+    void TheOptionsMemoTakesNoTyping();
 };
 
 void Form1FieldPanelTest::PanelShowsTheSelectedElement_data()
@@ -124,10 +125,13 @@ void Form1FieldPanelTest::ClickOnTheRowTheProgramChoseRunsTheInspector()
     TForm1& form = fixture.Form();
     QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
     QCOMPARE(form.ListBox1->currentRow(), 0);
-    QCOMPARE(form.Label5->text(), QString("Width="));
+    QCOMPARE(form.Label5->text(), QString("Width=360"));
+    // The open marks no element; a click on the row chosen does.
+    QVERIFY(Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
     ClickRow(form, 0);
     QCOMPARE(form.Label5->text(), QString("Width=360"));
     QCOMPARE(form.Label10->text(), QString("FontShadow="));
+    QVERIFY(!Differences(form.Image1->Picture(), fixture.Session().States.Normal).empty());
 }
 
 void Form1FieldPanelTest::KeyboardSelectionRunsTheInspector()
@@ -232,18 +236,42 @@ void Form1FieldPanelTest::UnreadableColourIsReportedAfterTheEarlierSteps()
     QCOMPARE(form.Label9->text(), QString("FontColor=zz"));
 }
 
-void Form1FieldPanelTest::TypedOptionsStayUntilTheNextSelection()
+void Form1FieldPanelTest::TheOptionsMemoTakesNoTyping()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
     QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
-    const int label = Row(fixture.Session(), "Label");
-    ClickRow(form, label);
-    form.MemoOptions->setPlainText("typed");
-    ClickBox(form.CheckBox10);
-    QCOMPARE(form.MemoOptions->toPlainText(), QString("typed"));
-    ClickRow(form, label);
+    ClickRow(form, Row(fixture.Session(), "Label"));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.MemoOptions->setFocus();
+    QTest::keyClicks(form.MemoOptions, "typed");
+    QTest::keyClick(form.MemoOptions, Qt::Key_Backspace);
+    QTest::keyClick(form.MemoOptions, Qt::Key_Return);
     QCOMPARE(form.MemoOptions->toPlainText(), QString("Options=CAPTION"));
+    // Its words can still be read by keyboard, and copied.
+    QCOMPARE(form.MemoOptions->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+}
+
+void Form1FieldPanelTest::AClickOnAnElementInThePreviewSelectsItsRow()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
+    const TSkinSession& s = fixture.Session();
+    form.SetZoom(2);
+    // Picture points: the button (60, 10, 20 wide), the seek bar, the window around them.
+    const std::pair<QPoint, const char*> clicks[] = {
+        {{65, 20}, "Button"}, {{12, 12}, "Seek"}, {{150, 80}, "Window"}, {{70, 15}, "Button"}};
+    for (const auto& [at, name] : clicks) {
+        // Into the middle of the picture pixel, in the window's units.
+        const QSize shown = form.Image1->ShownSize(QSize(at.x(), at.y()));
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(shown.width() + 1, shown.height() + 1));
+        QCOMPARE(form.ListBox1->currentRow(), Row(s, name));
+        QCOMPARE(s.ItemIndex, Row(s, name));
+    }
+    // The panel shows it, as a click on its row does.
+    QCOMPARE(form.StaticText2->text(), QString("parts\\button.bmp"));
 }
 
 O2T_REGISTER_TEST(Form1FieldPanelTest);

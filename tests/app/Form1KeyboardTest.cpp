@@ -1,13 +1,18 @@
 // The window without a mouse: Tab walks the controls in the order they are
-// read, Ctrl+Tab switches the state tabs, and what shows no text of its own
-// (the previews, the swatches, the report button) has a name and a
+// read, Ctrl+Tab switches the state tabs, no key press is claimed twice, the
+// focus shows on the list and the preview, and what shows no text of its
+// own (the previews, the swatches, the report button) has a name and a
 // description for screen readers.
 
+#include <map>
+
 #include <QAccessible>
+#include <QAction>
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTabBar>
@@ -17,9 +22,11 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
-#include "app/TShape.h"
+#include "app/batch/TBatchWindow.h"
+#include "app/window/TForm1.h"
+#include "app/report/TReportWindow.h"
+#include "app/window/TImageView.h"
+#include "app/window/TShape.h"
 
 using namespace o2t;
 
@@ -49,6 +56,53 @@ TForm1& ReadyForKeys(TAppFixture& fixture)
     return form;
 }
 
+// A key sequence as any keyboard may deliver it: X11 turns Shift+Tab into
+// Backtab, with or without the Shift, so those are one press.
+QString Press(const QKeySequence& sequence)
+{
+    QStringList keys;
+    for (int i = 0; i < sequence.count(); ++i) {
+        QKeyCombination key = sequence[i];
+        Qt::KeyboardModifiers modifiers = key.keyboardModifiers();
+        Qt::Key code = key.key();
+        if (code == Qt::Key_Backtab) {
+            code = Qt::Key_Tab;
+            modifiers |= Qt::ShiftModifier;
+        }
+        keys << QKeySequence(QKeyCombination(modifiers, code)).toString(QKeySequence::PortableText);
+    }
+    return keys.join(", ");
+}
+
+// The window whose shortcuts an action joins: its own, or that of the menu
+// it is in.
+const QWidget* OwnerWindow(const QAction& action)
+{
+    for (const QObject* owner = action.parent(); owner; owner = owner->parent())
+        if (const auto* widget = qobject_cast<const QWidget*>(owner);
+            widget && widget->isWindow() && !qobject_cast<const QMenu*>(widget))
+            return widget;
+    return nullptr;
+}
+
+// Every key press the actions of a window claim while enabled, and by which
+// actions: more than one for a press makes Qt run none of them.
+std::map<QString, QStringList> Claims(const QWidget& window)
+{
+    std::map<QString, QStringList> claims;
+    for (const QAction* action : window.findChildren<QAction*>()) {
+        // Those of a dialog inside it (the file dialogs) are its own, and
+        // those of one control count only while it has the focus.
+        if (!action->isEnabled() || OwnerWindow(*action) != &window ||
+            action->shortcutContext() == Qt::WidgetShortcut ||
+            action->shortcutContext() == Qt::WidgetWithChildrenShortcut)
+            continue;
+        for (const QKeySequence& sequence : action->shortcuts())
+            claims[Press(sequence)] << action->objectName() + " " + action->text();
+    }
+    return claims;
+}
+
 } // namespace
 
 class Form1KeyboardTest : public QObject {
@@ -57,6 +111,9 @@ class Form1KeyboardTest : public QObject {
     void TabWalksTheControlsInReadingOrder();
     void CtrlTabSwitchesTheStateTabs_data();
     void CtrlTabSwitchesTheStateTabs();
+    void NoKeyPressIsClaimedTwice();
+    void TheFocusShowsOnTheListAndThePreview_data();
+    void TheFocusShowsOnTheListAndThePreview();
     void ScreenReadersHearNamesAndDescriptions();
 };
 
@@ -113,6 +170,59 @@ void Form1KeyboardTest::CtrlTabSwitchesTheStateTabs()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(form.Tab1->currentIndex(), 2);
     QCOMPARE(QApplication::focusWidget(), focus);
+}
+
+void Form1KeyboardTest::NoKeyPressIsClaimedTwice()
+{
+    TAppFixture fixture;
+    TForm1& form = ReadyForKeys(fixture);
+    form.ShowReport->trigger();
+    form.BatchConvert->trigger();
+    // Each window is a context of its own: the main window (its menus
+    // too), the report, the batch.
+    for (const QWidget* window :
+         std::initializer_list<const QWidget*>{&form, form.ReportWindow(), form.BatchWindow()}) {
+        const std::map<QString, QStringList> claims = Claims(*window);
+        if (window == &form) {
+            QVERIFY(claims.count("Ctrl+Shift+Tab"));
+            QVERIFY(claims.count("Ctrl+Tab"));
+        }
+        for (const auto& [press, actions] : claims)
+            QVERIFY2(actions.size() == 1,
+                     qPrintable(window->objectName() + ": " + press + " by " + actions.join(", ")));
+    }
+}
+
+void Form1KeyboardTest::TheFocusShowsOnTheListAndThePreview_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("list") << "ListBox1";
+    QTest::newRow("preview") << "ScrollBox1";
+}
+
+void Form1KeyboardTest::TheFocusShowsOnTheListAndThePreview()
+{
+    QFETCH(QString, control);
+    TAppFixture fixture;
+    TForm1& form = ReadyForKeys(fixture);
+    auto* widget = form.findChild<QWidget*>(control);
+    QVERIFY(widget);
+    form.CheckBox7->setFocus();
+    QCoreApplication::processEvents();
+    const QImage without = widget->grab().toImage();
+    widget->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), widget);
+    const QImage with = widget->grab().toImage();
+    QCOMPARE(with.size(), without.size());
+    // Its whole frame changes, not a pixel here and there.
+    int changed = 0;
+    for (int x = 0; x < with.width(); ++x)
+        changed += with.pixel(x, 0) != without.pixel(x, 0) ? 1 : 0;
+    QVERIFY2(changed > with.width() * 3 / 4, qPrintable(QString::number(changed)));
+    // In the same room: what it shows does not move.
+    form.CheckBox7->setFocus();
+    QCOMPARE(widget->grab().toImage(), without);
 }
 
 void Form1KeyboardTest::ScreenReadersHearNamesAndDescriptions()

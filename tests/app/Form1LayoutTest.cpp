@@ -17,9 +17,9 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
-#include "app/UiLanguage.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
+#include "app/program/UiLanguage.h"
 #include "session/SkinSession.h"
 
 using namespace o2t;

@@ -10,8 +10,8 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
 #include "session/SkinSession.h"
 
 using namespace o2t;
@@ -178,11 +178,22 @@ void Form1PreviewTest::OptionsSetTheSessionAndRecompose()
     const bool before = check->isChecked();
     QCOMPARE(*options.at(box), before);
 
-    ClickRow(form, 2); // a focus rectangle, which only a recomposition removes
+    ClickRow(form, 2); // the logo, marked by a focus rectangle
+    const QImage marked = form.Image1->Picture();
+    const TBtn& logo = s.Document.Btns[2];
+    const QRect area(logo.PosX, logo.PosY, logo.Width != 0 ? logo.Width : logo.ImageWidth,
+                     logo.Height != 0 ? logo.Height : logo.StateHeight);
     ClickBox(check);
     QCOMPARE(check->isChecked(), !before);
     QCOMPARE(*options.at(box), !before);
-    QCOMPARE(Differences(form.Image1->Picture(), s.States.Normal).empty(), recomposes);
+    // Composed anew (or not, for the save's box), and the row the user
+    // chose still marked: the picture is the state but for the rectangle's
+    // frame.
+    const std::vector<QPoint> frame = Differences(form.Image1->Picture(), s.States.Normal);
+    QVERIFY(!frame.empty());
+    for (const QPoint p : frame)
+        QVERIFY2(OnFrame(p, area), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+    if (!recomposes) QCOMPARE(form.Image1->Picture(), marked);
     QVERIFY(fixture.Reports.empty());
 }
 

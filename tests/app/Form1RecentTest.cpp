@@ -14,11 +14,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QCheckBox>
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/QtConversions.h"
-#include "app/RecentSkins.h"
-#include "app/TForm1.h"
+#include "app/window/QtConversions.h"
+#include "app/window/RecentSkins.h"
+#include "app/window/TForm1.h"
 #include "session/SkinSession.h"
 #include "base/Version.h"
 
@@ -59,6 +60,7 @@ class Form1RecentTest : public QObject {
     void ClearEmptiesTheMenu();
     void OutputFolderAfterASave();
     void OutputFolderIsKeptBetweenRuns();
+    void TheBoxesAreKeptBetweenRuns();
     void FailedSaveOffersNoFolder();
     void TheListKeepsItsOrderAndForgetsWhatIsGone();
 };
@@ -161,6 +163,24 @@ void Form1RecentTest::ClearEmptiesTheMenu()
     QVERIFY(!QSettings(fixture.SettingsFile(), QSettings::IniFormat).contains("Files/Recent"));
 }
 
+void Form1RecentTest::TheBoxesAreKeptBetweenRuns()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    for (QCheckBox* box : {form.CheckBox3, form.CheckBox4, form.CheckBox6, form.CheckBox7, form.CheckBox10})
+        ClickBox(box);
+    // The next run starts with a session of its own, as at first.
+    TSkinSession& s = fixture.Session();
+    s.CheckBox3 = s.CheckBox4 = s.CheckBox10 = false;
+    s.CheckBox6 = s.CheckBox7 = true;
+    const std::unique_ptr<TForm1> next = fixture.NewForm();
+    QVERIFY(next->CheckBox3->isChecked() && next->CheckBox4->isChecked() && next->CheckBox10->isChecked());
+    QVERIFY(!next->CheckBox6->isChecked() && !next->CheckBox7->isChecked());
+    QVERIFY(s.CheckBox3 && s.CheckBox4 && s.CheckBox10 && !s.CheckBox6 && !s.CheckBox7);
+    // The element boxes are the skin's, never kept.
+    QVERIFY(next->CheckBox1->isChecked());
+}
+
 void Form1RecentTest::OutputFolderAfterASave()
 {
     TAppFixture fixture;
@@ -181,6 +201,13 @@ void Form1RecentTest::OutputFolderAfterASave()
     form.OpenOutputFolder->trigger();
     QCOMPARE(fixture.FoldersOpened, QStringList({folder, folder}));
     QCOMPARE(fixture.FilesSelected, QStringList({"Blue.ssf", "Blue.ssf"}));
+    // The status line names the folder; where nothing can show folders, it says so.
+    QVERIFY2(form.StatusText->text().contains(QDir::toNativeSeparators(folder)), qPrintable(form.StatusText->text()));
+    fixture.FolderOpens = false;
+    form.OpenOutputFolder->trigger();
+    QVERIFY2(form.StatusText->text().contains(QDir::toNativeSeparators(folder)) &&
+                 !form.StatusText->text().contains("Blue.ssf"),
+             qPrintable(form.StatusText->text()));
 
     // The next open takes the button away; the menu keeps the folder.
     QVERIFY(DropFiles(form, {fixture.SkinPath("Yuuyake.ini")}));

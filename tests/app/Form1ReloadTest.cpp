@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSettings>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -23,11 +25,11 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/LiveReload.h"
-#include "app/QtConversions.h"
-#include "app/SkinWatcher.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
+#include "app/reload/LiveReload.h"
+#include "app/window/QtConversions.h"
+#include "app/reload/SkinWatcher.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
 #include "image/BmpDecoder.h"
 #include "image/GraphicUnit.h"
 #include "session/SkinSession.h"
@@ -94,6 +96,7 @@ class Form1ReloadTest : public QObject {
     void TheElementBoxesSetAreKept();
     void TheStatusBarTellsTheNewestNews();
     void TheMenuEntryTurnsItOffForGood();
+    void TurnedOnAgainItCatchesUp();
     void AChangeWaitsUntilTheWindowIsReady();
 };
 
@@ -304,7 +307,9 @@ void Form1ReloadTest::TheStatusBarTellsTheNewestNews()
     fixture.SaveChoice = fixture.OutPath("Parts.ssf");
     form.S1->trigger();
     QVERIFY(WaitIdle(form));
-    QCOMPARE(form.StatusText->text(), QString("Parts.ssf を保存しました"));
+    // Where it went, too.
+    const QString folder = QDir::toNativeSeparators(QFileInfo(fixture.OutPath("Parts.ssf")).absolutePath());
+    QCOMPARE(form.StatusText->text(), QString("%1 に Parts.ssf を保存しました").arg(folder));
 
     Save(ButtonFile(fixture), ButtonImage(RGBColor(255, 0, 0)), TWrite::InPlace);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, kReloadTimeout);
@@ -338,6 +343,29 @@ void Form1ReloadTest::TheMenuEntryTurnsItOffForGood()
     QVERIFY(next->Watcher().Files().contains(PathToQString(ButtonFile(fixture))));
 }
 
+void Form1ReloadTest::TurnedOnAgainItCatchesUp()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.WritePartsSkin()}));
+    QSignalSpy finished(&form, &TForm1::CommandFinished);
+    // Off and on with nothing changed: nothing to do.
+    form.LiveReload->trigger();
+    form.LiveReload->trigger();
+    QTest::qWait(2 * TSkinWatcher::kSettleMs);
+    QCOMPARE(finished.count(), 0);
+
+    form.LiveReload->trigger();
+    Save(ButtonFile(fixture), ButtonImage(RGBColor(255, 0, 0)), TWrite::InPlace);
+    QTest::qWait(2 * TSkinWatcher::kSettleMs);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(Shown(form.Image1, qRgb(255, 0, 0)), 0);
+    form.LiveReload->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kReloadTimeout);
+    QVERIFY(Shown(form.Image1, qRgb(255, 0, 0)) > 0);
+    QVERIFY(fixture.Reports.empty());
+}
+
 void Form1ReloadTest::AChangeWaitsUntilTheWindowIsReady()
 {
     TAppFixture fixture;
@@ -346,7 +374,7 @@ void Form1ReloadTest::AChangeWaitsUntilTheWindowIsReady()
     TLiveReload reload([&ready] { return ready; });
     QSignalSpy due(&reload, &TLiveReload::Due);
     reload.Opened(skin, "Inner/Parts.ini", false);
-    reload.Watch(TSkinDocument()); // nothing read: the file opened only
+    reload.Watch({}); // nothing read: the file opened only
     QCOMPARE(reload.Watcher().Files(), QStringList({skin}));
 
     // A change while the window is busy waits for it, however long.
@@ -366,7 +394,7 @@ void Form1ReloadTest::AChangeWaitsUntilTheWindowIsReady()
 
     // Off, nothing is watched.
     reload.SetOn(false);
-    reload.Watch(TSkinDocument());
+    reload.Watch({});
     QVERIFY(reload.Watcher().Files().isEmpty());
 }
 

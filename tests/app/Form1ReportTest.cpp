@@ -4,6 +4,8 @@
 // window opens.
 
 #include <QAction>
+#include <QApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
@@ -14,8 +16,9 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TForm1.h"
-#include "app/TReportWindow.h"
+#include "app/batch/TBatchWindow.h"
+#include "app/window/TForm1.h"
+#include "app/report/TReportWindow.h"
 #include "session/SkinSession.h"
 
 using namespace o2t;
@@ -47,6 +50,10 @@ class Form1ReportTest : public QObject {
     void ASkinWithNothingDrawnHasItsNote();
     void TheWindowOpensBesideTheMainWindow_data();
     void TheWindowOpensBesideTheMainWindow();
+    void ToolWindowsStandBesideNeverOverThePreview_data();
+    void ToolWindowsStandBesideNeverOverThePreview();
+    void ToolWindowsDoNotStayAboveTheMainWindow();
+    void EnterOnANoteActsAsADoubleClick();
 };
 
 void Form1ReportTest::NothingBeforeAnOpen()
@@ -146,11 +153,11 @@ void Form1ReportTest::ANoteLeadsToItsElement()
     form.ShowReport->trigger();
     TReportWindow& window = *form.ReportWindow();
     QCOMPARE(form.ListBox1->currentRow(), 0);
-    QCOMPARE(form.Label3->text(), QString("X=")); // the inspector has not run
+    const QString windowX = form.Label3->text();
 
     emit window.Notes->itemActivated(window.Notes->topLevelItem(1), 0); // the logo
     QCOMPARE(form.ListBox1->currentItem()->text(), QString("Logo"));
-    QVERIFY(form.Label3->text() != QString("X="));
+    QVERIFY(form.Label3->text() != windowX);
     const QString logoX = form.Label3->text();
 
     emit window.Notes->itemActivated(window.Notes->topLevelItem(0), 0); // the play button
@@ -242,6 +249,91 @@ void Form1ReportTest::TheWindowOpensBesideTheMainWindow()
     else if (roomLeft)
         QVERIFY(report.right() < main.left());
     if (roomRight || roomLeft) QVERIFY(!report.intersects(main));
+    // Never over the preview.
+    const QRect preview(form.Tab1->mapToGlobal(QPoint(0, 0)), form.Tab1->size());
+    QVERIFY(!report.intersects(preview));
+}
+
+void Form1ReportTest::ToolWindowsStandBesideNeverOverThePreview_data()
+{
+    // A main window of 750 by 550 whose preview is its right part; a tool
+    // window of 760 by 340.
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("room");
+    QTest::addColumn<QRect>("expected");
+    const QSize tool(760, 340);
+    QTest::newRow("room on the right") << QRect(0, 100, 750, 550) << QRect(0, 0, 2560, 1440)
+                                       << QRect(QPoint(758, 100), tool);
+    QTest::newRow("room on the left only")
+        << QRect(1800, 100, 750, 550) << QRect(0, 0, 2560, 1440) << QRect(QPoint(1800 - 8 - 760, 100), tool);
+    QTest::newRow("room below only") << QRect(0, 0, 750, 550) << QRect(0, 0, 900, 1000)
+                                     << QRect(QPoint(0, 558), QSize(760, 340));
+    QTest::newRow("room above only") << QRect(0, 450, 750, 550) << QRect(0, 0, 900, 1000)
+                                     << QRect(QPoint(0, 450 - 8 - 340), tool);
+    // No side takes it whole: the widest room, the window narrowed to it.
+    QTest::newRow("narrow room on the right")
+        << QRect(0, 0, 750, 550) << QRect(0, 0, 1200, 600) << QRect(QPoint(758, 0), QSize(442, 340));
+    // A screen no wider than the window: over the list and the panel, beside the preview.
+    QTest::newRow("small screen") << QRect(0, 0, 750, 550) << QRect(0, 0, 800, 600)
+                                  << QRect(QPoint(0, 0), QSize(330 - 8, 340));
+}
+
+void Form1ReportTest::ToolWindowsStandBesideNeverOverThePreview()
+{
+    QFETCH(QRect, main);
+    QFETCH(QRect, room);
+    QFETCH(QRect, expected);
+    const QRect preview(main.left() + 330, main.top() + 30, main.width() - 340, main.height() - 60);
+    const QRect place = ToolWindowPlace(QSize(760, 340), main, preview, room);
+    QCOMPARE(place, expected);
+    QVERIFY(room.contains(place));
+    QVERIFY(!place.intersects(preview));
+}
+
+void Form1ReportTest::ToolWindowsDoNotStayAboveTheMainWindow()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    form.ShowReport->trigger();
+    form.BatchConvert->trigger();
+    for (QWidget* tool : std::initializer_list<QWidget*>{form.ReportWindow(), form.BatchWindow()}) {
+        QVERIFY(tool->isVisible());
+        QVERIFY(tool->isWindow());
+        QVERIFY(tool->windowHandle());
+        QCOMPARE(tool->windowHandle()->transientParent(), nullptr);
+        QVERIFY(!(tool->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(!tool->isModal());
+    }
+    // Shown again, it stays where the user left it.
+    form.ReportWindow()->close();
+    form.ReportWindow()->move(form.ReportWindow()->pos() + QPoint(5, 7));
+    const QPoint left = form.ReportWindow()->pos();
+    form.ShowReport->trigger();
+    QCOMPARE(form.ReportWindow()->pos(), left);
+}
+
+void Form1ReportTest::EnterOnANoteActsAsADoubleClick()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    form.ShowReport->trigger();
+    TReportWindow& window = *form.ReportWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.Notes->setFocus();
+    window.Notes->setCurrentItem(window.Notes->topLevelItem(1)); // the logo
+    QTest::keyClick(window.Notes, Qt::Key_Return);
+    QCOMPARE(form.ListBox1->currentItem()->text(), QString("Logo"));
+    QVERIFY(window.isVisible());
+    window.Notes->setCurrentItem(window.Notes->topLevelItem(0)); // the play button
+    QTest::keyClick(window.Notes, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(form.ListBox1->currentItem()->text(), QString("Play"));
+    QVERIFY(window.isVisible());
+    // Escape still closes it.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.Notes, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
 }
 
 O2T_REGISTER_TEST(Form1ReportTest);

@@ -14,9 +14,9 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/QtConversions.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
+#include "app/window/QtConversions.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
 #include "session/SkinSession.h"
 #include "base/Version.h"
 
@@ -76,7 +76,7 @@ class Form1SourcesTest : public QObject {
     void SourcesWithoutASkinAreReported_data();
     void SourcesWithoutASkinAreReported();
     void OpenDialogOffersArchives();
-    void AFailedOpenLeavesNoRowSelected();
+    void AFailedOpenKeepsTheRowChosen();
     void ListRowsShowTheWholeNameAsATooltip();
 };
 
@@ -215,7 +215,7 @@ void Form1SourcesTest::OpenDialogOffersArchives()
     QCOMPARE(fixture.Form().OpenDialog1->fileMode(), QFileDialog::ExistingFile);
 }
 
-void Form1SourcesTest::AFailedOpenLeavesNoRowSelected()
+void Form1SourcesTest::AFailedOpenKeepsTheRowChosen()
 {
     TAppFixture fixture;
     TForm1& form = fixture.Form();
@@ -229,20 +229,26 @@ void Form1SourcesTest::AFailedOpenLeavesNoRowSelected()
                                                            "[After]\nImage=parts\\button.bmp\n");
     QVERIFY(DropFiles(form, {broken}));
     QCOMPARE(fixture.Reports.size(), std::size_t(1));
-    QCOMPARE(form.ListBox1->currentRow(), -1);
-    QCOMPARE(fixture.Session().ItemIndex, -1);
+    QCOMPARE(form.ListBox1->currentRow(), 3);
+    QCOMPARE(fixture.Session().ItemIndex, 3);
+    QCOMPARE(form.windowTitle(), QString(kProgramTitle) + " [Parts.ini]");
 
-    // The boxes change no element until a row is picked.
+    // The boxes act on the row shown, of the skin shown.
     const auto flags = [&fixture] {
         std::vector<std::tuple<bool, bool, bool>> all;
         for (const TBtn& e : fixture.Session().Document.Btns)
             all.emplace_back(e.ShowImage, e.ShowCaption, e.PushButton);
         return all;
     };
-    const auto before = flags();
-    for (QCheckBox* box : {form.CheckBox1, form.CheckBox2, form.CheckBox8})
-        if (box->isVisible()) ClickBox(box);
-    QCOMPARE(flags(), before);
+    auto expected = flags();
+    auto& [showImage, showCaption, pushButton] = expected[3];
+    for (auto [box, flag] : {std::pair{form.CheckBox1, &showImage}, std::pair{form.CheckBox2, &showCaption},
+                             std::pair{form.CheckBox8, &pushButton}})
+        if (box->isVisible()) {
+            ClickBox(box);
+            *flag = !*flag;
+        }
+    QCOMPARE(flags(), expected);
 }
 
 void Form1SourcesTest::ListRowsShowTheWholeNameAsATooltip()

@@ -24,11 +24,11 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/AppFont.h"
-#include "app/Form1Layout.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
-#include "app/TShape.h"
+#include "app/window/AppFont.h"
+#include "app/window/Form1Layout.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
+#include "app/window/TShape.h"
 #include "session/SkinSession.h"
 #include "base/Version.h"
 
@@ -40,6 +40,8 @@ class Form1StartTest : public QObject {
     void TitlesAndSizes();
     void ControlGeometry_data();
     void ControlGeometry();
+    void DesignedPlacesAsDrawn_data();
+    void DesignedPlacesAsDrawn();
     void TextsAfterTheirKeysKeepClearOfThem();
     void CheckBoxes_data();
     void CheckBoxes();
@@ -109,6 +111,57 @@ void Form1StartTest::ControlGeometry()
         QVERIFY(widget->height() >= FaceLine());
     } else {
         QCOMPARE(widget->geometry(), Grown(designed, above, held));
+    }
+}
+
+void Form1StartTest::DesignedPlacesAsDrawn_data()
+{
+    // The form as it was drawn, written out here rather than read from the
+    // table the window is built from, so that a wrong number in that table
+    // shows: place and size at 12-pixel lines, the lines above and held.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<int>("above");
+    QTest::addColumn<int>("held");
+    QTest::newRow("ListBox1") << "ListBox1" << QRect(8, 8, 105, 297) << 0 << 15;
+    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(120, 4, 201, 301) << 0 << 15;
+    QTest::newRow("GroupBox3") << "GroupBox3" << QRect(8, 308, 313, 57) << 15 << 3;
+    QTest::newRow("GroupBox2") << "GroupBox2" << QRect(8, 368, 313, 69) << 18 << 4;
+    QTest::newRow("GroupBox4") << "GroupBox4" << QRect(8, 440, 313, 57) << 22 << 3;
+    QTest::newRow("Tab1") << "Tab1" << QRect(328, 8, 405, 489) << 0 << 25;
+    QTest::newRow("ScrollBox1") << "ScrollBox1" << QRect(4, 24, 397, 461) << 1 << 24;
+    QTest::newRow("CheckBox7") << "CheckBox7" << QRect(12, 16, 217, 17) << 1 << 1;
+    QTest::newRow("CheckBox6") << "CheckBox6" << QRect(12, 36, 133, 17) << 2 << 1;
+    QTest::newRow("CheckBox3") << "CheckBox3" << QRect(12, 16, 165, 17) << 1 << 1;
+    QTest::newRow("CheckBox4") << "CheckBox4" << QRect(12, 32, 169, 17) << 2 << 1;
+    QTest::newRow("CheckBox10") << "CheckBox10" << QRect(12, 48, 173, 17) << 3 << 1;
+    QTest::newRow("CheckBox5") << "CheckBox5" << QRect(12, 16, 145, 17) << 1 << 1;
+    QTest::newRow("CheckBox9") << "CheckBox9" << QRect(12, 36, 237, 17) << 2 << 1;
+    QTest::newRow("Image1") << "Image1" << QRect(0, 0, 210, 210) << 0 << 0;
+    QTest::newRow("Image2") << "Image2" << QRect(0, 0, 220, 220) << 0 << 0;
+    QTest::newRow("Image3") << "Image3" << QRect(0, 0, 200, 200) << 0 << 0;
+}
+
+void Form1StartTest::DesignedPlacesAsDrawn()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, designed);
+    QFETCH(int, above);
+    QFETCH(int, held);
+    const TDesignedPlace& place = Form1Place(name.toStdString());
+    QCOMPARE(place.Designed, designed);
+    QCOMPARE(place.Above, above);
+    QCOMPARE(place.Held, held);
+    TAppFixture fixture;
+    auto* widget = fixture.Form().findChild<QWidget*>(name);
+    QVERIFY(widget);
+    // Check boxes may widen for their texts; the rest keep the grown place.
+    const QRect grown = Grown(designed, above, held);
+    if (name.startsWith("CheckBox")) {
+        QCOMPARE(widget->pos(), grown.topLeft());
+        QVERIFY(widget->width() >= designed.width());
+    } else {
+        QCOMPARE(widget->geometry(), grown);
     }
 }
 
@@ -316,7 +369,9 @@ void Form1StartTest::FileDialogs()
     QCOMPARE(fileTypes(form.SaveDialog1), QStringList({"Tavrinスキン設定ファイル(*.ssf)", "すべてのファイル(*.*)"}));
     QCOMPARE(form.SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(form.SaveDialog1->defaultSuffix(), QString("ssf"));
-    QVERIFY(!form.SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
+    // It asks before overwriting through the window, which asks about the
+    // image folder too (Form1CommandsTest).
+    QVERIFY(form.SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
     QVERIFY(!form.SaveDialog1->testOption(QFileDialog::ReadOnly));
 
     // "All files" lists files without a point too, as it did where "*.*" meant every file.
@@ -336,13 +391,20 @@ void Form1StartTest::GrowsWithTheWindowButNeverBelowTheStartSize()
     QCOMPARE(form.centralWidget()->size(), StartClientSize() + QSize(100, 50));
     QCOMPARE(form.Tab1->geometry(), tab.adjusted(0, 0, 100, 50));
     QCOMPARE(form.ScrollBox1->geometry(), scroll.adjusted(0, 0, 100, 50));
-    QCOMPARE(form.ListBox1->geometry(), Grown({8, 8, 105, 297}, 0, 15));
-    QCOMPARE(form.GroupBox4->geometry(), Grown({8, 440, 313, 57}, 22, 3));
+    // The element list grows down, the option groups keep to the bottom,
+    // the field panel stays.
+    QCOMPARE(form.ListBox1->geometry(), Grown({8, 8, 105, 297}, 0, 15).adjusted(0, 0, 0, 50));
+    QCOMPARE(form.GroupBox3->geometry(), Grown({8, 308, 313, 57}, 15, 3).translated(0, 50));
+    QCOMPARE(form.GroupBox2->geometry(), Grown({8, 368, 313, 69}, 18, 4).translated(0, 50));
+    QCOMPARE(form.GroupBox4->geometry(), Grown({8, 440, 313, 57}, 22, 3).translated(0, 50));
+    QCOMPARE(form.GroupBox1->geometry(), Grown({120, 4, 201, 301}, 0, 15));
 
     form.resize(start - QSize(100, 100));
     QCoreApplication::processEvents();
     QCOMPARE(form.size(), start);
     QCOMPARE(form.Tab1->geometry(), tab);
+    QCOMPARE(form.ListBox1->geometry(), Grown({8, 8, 105, 297}, 0, 15));
+    QCOMPARE(form.GroupBox4->geometry(), Grown({8, 440, 313, 57}, 22, 3));
 }
 
 void Form1StartTest::MissingNotShowCaptionsIsReportedUnderTheFirstTitle()

@@ -3,6 +3,7 @@
 // scrolls over the enlarged picture.
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -11,8 +12,8 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TForm1.h"
-#include "app/TImageView.h"
+#include "app/window/TForm1.h"
+#include "app/window/TImageView.h"
 #include "session/SkinSession.h"
 
 using namespace o2t;
@@ -37,6 +38,7 @@ class Form1ZoomTest : public QObject {
     void CommandsStepWithinOneToEight();
     void WheelWithCtrlZooms();
     void ZoomStaysAcrossOpensAndTabs();
+    void TheStatusBarShowsTheZoomAndFitFillsThePreview();
 };
 
 void Form1ZoomTest::PicturesAreEnlargedPixelForPixel_data()
@@ -122,6 +124,32 @@ void Form1ZoomTest::ZoomStaysAcrossOpensAndTabs()
     QCOMPARE(form.Image2->size(), QSize(200, 100) * 4);
     QCOMPARE(Mismatches(form.Image2), 0);
     QVERIFY(fixture.Reports.empty());
+}
+
+void Form1ZoomTest::TheStatusBarShowsTheZoomAndFitFillsThePreview()
+{
+    TAppFixture fixture;
+    TForm1& form = fixture.Form();
+    QCOMPARE(form.ZoomText->text(), QString("倍率 1倍"));
+    // A window of 60 by 40: the preview shows it whole up to the largest factor
+    // that fits, never past the last.
+    fixture.WriteBmp("small/window.bmp", 60, 40, [](int, int) { return RGBColor(0, 128, 0); });
+    QVERIFY(DropFiles(form, {fixture.WriteSkin("Small.ini", "[Window]\nImage=small\\window.bmp\n")}));
+    form.FitToWindow->trigger();
+    const QSize room = form.ScrollBox1->viewport()->size();
+    const int zoom = form.Zoom();
+    QVERIFY(zoom > 1);
+    QVERIFY(form.Image1->width() <= room.width() && form.Image1->height() <= room.height());
+    if (zoom < TImageView::kMaxZoom) {
+        const QSize larger = form.Image1->ShownSize({60, 40}, zoom + 1);
+        QVERIFY(larger.width() > room.width() || larger.height() > room.height());
+    }
+    QCOMPARE(form.ZoomText->text(), QString("倍率 %1倍").arg(zoom));
+    // A picture larger than the preview: actual size.
+    QVERIFY(DropFiles(form, {fixture.SkinPath("Aozora.ini")}));
+    form.ZoomIn->trigger();
+    form.FitToWindow->trigger();
+    QCOMPARE(form.Zoom(), 1);
 }
 
 O2T_REGISTER_TEST(Form1ZoomTest);

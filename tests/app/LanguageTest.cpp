@@ -14,9 +14,9 @@
 
 #include "AppFixture.h"
 #include "TestRegistry.h"
-#include "app/TForm1.h"
-#include "app/TReportWindow.h"
-#include "app/UiLanguage.h"
+#include "app/window/TForm1.h"
+#include "app/report/TReportWindow.h"
+#include "app/program/UiLanguage.h"
 
 using namespace o2t;
 
@@ -68,6 +68,12 @@ void LanguageTest::EnglishWindow()
     // The designed places hold, and no box is cut by its group.
     for (QCheckBox* box : form.findChildren<QCheckBox*>())
         QVERIFY2(box->geometry().right() < box->parentWidget()->width(), qPrintable(box->objectName()));
+    // The two boxes of the panel's first row keep their texts apart.
+    QCOMPARE(form.CheckBox2->y(), form.CheckBox1->y());
+    QVERIFY(form.CheckBox1->isVisible() && form.CheckBox2->isVisible());
+    QVERIFY2(form.CheckBox2->x() >= form.CheckBox1->x() + form.CheckBox1->sizeHint().width(),
+             qPrintable(QString("%1 after %2").arg(form.CheckBox2->x()).arg(form.CheckBox1->geometry().right())));
+    QVERIFY(form.CheckBox2->width() >= form.CheckBox2->sizeHint().width());
     QCOMPARE(form.centralWidget()->size(), StartClientSize());
 }
 

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "TestRegistry.h"
-#include "app/RecentSkins.h"
+#include "app/window/RecentSkins.h"
 
 using namespace o2t;
 

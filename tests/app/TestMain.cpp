@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "TestRegistry.h"
-#include "app/UiLanguage.h"
+#include "app/program/UiLanguage.h"
 
 using namespace o2t;
 

@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "TestRegistry.h"
-#include "app/LineGrid.h"
-#include "app/QtConversions.h"
+#include "app/window/LineGrid.h"
+#include "app/window/QtConversions.h"
 #include "image/TBitmap.h"
 
 using namespace o2t;

@@ -138,6 +138,20 @@ TEST_F(ConversionReport, AnOpenNotesWhatItHadToGuessOrLeaveOut)
     EXPECT_TRUE(has(Find(fx.Doc().Report, TReportKind::FontSubstituted, kMissingFace), "\"" + drawn + "\""));
 }
 
+TEST_F(ConversionReport, APathIsShownPartByPartInTheEncodingEachWasFoundIn)
+{
+    // A folder named in UTF-8 holding a file named in code page 932, as an
+    // archive unpacked by one tool into a folder made by another leaves it.
+    if (!testsupport::kNamesAreBytes) GTEST_SKIP() << "names are not bytes here";
+    const std::string file = Utf8ToAnsi("停止.bmp").value();
+    fs::create_directories(fx.SkinDir() / fs::path(std::string("画像")));
+    testsupport::WriteBmp(fx.SkinDir() / fs::path(std::string("画像")) / fs::path(file),
+                          MakeBitmap(10, 10, [](int, int) { return clBlack; }));
+    fx.Open(fx.WriteSkin("Mixed.ini", Utf8ToAnsi("[Window]\nImage=win.bmp\n[Stop]\nImage=画像\\停止.bmp\n").value()));
+    const TReportItem& note = Find(fx.Doc().Report, TReportKind::NameEncoding, "画像\\停止.bmp");
+    EXPECT_NE(note.Detail.find("\"画像/停止.bmp\""), std::string::npos) << note.Detail;
+}
+
 TEST_F(ConversionReport, RecomposingNotesAFaceNoMoreThanOnce)
 {
     OpenBrokenSkin();

@@ -145,6 +145,32 @@
         <source>The batch was cancelled before it.</source>
         <translation>The batch was cancelled before it.</translation>
     </message>
+    <message>
+        <source>A skin converted into this folder before is replaced, files and images.</source>
+        <translation>A skin converted into this folder before is replaced, files and images.</translation>
+    </message>
+    <message>
+        <source>Nothing drawn</source>
+        <translation>Nothing drawn</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converted with nothing drawn: %n skin(s), listed first.</source>
+        <translation>
+            <numerusform>Converted with nothing drawn: %n skin, listed first.</numerusform>
+            <numerusform>Converted with nothing drawn: %n skins, listed first.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converted, replaced</source>
+        <translation>Converted, replaced</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaced what an earlier conversion left: %n skin(s).</source>
+        <translation>
+            <numerusform>Replaced what an earlier conversion left: %n skin.</numerusform>
+            <numerusform>Replaced what an earlier conversion left: %n skins.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>o2t::TForm1</name>
@@ -293,10 +319,6 @@
         <translation>Tavrin skin setting files (*.ssf)</translation>
     </message>
     <message>
-        <source>Saved %1</source>
-        <translation>Saved %1</translation>
-    </message>
-    <message>
         <source>Archive of Skins to Convert</source>
         <translation>Archive of Skins to Convert</translation>
     </message>
@@ -375,6 +397,50 @@
     <message>
         <source>Conversion report: %1</source>
         <translation>Conversion report: %1</translation>
+    </message>
+    <message>
+        <source>%1 holds no skin element: nothing is drawn and nothing would be converted.</source>
+        <translation>%1 holds no skin element: nothing is drawn and nothing would be converted.</translation>
+    </message>
+    <message>
+        <source>Saved %1 in %2</source>
+        <translation>Saved %1 in %2</translation>
+    </message>
+    <message>
+        <source>%1 already there. Replace?</source>
+        <translation>%1 already there. Replace?</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>The skin file and every image of its folder are written anew.</source>
+        <translation>The skin file and every image of its folder are written anew.</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to Window</source>
+        <translation>&amp;Fit to Window</translation>
+    </message>
+    <message>
+        <source>The preview&apos;s enlargement</source>
+        <translation>The preview&apos;s enlargement</translation>
+    </message>
+    <message>
+        <source>Nothing on this system opens folders: the skin is in %1</source>
+        <translation>Nothing on this system opens folders: the skin is in %1</translation>
+    </message>
+    <message>
+        <source>Zoom %1×</source>
+        <translation>Zoom %1×</translation>
+    </message>
+    <message>
+        <source>A batch is converting. Stop it and quit?</source>
+        <translation>A batch is converting. Stop it and quit?</translation>
+    </message>
+    <message>
+        <source>The skin under way is finished; the others are left, and a page of pictures of part of the batch is taken away.</source>
+        <translation>The skin under way is finished; the others are left, and a page of pictures of part of the batch is taken away.</translation>
     </message>
 </context>
 <context>

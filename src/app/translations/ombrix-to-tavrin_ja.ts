@@ -143,6 +143,30 @@
         <source>The batch was cancelled before it.</source>
         <translation>キャンセルしたため変換していません。</translation>
     </message>
+    <message>
+        <source>A skin converted into this folder before is replaced, files and images.</source>
+        <translation>このフォルダーに前に変換したスキンがあれば、ファイルも画像も置き換えます。</translation>
+    </message>
+    <message>
+        <source>Nothing drawn</source>
+        <translation>何も描かれない</translation>
+    </message>
+    <message numerus="yes">
+        <source>Converted with nothing drawn: %n skin(s), listed first.</source>
+        <translation>
+            <numerusform>変換したが何も描かれない: %n 個 (先頭に表示)。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converted, replaced</source>
+        <translation>変換済み (置き換え)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replaced what an earlier conversion left: %n skin(s).</source>
+        <translation>
+            <numerusform>前の変換の出力を置き換え: %n 個。</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>o2t::TForm1</name>
@@ -291,10 +315,6 @@
         <translation>Tavrinスキン設定ファイル(*.ssf)</translation>
     </message>
     <message>
-        <source>Saved %1</source>
-        <translation>%1 を保存しました</translation>
-    </message>
-    <message>
         <source>Archive of Skins to Convert</source>
         <translation>変換するスキンの書庫</translation>
     </message>
@@ -373,6 +393,50 @@
     <message>
         <source>Conversion report: %1</source>
         <translation>変換レポート: %1</translation>
+    </message>
+    <message>
+        <source>%1 holds no skin element: nothing is drawn and nothing would be converted.</source>
+        <translation>%1 には要素が 1 つもありません。何も描かれず、変換しても空のスキンになります。</translation>
+    </message>
+    <message>
+        <source>Saved %1 in %2</source>
+        <translation>%2 に %1 を保存しました</translation>
+    </message>
+    <message>
+        <source>%1 already there. Replace?</source>
+        <translation>%1 はすでにあります。置き換えますか?</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> と </translation>
+    </message>
+    <message>
+        <source>The skin file and every image of its folder are written anew.</source>
+        <translation>スキンファイルと画像フォルダーの画像はすべて新しく書き直されます。</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to Window</source>
+        <translation>ウィンドウに合わせる(&amp;F)</translation>
+    </message>
+    <message>
+        <source>The preview&apos;s enlargement</source>
+        <translation>プレビューの倍率</translation>
+    </message>
+    <message>
+        <source>Nothing on this system opens folders: the skin is in %1</source>
+        <translation>フォルダーを開けるプログラムがありません。スキンは %1 にあります</translation>
+    </message>
+    <message>
+        <source>Zoom %1×</source>
+        <translation>倍率 %1倍</translation>
+    </message>
+    <message>
+        <source>A batch is converting. Stop it and quit?</source>
+        <translation>一括変換の途中です。止めて終了しますか?</translation>
+    </message>
+    <message>
+        <source>The skin under way is finished; the others are left, and a page of pictures of part of the batch is taken away.</source>
+        <translation>変換中のスキンは最後まで変換し、残りは変換しません。一部のスキンだけの画像一覧ページは消します。</translation>
     </message>
 </context>
 <context>
