@@ -11,7 +11,7 @@
 #include "image/BitmapOps.h"
 #include "image/TBitmap.h"
 
-namespace testsupport::images {
+namespace o2t::testsupport::images {
 
 using namespace o2t;
 
@@ -60,4 +60,4 @@ inline TBitmap RandomBitmap(TPixelFormat format, int width, int height, std::uin
     return bitmap;
 }
 
-} // namespace testsupport::images
+} // namespace o2t::testsupport::images

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 namespace {
 
@@ -206,4 +206,4 @@ std::string MakeLzh(const std::vector<TLhaEntry>& entries)
     return out;
 }
 
-} // namespace testsupport
+} // namespace o2t::testsupport

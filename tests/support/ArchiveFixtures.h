@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 enum class TEntryType { File, Folder, Symlink, CharDevice, BlockDevice, Fifo };
 
@@ -35,4 +35,4 @@ struct TLhaEntry {
 // so any bytes can be written without a real encoder.
 std::string MakeLzh(const std::vector<TLhaEntry>& entries);
 
-} // namespace testsupport
+} // namespace o2t::testsupport

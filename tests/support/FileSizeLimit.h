@@ -9,7 +9,7 @@
 
 #ifdef _WIN32
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 // Windows has no per-process file size limit (and disk quotas need an
 // administrator), so the cases that need one are skipped there.
@@ -21,7 +21,7 @@ class TFileSizeLimit {
     explicit TFileSizeLimit(std::uint64_t) { throw std::logic_error(kNoFileSizeLimit); }
 };
 
-} // namespace testsupport
+} // namespace o2t::testsupport
 
 #else
 
@@ -29,7 +29,7 @@ class TFileSizeLimit {
 
 #include <csignal>
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 using namespace o2t;
 
@@ -59,6 +59,6 @@ class TFileSizeLimit {
     void (*oldHandler_)(int) = SIG_DFL;
 };
 
-} // namespace testsupport
+} // namespace o2t::testsupport
 
 #endif

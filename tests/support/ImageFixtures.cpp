@@ -12,7 +12,7 @@
 
 using namespace o2t;
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 TBitmap MakeBitmap(int width, int height, const std::function<TColor(int, int)>& colourAt)
 {
@@ -65,4 +65,4 @@ void WriteRgbaPng(const std::filesystem::path& path, int width, int height,
     WriteBytes(path, bytes);
 }
 
-} // namespace testsupport
+} // namespace o2t::testsupport

@@ -9,7 +9,7 @@
 
 #include "image/TBitmap.h"
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 using namespace o2t;
 
@@ -26,4 +26,4 @@ struct TRgba {
 void WriteRgbaPng(const std::filesystem::path& path, int width, int height,
                   const std::function<TRgba(int, int)>& pixelAt);
 
-} // namespace testsupport
+} // namespace o2t::testsupport

@@ -9,7 +9,7 @@
 
 using namespace o2t;
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::vector<std::uint8_t> EncodePngWithLibpng(const TBitmap& bitmap)
     return out;
 }
 
-} // namespace testsupport
+} // namespace o2t::testsupport

@@ -8,10 +8,10 @@
 
 #include "image/TBitmap.h"
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 // What EncodePng writes, the same pixels in the same colour type, depth and
 // palette; throws EPngError for an empty bitmap.
 std::vector<std::uint8_t> EncodePngWithLibpng(const o2t::TBitmap& bitmap);
 
-} // namespace testsupport
+} // namespace o2t::testsupport

@@ -6,7 +6,7 @@
 
 #include "support/TestSupport.h"
 
-namespace testsupport::png {
+namespace o2t::testsupport::png {
 
 namespace fs = std::filesystem;
 
@@ -159,4 +159,4 @@ void FixCrcs(Bytes& png)
     }
 }
 
-} // namespace testsupport::png
+} // namespace o2t::testsupport::png

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testsupport::png {
+namespace o2t::testsupport::png {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -58,4 +58,4 @@ std::optional<Bytes> FindChunk(const std::vector<TChunk>& chunks, std::string_vi
 // checks and into the header and pixel code.
 void FixCrcs(Bytes& png);
 
-} // namespace testsupport::png
+} // namespace o2t::testsupport::png

@@ -5,7 +5,7 @@
 
 using namespace o2t;
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 o2t::TSkinSession& TSkinFixture::Session()
 {
@@ -16,4 +16,4 @@ o2t::TSkinSession& TSkinFixture::Session()
     return *session_;
 }
 
-} // namespace testsupport
+} // namespace o2t::testsupport

@@ -5,7 +5,7 @@
 #include "session/SkinSession.h"
 #include "skin/SkinSource.h"
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 using namespace o2t;
 
@@ -94,4 +94,4 @@ std::vector<std::filesystem::path> TSkinFixture::Save(const std::filesystem::pat
     return Written;
 }
 
-} // namespace testsupport
+} // namespace o2t::testsupport

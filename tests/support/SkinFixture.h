@@ -19,7 +19,7 @@ class TSkinArchive;
 class TSkinSession;
 } // namespace o2t
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 class TSkinFixture {
   public:
@@ -76,4 +76,4 @@ class TSkinFixture {
 // "\n" line ends to CR LF.
 std::string WithCrLf(std::string_view text);
 
-} // namespace testsupport
+} // namespace o2t::testsupport

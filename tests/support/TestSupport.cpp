@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 TTempDir::TTempDir()
 {
@@ -76,4 +76,4 @@ void CopySideFiles(const std::filesystem::path& folder)
         std::filesystem::copy_file(DataDir() / name, folder / name, std::filesystem::copy_options::overwrite_existing);
 }
 
-} // namespace testsupport
+} // namespace o2t::testsupport

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace testsupport {
+namespace o2t::testsupport {
 
 // File names are bytes here (not on Windows, where they are characters):
 // a name can lie on disk in code page 932 bytes.
@@ -42,4 +42,4 @@ std::string ReadText(const std::filesystem::path& path);
 // Copies the side files of data/ into folder.
 void CopySideFiles(const std::filesystem::path& folder);
 
-} // namespace testsupport
+} // namespace o2t::testsupport
