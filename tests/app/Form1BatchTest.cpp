@@ -82,6 +82,20 @@ TBatchWindow& ConvertFolder(TAppFixture& fixture, const QString& folder)
     return batch;
 }
 
+// Makes each skin of the batch wait at its start until release is set.
+void HoldEachSkin(TBatchWindow& batch, std::atomic<bool>& release)
+{
+    batch.Engine = [&release](const std::vector<TBatchJob>& jobs, const fs::path& out, const TBatchOptions& options) {
+        TBatchOptions held = options;
+        held.OnSkin = [&release, tell = options.OnSkin](const TBatchSkinDone& skin, bool finished) {
+            tell(skin, finished);
+            while (!finished && !release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        return RunBatch(jobs, out, held);
+    };
+}
+
 } // namespace
 
 class Form1BatchTest : public QObject {
@@ -205,15 +219,7 @@ void Form1BatchTest::CancelStopsAfterTheSkinUnderWay()
     batch.Output->setText(fixture.OutPath("batch"));
     // Each skin waits at its start until the test lets it go on.
     std::atomic<bool> release{false};
-    batch.Engine = [&release](const std::vector<TBatchJob>& jobs, const fs::path& out, const TBatchOptions& options) {
-        TBatchOptions held = options;
-        held.OnSkin = [&release, tell = options.OnSkin](const TBatchSkinDone& skin, bool finished) {
-            tell(skin, finished);
-            while (!finished && !release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        };
-        return RunBatch(jobs, out, held);
-    };
+    HoldEachSkin(batch, release);
     QSignalSpy finished(&batch, &TBatchWindow::Finished);
     QTest::mouseClick(batch.ConvertButton, Qt::LeftButton);
     QCOMPARE(batch.Pages->currentWidget(), batch.ProgressPage);
@@ -420,15 +426,7 @@ void Form1BatchTest::QuittingDuringABatchAsks()
     batch.Output->setText(fixture.OutPath("batch"));
     batch.Gallery->setChecked(true);
     std::atomic<bool> release{false};
-    batch.Engine = [&release](const std::vector<TBatchJob>& jobs, const fs::path& out, const TBatchOptions& options) {
-        TBatchOptions held = options;
-        held.OnSkin = [&release, tell = options.OnSkin](const TBatchSkinDone& skin, bool finished) {
-            tell(skin, finished);
-            while (!finished && !release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        };
-        return RunBatch(jobs, out, held);
-    };
+    HoldEachSkin(batch, release);
     TForm1& form = fixture.Form();
     form.ShowReport->trigger();
     QTest::mouseClick(batch.ConvertButton, Qt::LeftButton);
