@@ -29,6 +29,7 @@
 #include "app/window/TForm1.h"
 #include "app/window/TImageView.h"
 #include "app/window/TShape.h"
+#include "session/SkinSession.h"
 
 namespace o2t {
 
@@ -235,11 +236,12 @@ void TForm1::CreateControls()
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->viewport()->installEventFilter(this);
 
-    // The field panel.
+    // The field panel. The boxes the session holds start as it holds them:
+    // their start values are written there once.
     GroupBox1 = Placed(new QGroupBox(tr("Field settings"), client), "GroupBox1", Place(lines, "GroupBox1"));
-    CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", tr("Show image"), Place(lines, "CheckBox1"), true);
-    CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", tr("Show caption"), Place(lines, "CheckBox2"), false);
-    CheckBox8 = NewCheckBox(GroupBox1, "CheckBox8", tr("Push button"), Place(lines, "CheckBox8"), false);
+    CheckBox1 = NewCheckBox(GroupBox1, "CheckBox1", tr("Show image"), Place(lines, "CheckBox1"), session_.CheckBox1);
+    CheckBox2 = NewCheckBox(GroupBox1, "CheckBox2", tr("Show caption"), Place(lines, "CheckBox2"), session_.CheckBox2);
+    CheckBox8 = NewCheckBox(GroupBox1, "CheckBox8", tr("Push button"), Place(lines, "CheckBox8"), session_.CheckBox8);
     // Two boxes share the first row: a first caption that runs wider than
     // designed moves the second along, never under it.
     KeepBeside(CheckBox2, CheckBox1);
@@ -277,13 +279,16 @@ void TForm1::CreateControls()
 
     GroupBox3 = Placed(new QGroupBox(tr("Settings"), client), "GroupBox3", Place(lines, "GroupBox3"));
     CheckBox7 = NewCheckBox(GroupBox3, "CheckBox7", tr("Alpha channel of the Window image first"),
-                            Place(lines, "CheckBox7"), true);
-    CheckBox6 = NewCheckBox(GroupBox3, "CheckBox6", tr("Save as PNG"), Place(lines, "CheckBox6"), true);
+                            Place(lines, "CheckBox7"), session_.CheckBox7);
+    CheckBox6 = NewCheckBox(GroupBox3, "CheckBox6", tr("Save as PNG"), Place(lines, "CheckBox6"), session_.CheckBox6);
 
     GroupBox2 = Placed(new QGroupBox(tr("Display settings"), client), "GroupBox2", Place(lines, "GroupBox2"));
-    CheckBox3 = NewCheckBox(GroupBox2, "CheckBox3", tr("Show bar images"), Place(lines, "CheckBox3"), false);
-    CheckBox4 = NewCheckBox(GroupBox2, "CheckBox4", tr("Show the analyzer image"), Place(lines, "CheckBox4"), false);
-    CheckBox10 = NewCheckBox(GroupBox2, "CheckBox10", tr("Show all captions"), Place(lines, "CheckBox10"), false);
+    CheckBox3 =
+        NewCheckBox(GroupBox2, "CheckBox3", tr("Show bar images"), Place(lines, "CheckBox3"), session_.CheckBox3);
+    CheckBox4 = NewCheckBox(GroupBox2, "CheckBox4", tr("Show the analyzer image"), Place(lines, "CheckBox4"),
+                            session_.CheckBox4);
+    CheckBox10 =
+        NewCheckBox(GroupBox2, "CheckBox10", tr("Show all captions"), Place(lines, "CheckBox10"), session_.CheckBox10);
 
     // Shown greyed: nothing reads them.
     GroupBox4 = Placed(new QGroupBox(tr("Conversion settings"), client), "GroupBox4", Place(lines, "GroupBox4"));
