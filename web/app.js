@@ -288,7 +288,7 @@ async function preview(kept = []) {
     const result = await call('preview', { source: skin.source, name: skin.name, options: options() });
     clearSkin();
     for (const [name, bytes] of Object.entries(result.states))
-      pictures[name] = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+      pictures[name] = URL.createObjectURL(new Blob([bytes], { type: 'image/bmp' }));
     $('skinTitle').textContent = result.title;
     document.body.classList.add('has-skin');
     showState();

@@ -205,7 +205,7 @@ const commands = {
     const report = JSON.parse(check(run(['preview', source, '--skin', name, '-o', '/preview', ...display])).out);
     const states = {};
     for (const state of ['normal', 'pressed', 'inactive'])
-      states[state] = o2t.FS.readFile('/preview/' + state + '.png');
+      states[state] = o2t.FS.readFile('/preview/' + state + '.bmp');
     return { states, report: report.report, title: report.title };
   },
 

@@ -5,8 +5,10 @@
 //   preview SKIN [--skin NAME] -o DIR [display flags]
 //
 // opens the skin once and prints what `o2t check --json` prints, then writes
-// the three pictures `o2t compose` writes: one open and one composition
-// where the two commands would take two.
+// the three pictures `o2t compose` composes: one open and one composition
+// where the two commands would take two. They are written as BMP, which
+// costs a copy where PNG's compression would cost the most of a switch
+// between skins, for pictures that only go to the page's <img>.
 
 #include <iostream>
 #include <string_view>
@@ -61,7 +63,7 @@ int Preview(int argc, char** argv)
         for (const auto& [name, state] : pictures) {
             TBitmap picture = *state;
             picture.SetPixelFormat(TPixelFormat::pf24bit);
-            SaveImageFile(outDir / name, picture, TImageFormat::Png);
+            SaveImageFile(outDir / name, picture, TImageFormat::Bmp);
         }
         return 0;
     } catch (const std::exception& e) {
