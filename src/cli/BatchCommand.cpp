@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <thread>
 
 #include "base/Errors.h"
 #include "cli/BatchProgress.h"
@@ -14,6 +13,7 @@
 #include "convert/BatchEngine.h"
 #include "skin/SkinList.h"
 #include "base/NativeText.h"
+#include "base/SideBySide.h"
 #include "cli/PathOption.h"
 
 namespace o2t {
@@ -55,7 +55,7 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
     AddPathOption(*command, "-o,--output", options->OutDir, "The output folder")->required();
     command
         ->add_option("-j,--jobs", options->Jobs,
-                     "Skins converted at a time, and threads at work (default: the number of cores)")
+                     "Skins converted at a time, and threads at work (default: the cores the program may run on)")
         ->check(CLI::Range(1u, 256u));
     command->add_flag("--bmp", options->Bmp, "Write BMP images instead of PNG");
     command->add_flag("--report", options->Report,
@@ -77,7 +77,7 @@ void AddBatchCommand(CLI::App& app, TCliContext& context, TCommandAction& action
             batch.Convert.Display = options->Display.Options();
             batch.Convert.SaveAsPng = !options->Bmp;
             batch.Gallery = options->Gallery;
-            const unsigned granted = options->Jobs ? options->Jobs : std::max(1u, std::thread::hardware_concurrency());
+            const unsigned granted = options->Jobs ? options->Jobs : UsableProcessors();
             batch.Workers = std::min<unsigned>(granted, std::max<std::size_t>(jobs.size(), 1));
             // -j counts threads as well as skins: while every worker converts
             // a skin, or where one thread is all that was granted, a save

@@ -17,6 +17,7 @@ TReadSettings CliReadSettings(const TCliContext& context, const std::optional<st
     TReadSettings settings;
     settings.Paths = CliSessionPaths(context);
     if (workDir) settings.Paths.WorkDir = *workDir;
+    settings.DecodeThreads = DecodeThreadsOfOneOpen();
     try {
         settings.NotShowCaptions = ReadNotShowCaptions(settings.Paths);
     } catch (const EO2TError& e) {

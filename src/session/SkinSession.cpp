@@ -15,6 +15,7 @@ TSkinSession::TSkinSession(TSessionPaths paths)
 {
     settings_.Paths = std::move(paths);
     settings_.Images = &composer_.Images();
+    settings_.DecodeThreads = DecodeThreadsOfOneOpen();
 }
 
 void TSkinSession::LoadNotShowCaptions()

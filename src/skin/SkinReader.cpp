@@ -3,12 +3,14 @@
 
 #include "skin/SkinReader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/Errors.h"
 #include "base/LineFile.h"
 #include "base/NativeText.h"
 #include "base/PathText.h"
+#include "base/SideBySide.h"
 #include "base/TextHelpers.h"
 #include "image/GraphicUnit.h"
 #include "skin/IniFile.h"
@@ -187,6 +189,40 @@ class TElementReader {
 
 } // namespace
 
+namespace {
+
+// Decodes the images the sections to be read name into the cache, side by
+// side, so that reading the sections one after the other finds them there.
+// It only fills the cache: a file that fails to decode fails again, with its
+// message and in its place, when its section is read.
+void DecodeImagesAhead(const TSkinDocument& d, const TIniFile& ini, const TReadSettings& settings)
+{
+    if (!settings.Images || settings.DecodeThreads < 2) return;
+    std::vector<AnsiString> texts;
+    for (const AnsiString& section : d.SectionNames) {
+        if (texts.size() >= d.Btns.size()) break;
+        if (ini.SectionExists(section)) texts.push_back(d.SkinDir + ini.ReadString(section, "Image", ""));
+    }
+    RunSideBySide(texts.size(), settings.DecodeThreads, [&](std::size_t i) {
+        try {
+            const fs::path file = d.NativePath(texts[i]);
+            if (FileExists(file)) DecodedImageFile(file, settings.Images);
+        } catch (...) {
+        }
+    });
+}
+
+} // namespace
+
+unsigned DecodeThreadsOfOneOpen()
+{
+#ifdef O2T_NO_THREADS
+    return 1;
+#else
+    return std::min(UsableProcessors(), 4u);
+#endif
+}
+
 TStringList ReadNotShowCaptions(const TSessionPaths& paths)
 {
     TStringList list;
@@ -233,6 +269,7 @@ void ReadSkin(TSkinDocument& document, const fs::path& givenPath, const TReadSet
     const AnsiString separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
     if (d.SkinDir.empty() || LastChar(d.SkinDir) != separator) d.SkinDir += separator;
 
+    DecodeImagesAhead(d, ini, settings);
     TElementReader reader(d, settings, ini, commandMap);
     std::size_t slot = 0;
     for (const AnsiString& section : d.SectionNames) {

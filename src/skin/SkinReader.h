@@ -20,7 +20,15 @@ struct TReadSettings {
     TSessionPaths Paths;           // "CommandID.dat", read at every open; "tmp", written
     TStringList NotShowCaptions;   // read once at start; its first line is not an entry
     TImageCache* Images = nullptr; // decoded images, shared with the composer
+    // How many threads decode the skin's images into Images before its
+    // sections are read; 1 decodes each as its section is read. A batch,
+    // whose skins already take a thread each, keeps 1.
+    unsigned DecodeThreads = 1;
 };
+
+// The DecodeThreads of a program that opens one skin at a time: the
+// processors it may use, at most four (more save little on a skin's images).
+unsigned DecodeThreadsOfOneOpen();
 
 // Reads "NotShowCaptions.dat"; throws EFOpenError.
 TStringList ReadNotShowCaptions(const TSessionPaths& paths);

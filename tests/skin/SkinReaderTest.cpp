@@ -174,6 +174,41 @@ TEST_F(SkinReader, ThePictureDecidesPushButtonsAndTheKeyColour)
     }
 }
 
+// Images decoded ahead on several threads give the table and the notes
+// of one image after the other, and each file is decoded once.
+TEST_F(SkinReader, DecodingAheadReadsTheSameTableAndDecodesEachFileOnce)
+{
+    testsupport::WriteBmp(fx.SkinDir() / "keyed.bmp",
+                          testsupport::MakeBitmap(6, 20, [](int x, int) { return x ? clBlack : clWhite; }));
+    testsupport::WriteRgbaPng(fx.SkinDir() / "glass.png", 9, 9, [](int x, int y) {
+        return testsupport::TRgba{static_cast<std::uint8_t>(x * 25), 0, 200, static_cast<std::uint8_t>(y * 25)};
+    });
+    testsupport::WritePng(fx.SkinDir() / "Plain.png",
+                          testsupport::MakeBitmap(4, 4, [](int, int) { return RGBColor(255, 0, 0); }));
+    std::string skin;
+    for (int i = 0; i < 24; ++i) {
+        const std::string section = "[E" + std::to_string(i) + "]\nPosX=" + std::to_string(i) + "\n";
+        const char* images[] = {"Image=keyed.bmp\nOption=COLORKEY\nHeight=10\n",
+                                "Image=glass.png\nOption=TRANSPARENT\n",
+                                "Image=plain.png\n", // found ignoring case, and noted
+                                "Image=missing.png\n", ""};
+        skin += section + images[i % 5];
+    }
+    const auto path = fx.WriteSkin("a.ini", skin);
+    fx.Open(path);
+    const auto oneByOne = S().Btns;
+    const auto notes = S().Report.Items();
+    TImageCache& images = fx.Composer().Images();
+    images.Clear();
+    const std::size_t misses = images.Misses();
+    fx.DecodeThreads = 4;
+    fx.Open(path);
+    EXPECT_EQ(images.Misses() - misses, 3u);
+    EXPECT_EQ(S().Btns, oneByOne);
+    EXPECT_EQ(S().Report.Items(), notes);
+    EXPECT_FALSE(notes.empty());
+}
+
 TEST_F(SkinReader, ShortCommandMapLineStopsTheOpenAfterTheRowIsAppended)
 {
     fx.SetCommandMap("7,two\n"); // two items: a blank would split a third

@@ -64,6 +64,7 @@ const TReadSettings& TSkinFixture::Settings()
         settings_->NotShowCaptions = ReadNotShowCaptions(Paths());
         settings_->Images = &composer_->Images();
     }
+    settings_->DecodeThreads = DecodeThreads;
     return *settings_;
 }
 

@@ -48,6 +48,7 @@ class TSkinFixture {
     // What Compose and Save use; the window's start values.
     o2t::TDisplayOptions Display;
     bool SaveAsPng = true;
+    unsigned DecodeThreads = 1;   // the open's
 
     // Reads the skin into the document and composes it for the preview.
     void Open(const std::filesystem::path& skin);
