@@ -52,6 +52,10 @@ struct TLargeBlockStats {
 TLargeBlockStats LargeBlockStats();
 // Gives every kept block back to the system.
 void ReleaseKeptBlocks() noexcept;
+// Gives back what freed memory the process still holds: every kept block,
+// and the free pages within the heap where the C library can (glibc). For a
+// program whose next step needs less than it has held so far.
+void GiveBackFreeMemory() noexcept;
 
 // Bytes of a picture or of a buffer as large. Unlike a vector's, new bytes
 // are not set: a picture is painted or written whole by its owner, and

@@ -2,6 +2,10 @@
 
 #include <sys/mman.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +46,8 @@ TLargeBlockStats LargeBlockStats()
 }
 
 void ReleaseKeptBlocks() noexcept {}
+
+void GiveBackFreeMemory() noexcept {}
 #else
 namespace {
 
@@ -253,6 +259,16 @@ TLargeBlockStats LargeBlockStats()
 void ReleaseKeptBlocks() noexcept
 {
     Kept().ReleaseAll();
+}
+
+void GiveBackFreeMemory() noexcept
+{
+    ReleaseKeptBlocks();
+#ifdef __GLIBC__
+    // Freed small blocks leave whole pages inside the heap that free()
+    // never returns; the next blocks asked for are large ones, mapped apart.
+    malloc_trim(0);
+#endif
 }
 #endif
 

@@ -27,4 +27,7 @@ TLargeBlockStats LargeBlockStats()
 
 void ReleaseKeptBlocks() noexcept {}
 
+// The heap decommits what is freed on its own.
+void GiveBackFreeMemory() noexcept {}
+
 } // namespace o2t

@@ -42,6 +42,8 @@ void AddConvertCommand(CLI::App& app, TCliContext& context, TCommandAction& acti
             // The window's Save dialog offers only folders that exist; here,
             // as in a batch, the output's folder may be new.
             convert.CreateOutputFolder = true;
+            // Nothing is composed again: the pictures' memory serves the encoding.
+            convert.ReleasePictures = true;
             std::vector<std::filesystem::path> written;
             ConvertSkin(skin->Document, skin->Composer, skin->Settings.Paths, output, convert, written);
             for (const auto& file : written)

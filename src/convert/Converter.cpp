@@ -11,6 +11,7 @@
 #include "convert/UnmappedElements.h"
 #include "image/BitmapOps.h"
 #include "base/FileIO.h"
+#include "base/LargeBlocks.h"
 #include "image/GraphicUnit.h"
 #include "base/Errors.h"
 #include "base/LineFile.h"
@@ -83,6 +84,10 @@ class TConversion {
         // first: its files are the skin this save replaces.
         RecoverCommit(names_.CommitRecord);
         composer_.Compose(s_, options_.Display, TCompositionUse::Save, states_);
+        if (options_.ReleasePictures) {
+            composer_.Images().Clear();
+            GiveBackFreeMemory();
+        }
         if (options_.CreateOutputFolder) CreateFolders(names_.OutputFolder);
 
         TStringList table;

@@ -29,6 +29,12 @@ struct TConvertOptions {
     // folder behind (the command line, a batch); else the folder must
     // exist, as the Save dialog's does.
     bool CreateOutputFolder = false;
+    // Lets the composer's decoded pictures go once the main images are
+    // composed, and gives the memory back, before the encoding takes its
+    // own: for a program that converts one skin and ends. The few images
+    // the save writes apart (bars, analyzer) are decoded again. The window
+    // keeps its pictures for the next composition, a batch its folders'.
+    bool ReleasePictures = false;
 
     TImageFormat ImageFormat() const { return SaveAsPng ? TImageFormat::Png : TImageFormat::Bmp; }
 };

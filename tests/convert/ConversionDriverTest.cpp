@@ -233,6 +233,38 @@ TEST_F(ConversionDriver, PlaylistsAnalyzerAndBars)
     EXPECT_TRUE(fx.Doc().Btns[2].ShowImage);
 }
 
+// o2t convert lets the decoded pictures go before encoding: the images the
+// save writes apart are decoded again, to the same bytes, and the preview
+// composes as before.
+TEST_F(ConversionDriver, ASaveThatLetsThePicturesGoWritesTheSameFiles)
+{
+    fx.SetCommandMap("1,w,window\n203,a,analyzer\n");
+    fx.SetConvertTable("analyzer,Spectrum\nseek,SeekField\nvolumebar,VolumeField\nplaylist\n");
+    testsupport::WriteBmp(fx.SkinDir() / "an.bmp", MakeBitmap(8, 4, [](int x, int) { return x < 4 ? kRed : kGreen; }));
+    testsupport::WriteRgbaPng(fx.SkinDir() / "glass.png", 12, 12, [](int x, int y) {
+        return testsupport::TRgba{255, static_cast<std::uint8_t>(x * 20), 0, static_cast<std::uint8_t>(y * 20)};
+    });
+    Open("[Analyzer]\nCommandID=203\nImage=an.bmp\nPosX=1\nPosY=2\n"
+         "[Seek]\nImage=seek.bmp\nOption=PUSHBUTTON\nPosX=5\nPosY=30\nHeight=8\n"
+         "[VolumeBar]\nImage=seek.bmp\nPosX=5\nPosY=60\n"
+         "[Glass]\nImage=glass.png\nPosX=40\nPosY=40\n"
+         "[Playlist]\nCategory=playlist\nPosX=100\nPosY=100\nWidth=20\nHeight=10\n");
+    const TBitmap preview = fx.States().Normal;
+    for (const char* folder : {"kept", "let-go"})
+        fs::create_directory(fx.SkinDir() / folder);
+    const std::vector<fs::path> kept = fx.Save(fx.SkinDir() / "kept" / "Foo.ssf");
+    fx.ReleasePictures = true;
+    const std::vector<fs::path> letGo = fx.Save(fx.SkinDir() / "let-go" / "Foo.ssf");
+    ASSERT_EQ(letGo.size(), kept.size());
+    EXPECT_GE(kept.size(), 8u); // three main images, analyzer, two seek frames, volume, playlist
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(letGo[i].filename(), kept[i].filename());
+        EXPECT_EQ(testsupport::ReadText(letGo[i]), testsupport::ReadText(kept[i])) << kept[i];
+    }
+    fx.Compose();
+    EXPECT_EQ(fx.States().Normal, preview);
+}
+
 TEST_F(ConversionDriver, BmpOutputWithoutTheBarsShown)
 {
     fx.SetConvertTable("seek,SeekField\n");

@@ -90,6 +90,7 @@ std::vector<std::filesystem::path> TSkinFixture::Save(const std::filesystem::pat
     TConvertOptions options;
     options.Display = Display;
     options.SaveAsPng = SaveAsPng;
+    options.ReleasePictures = ReleasePictures;
     Written.clear();
     ConvertSkin(document_, *composer_, Paths(), chosen, options, Written);
     return Written;

@@ -48,6 +48,7 @@ class TSkinFixture {
     // What Compose and Save use; the window's start values.
     o2t::TDisplayOptions Display;
     bool SaveAsPng = true;
+    bool ReleasePictures = false; // the save's
     unsigned DecodeThreads = 1;   // the open's
 
     // Reads the skin into the document and composes it for the preview.
