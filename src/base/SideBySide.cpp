@@ -26,6 +26,15 @@ unsigned UsableProcessors()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+unsigned ThreadsOfOneStep()
+{
+#ifdef O2T_NO_THREADS
+    return 1;
+#else
+    return std::min(UsableProcessors(), 4u);
+#endif
+}
+
 void RunSideBySide(std::size_t count, unsigned threads, const std::function<void(std::size_t)>& work)
 {
     std::atomic<std::size_t> next{0};

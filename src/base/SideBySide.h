@@ -10,6 +10,12 @@ namespace o2t {
 // on (a process pinned to two cores gets 2 on a machine of sixteen).
 unsigned UsableProcessors();
 
+// The threads one step of a program that does one thing at a time (opens or
+// converts one skin) spreads over: the usable processors, at most four,
+// beyond which a skin's few dozen pictures and three states gain little; 1
+// in a build without threads.
+unsigned ThreadsOfOneStep();
+
 // Calls work(i) for every i below count, on up to threads threads, this one
 // among them, taking the pieces in their order as threads come free; returns
 // once every piece is done. When pieces throw, the first exception thrown is

@@ -1,6 +1,7 @@
 #include "cli/CliContext.h"
 
 #include "base/Errors.h"
+#include "base/SideBySide.h"
 #include "cli/SkinOption.h"
 #include "convert/OpenedSkin.h"
 
@@ -17,7 +18,7 @@ TReadSettings CliReadSettings(const TCliContext& context, const std::optional<st
     TReadSettings settings;
     settings.Paths = CliSessionPaths(context);
     if (workDir) settings.Paths.WorkDir = *workDir;
-    settings.DecodeThreads = DecodeThreadsOfOneOpen();
+    settings.DecodeThreads = ThreadsOfOneStep();
     try {
         settings.NotShowCaptions = ReadNotShowCaptions(settings.Paths);
     } catch (const EO2TError& e) {
@@ -33,6 +34,7 @@ std::unique_ptr<TCliSkin> OpenCliSkin(const TCliContext& context, const TSkinOpt
     auto skin = std::make_unique<TCliSkin>();
     skin->Settings = CliReadSettings(context, workDir);
     skin->Settings.Images = &skin->Composer.Images();
+    skin->Composer.SetStateThreads(ThreadsOfOneStep());
     skin->Display = display;
     const TSkinSource source(option.Skin);
     skin->Document = OpenReadySkin(source, option.Choose(source), skin->Settings, display);

@@ -8,6 +8,7 @@
 
 #include "base/NativeText.h"
 #include "base/PathText.h"
+#include "base/SideBySide.h"
 #include "base/TextHelpers.h"
 #include "image/BitmapOps.h"
 #include "image/GraphicUnit.h"
@@ -131,24 +132,24 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
     // so the last pass paints it again without looking at the mask anew.
     const TWindowMask::TPaint* maskPaint = nullptr;
     try {
+        // Each window element replaces the states with its picture: the
+        // last one's is what they are drawn on.
+        bool hasWindow = false;
+        std::shared_ptr<const TDecodedImage> windowImage;
         for (int i = 0; i < count; ++i) {
             const TBtn& window = Btns[i];
             if (window.Name != kWindowElement) continue;
             std::filesystem::path own;
             std::optional<TFileStamp> stamp;
             const std::filesystem::path& file = LookAtImageFile(document, window.ImagePath, own, stamp);
-            const std::shared_ptr<const TDecodedImage> image = LookedAtImage(file, stamp);
-            windowWidth = image ? image->Color.Width() : 0;
-            windowHeight = image ? image->Color.Height() : 0;
-            for (int k = 0; k < 3; ++k) {
-                ahead[k] = image && image->Color.PixelFormat() == TPixelFormat::pf24bit && widenedLast_[k];
-                LoadWindowState(*states[k], image.get(), ahead[k]);
-            }
+            windowImage = LookedAtImage(file, stamp);
+            hasWindow = true;
+            windowWidth = windowImage ? windowImage->Color.Width() : 0;
+            windowHeight = windowImage ? windowImage->Color.Height() : 0;
             maskPaint = nullptr;
             if (!window.UseColorKey) continue;
-            if (stamp) windowMask_.Update({file, *stamp, window.ColorKey, options.AlphaFirst}, image);
+            if (stamp) windowMask_.Update({file, *stamp, window.ColorKey, options.AlphaFirst}, windowImage);
             maskPaint = &windowMask_.Paint(windowWidth, windowHeight);
-            TWindowMask::Apply(bitmaps, *maskPaint, windowWidth, windowHeight);
         }
 
         // One look at each file tells that it exists and which version the
@@ -169,12 +170,23 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
                 break;
             }
         }
-        for (int i = 0; i < count; ++i) {
-            if (i == failedAt) std::rethrow_exception(lookFailure);
-            const TLookedAt& file = lookedAt_[i];
-            if (shown(Btns[i]) && file.Stamp)
-                DrawElement(*images_, bitmaps, Btns[i], *file.File, *file.Stamp, bars, ahead);
-        }
+        // Each state is drawn apart, on a thread of its own where the
+        // composer has them: the window's picture and mask, then every
+        // element in order.
+        RunSideBySide(3, stateThreads_, [&](std::size_t k) {
+            if (hasWindow) {
+                ahead[k] = windowImage && windowImage->Color.PixelFormat() == TPixelFormat::pf24bit && widenedLast_[k];
+                LoadWindowState(*states[k], windowImage.get(), ahead[k]);
+                if (maskPaint) TWindowMask::Apply(*states[k], *maskPaint, windowWidth, windowHeight);
+            }
+            const TStateFlags within{k == 0, k == 1, k == 2};
+            for (int i = 0; i < failedAt; ++i) {
+                const TLookedAt& file = lookedAt_[i];
+                if (shown(Btns[i]) && file.Stamp)
+                    DrawElement(*images_, bitmaps, Btns[i], *file.File, *file.Stamp, bars, ahead, within);
+            }
+        });
+        if (lookFailure) std::rethrow_exception(lookFailure);
     } catch (...) {
         settle();
         throw;

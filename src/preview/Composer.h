@@ -57,6 +57,10 @@ class TComposer {
     // as a composition looks at it; none for a skin without one.
     std::optional<std::pair<int, int>> WindowSize(const TSkinDocument& document);
 
+    // How many threads draw the three states, each its own: 1 draws them on
+    // the caller's (a batch, whose skins already take a thread each).
+    void SetStateThreads(unsigned threads) { stateThreads_ = threads; }
+
     TImageCache& Images() { return *images_; }
     const std::shared_ptr<TImageCache>& SharedImages() const { return images_; }
     TCaptionFonts& Fonts();
@@ -105,6 +109,7 @@ class TComposer {
     // the next one widens their window picture ahead.
     std::array<bool, 3> widenedLast_{};
     TWindowMask windowMask_;
+    unsigned stateThreads_ = 1;
 };
 
 } // namespace o2t

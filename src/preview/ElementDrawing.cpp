@@ -35,7 +35,7 @@ TStateFlags ElementStates(const TBtn& element, TBars bars)
 }
 
 void DrawElement(TImageCache& images, TStateBitmaps& states, const TBtn& element, const std::filesystem::path& file,
-                 TFileStamp stamp, TBars bars, TWidenedAhead& ahead)
+                 TFileStamp stamp, TBars bars, TWidenedAhead& ahead, TStateFlags within)
 {
     // The has-alpha flag and the picture come from one look into the cache.
     // A file of no image kind draws as an empty picture.
@@ -50,7 +50,11 @@ void DrawElement(TImageCache& images, TStateBitmaps& states, const TBtn& element
     set.Y = element.PosY;
     set.Width = element.ImageWidth;
     set.Height = element.PushButton ? element.StateHeight : element.Height;
-    DrawImageSet(states, ElementStates(element, bars), set, *image, ahead);
+    TStateFlags shown = ElementStates(element, bars);
+    shown.ShowNormal = shown.ShowNormal && within.ShowNormal;
+    shown.ShowPressed = shown.ShowPressed && within.ShowPressed;
+    shown.ShowInactive = shown.ShowInactive && within.ShowInactive;
+    DrawImageSet(states, shown, set, *image, ahead);
 }
 
 void DrawImageSet(TStateBitmaps& states, TStateFlags shown, const TDrawSet& set, const TDecodedImage& image,

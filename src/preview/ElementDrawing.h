@@ -48,9 +48,11 @@ struct TStateFlags {
 TStateFlags ElementStates(const TBtn& element, TBars bars);
 
 // Fills a draw set from the element and draws its image, the existing file
-// the element's image path names (with its stamp), into the states.
+// the element's image path names (with its stamp), into the states, of
+// those its name and options choose, that within holds (a composition on a
+// thread per state draws each state apart).
 void DrawElement(TImageCache& images, TStateBitmaps& states, const TBtn& element, const std::filesystem::path& file,
-                 TFileStamp stamp, TBars bars, TWidenedAhead& ahead);
+                 TFileStamp stamp, TBars bars, TWidenedAhead& ahead, TStateFlags within = {});
 
 // Draws the decoded image into each chosen state bitmap, in the order
 // Normal, Pressed, Inactive: by alpha, by key colour, or unchanged.

@@ -91,38 +91,42 @@ void TWindowMask::Update(TSource source, const std::shared_ptr<const TDecodedIma
 
 void TWindowMask::Apply(TStateBitmaps& states, const TPaint& paint, int width, int height)
 {
-    for (TBitmap* state : states.All()) {
-        if (IsPaletteFormat(state->PixelFormat()) || state->PixelFormat() == TPixelFormat::pfDevice)
-            state->SetPixelFormat(TPixelFormat::pf24bit);
-        const int bpp = BitsPerPixel(state->PixelFormat()) / 8;
-        const std::uint8_t* ready = bpp == 4 ? paint.Bgrx.data() : paint.Bgr.data();
-        const int rows = std::min(height, state->Height()), cols = std::min(width, state->Width());
-        int y = -1;
-        std::uint8_t* row = nullptr;
-        for (const TSpan& span : paint.Spans) {
-            if (span.Y >= rows) break;
-            const int end = std::min(span.X1, cols);
-            if (span.X0 >= end) continue;
-            if (span.Y != y) row = state->ScanLine(y = span.Y);
-            std::uint8_t* p = row + static_cast<std::size_t>(span.X0) * bpp;
-            if (span.Pixels >= 0) {
-                std::memcpy(p, ready + static_cast<std::size_t>(span.Pixels) * bpp,
-                            static_cast<std::size_t>(end - span.X0) * bpp);
-                continue;
-            }
-            const std::uint8_t b = BlueOf(span.Colour), g = GreenOf(span.Colour), r = RedOf(span.Colour);
-            if (bpp == 4) {
-                // Whole pixels at a time, the fourth byte 0.
-                const std::uint32_t pixel = b | (g << 8) | (r << 16);
-                for (int x = span.X0; x < end; ++x, p += 4)
-                    std::memcpy(p, &pixel, 4);
-                continue;
-            }
-            for (int x = span.X0; x < end; ++x, p += 3) {
-                p[0] = b;
-                p[1] = g;
-                p[2] = r;
-            }
+    for (TBitmap* state : states.All())
+        Apply(*state, paint, width, height);
+}
+
+void TWindowMask::Apply(TBitmap& state, const TPaint& paint, int width, int height)
+{
+    if (IsPaletteFormat(state.PixelFormat()) || state.PixelFormat() == TPixelFormat::pfDevice)
+        state.SetPixelFormat(TPixelFormat::pf24bit);
+    const int bpp = BitsPerPixel(state.PixelFormat()) / 8;
+    const std::uint8_t* ready = bpp == 4 ? paint.Bgrx.data() : paint.Bgr.data();
+    const int rows = std::min(height, state.Height()), cols = std::min(width, state.Width());
+    int y = -1;
+    std::uint8_t* row = nullptr;
+    for (const TSpan& span : paint.Spans) {
+        if (span.Y >= rows) break;
+        const int end = std::min(span.X1, cols);
+        if (span.X0 >= end) continue;
+        if (span.Y != y) row = state.ScanLine(y = span.Y);
+        std::uint8_t* p = row + static_cast<std::size_t>(span.X0) * bpp;
+        if (span.Pixels >= 0) {
+            std::memcpy(p, ready + static_cast<std::size_t>(span.Pixels) * bpp,
+                        static_cast<std::size_t>(end - span.X0) * bpp);
+            continue;
+        }
+        const std::uint8_t b = BlueOf(span.Colour), g = GreenOf(span.Colour), r = RedOf(span.Colour);
+        if (bpp == 4) {
+            // Whole pixels at a time, the fourth byte 0.
+            const std::uint32_t pixel = b | (g << 8) | (r << 16);
+            for (int x = span.X0; x < end; ++x, p += 4)
+                std::memcpy(p, &pixel, 4);
+            continue;
+        }
+        for (int x = span.X0; x < end; ++x, p += 3) {
+            p[0] = b;
+            p[1] = g;
+            p[2] = r;
         }
     }
 }

@@ -66,6 +66,7 @@ class TWindowMask {
     const TPaint& Paint(int width, int height);
     // The window image's transparency painted over the state bitmaps.
     static void Apply(TStateBitmaps& states, const TPaint& paint, int width, int height);
+    static void Apply(TBitmap& state, const TPaint& paint, int width, int height);
 
   private:
     // The mask and what it was made from; its version counts the masks

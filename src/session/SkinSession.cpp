@@ -1,6 +1,7 @@
 #include "session/SkinSession.h"
 
 #include "base/LineFile.h"
+#include "base/SideBySide.h"
 #include "image/BitmapOps.h"
 #include "image/GraphicUnit.h"
 #include "convert/OpenedSkin.h"
@@ -15,7 +16,8 @@ TSkinSession::TSkinSession(TSessionPaths paths)
 {
     settings_.Paths = std::move(paths);
     settings_.Images = &composer_.Images();
-    settings_.DecodeThreads = DecodeThreadsOfOneOpen();
+    settings_.DecodeThreads = ThreadsOfOneStep();
+    composer_.SetStateThreads(ThreadsOfOneStep());
 }
 
 void TSkinSession::LoadNotShowCaptions()

@@ -3,7 +3,6 @@
 
 #include "skin/SkinReader.h"
 
-#include <algorithm>
 #include <string>
 
 #include "base/Errors.h"
@@ -213,15 +212,6 @@ void DecodeImagesAhead(const TSkinDocument& d, const TIniFile& ini, const TReadS
 }
 
 } // namespace
-
-unsigned DecodeThreadsOfOneOpen()
-{
-#ifdef O2T_NO_THREADS
-    return 1;
-#else
-    return std::min(UsableProcessors(), 4u);
-#endif
-}
 
 TStringList ReadNotShowCaptions(const TSessionPaths& paths)
 {

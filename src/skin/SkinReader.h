@@ -26,10 +26,6 @@ struct TReadSettings {
     unsigned DecodeThreads = 1;
 };
 
-// The DecodeThreads of a program that opens one skin at a time: the
-// processors it may use, at most four (more save little on a skin's images).
-unsigned DecodeThreadsOfOneOpen();
-
 // Reads "NotShowCaptions.dat"; throws EFOpenError.
 TStringList ReadNotShowCaptions(const TSessionPaths& paths);
 

@@ -309,9 +309,61 @@ TEST_F(PreviewComposer, AnElementTallerThanItsAlphaImageFailsAtTheFirstMissingRo
     testsupport::WriteRgbaPng(fx.SkinDir() / "t.png", 2, 3, [](int, int) { return TRgba{0, 255, 0, 255}; });
     const auto path =
         fx.WriteSkin("t.ini", "[Window]\nCommandID=1\nImage=win.bmp\n[T]\nImage=t.png\nPosX=50\nPosY=10\nHeight=5\n");
-    EXPECT_THROW(fx.Open(path), EScanLineError);
-    // The rows above the image's end are blended already.
-    EXPECT_NE(fx.States().Normal.Pixel(50, 12), kSky);
+    for (const unsigned threads : {1u, 3u}) {
+        fx.StateThreads = threads;
+        EXPECT_THROW(fx.Open(path), EScanLineError);
+        // The rows above the image's end are blended already, in every state.
+        for (const TBitmap* state : {&fx.States().Normal, &fx.States().Pressed, &fx.States().Inactive})
+            EXPECT_NE(state->Pixel(50, 12), kSky) << threads;
+    }
+}
+
+// Each state drawn on a thread of its own comes out as drawn one after the
+// other: over a 24-bit window and over an alpha one, at the first
+// composition and at the next (whose states are widened ahead).
+TEST_F(PreviewComposer, StatesDrawnOnThreadsOfTheirOwnAreTheSame)
+{
+    fx.SetCommandMap("1,w,window\n300,t,topmoston\n");
+    testsupport::WriteRgbaPng(fx.SkinDir() / "awin.png", 100, 60, [](int x, int y) {
+        return TRgba{static_cast<std::uint8_t>(x * 2), 90, static_cast<std::uint8_t>(y * 4),
+                     static_cast<std::uint8_t>(x < 10 ? 0 : 255)};
+    });
+    testsupport::WriteRgbaPng(fx.SkinDir() / "glass.png", 30, 40, [](int x, int y) {
+        return TRgba{200, static_cast<std::uint8_t>(y * 6), 40, static_cast<std::uint8_t>(x * 8)};
+    });
+    testsupport::WriteBmp(fx.SkinDir() / "btn.bmp", MakeBitmap(40, 60, [](int x, int y) {
+                              return x < 5 ? kKey : y < 30 ? kGreen : kRed;
+                          }));
+    const std::string elements =
+        "[Glass]\nImage=glass.png\nPosX=5\nPosY=5\nHeight=20\n"
+        "[Btn]\nImage=btn.bmp\nPosX=20\nPosY=10\nHeight=30\nOption=COLORKEY\n"
+        "[Top]\nCommandID=300\nImage=btn.bmp\nPosX=50\nPosY=0\nHeight=30\n"
+        "[Dim]\nImage=glass.png\nPosX=60\nPosY=20\nOption=INACTIVEONLY\n"
+        "[Lit]\nImage=btn.bmp\nPosX=70\nPosY=30\nOption=ACTIVEONLY\n"
+        "[Over]\nImage=glass.png\nPosX=15\nPosY=15\nCaption=Hi\nFontColor=0x00FFFFFF\nOption=CAPTION\n";
+    for (const char* window : {"Image=win.bmp\nOption=COLORKEY\n", "Image=awin.png\nOption=TRANSPARENT\n"}) {
+        SCOPED_TRACE(window);
+        const auto path = fx.WriteSkin("s.ini", std::string("[Window]\nCommandID=1\n") + window + elements);
+        std::vector<TStateBitmaps> drawn[2];
+        for (const unsigned threads : {1u, 3u}) {
+            TSkinFixture own;
+            own.SetCommandMap("1,w,window\n300,t,topmoston\n");
+            own.StateThreads = threads;
+            for (const char* file : {"win.bmp", "awin.png", "glass.png", "btn.bmp", "s.ini"})
+                std::filesystem::copy_file(fx.SkinDir() / file, own.SkinDir() / file);
+            own.Open(own.SkinDir() / "s.ini");
+            drawn[threads > 1].push_back(own.States());
+            own.Compose();
+            drawn[threads > 1].push_back(own.States());
+        }
+        ASSERT_EQ(drawn[0].size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(drawn[1][i].Normal, drawn[0][i].Normal) << i;
+            EXPECT_EQ(drawn[1][i].Pressed, drawn[0][i].Pressed) << i;
+            EXPECT_EQ(drawn[1][i].Inactive, drawn[0][i].Inactive) << i;
+        }
+        EXPECT_NE(drawn[0][0].Normal, drawn[0][0].Inactive);
+    }
 }
 
 TEST_F(PreviewComposer, ElementsPartlyOutsideTheWindowAreClipped)

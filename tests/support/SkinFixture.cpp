@@ -82,6 +82,7 @@ void TSkinFixture::OpenArchive(std::shared_ptr<const TSkinArchive> archive, std:
 
 void TSkinFixture::Compose()
 {
+    composer_->SetStateThreads(StateThreads);
     composer_->Compose(document_, Display, TCompositionUse::Preview, states_);
 }
 

@@ -50,6 +50,7 @@ class TSkinFixture {
     bool SaveAsPng = true;
     bool ReleasePictures = false; // the save's
     unsigned DecodeThreads = 1;   // the open's
+    unsigned StateThreads = 1;    // the composer's
 
     // Reads the skin into the document and composes it for the preview.
     void Open(const std::filesystem::path& skin);
