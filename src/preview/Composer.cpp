@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <functional>
+#include <future>
 #include <optional>
 #include <string_view>
 
@@ -127,6 +129,11 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
             if (ahead[k]) states[k]->SetPixelFormat(TPixelFormat::pf24bit);
         ahead = {};
     };
+    const auto showsCaption = [&](const TBtn& element) {
+        return element.Name != kWindowElement &&
+               (element.ShowCaption || (options.AllCaptions && HasOption(element.Options, "CAPTION")));
+    };
+    const std::future<void> fontsMade = MakeFontsAside(document, showsCaption);
     int windowWidth = 0, windowHeight = 0;
     // What the last window's mask put down; nothing below changes the mask,
     // so the last pass paints it again without looking at the mask anew.
@@ -195,11 +202,10 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
     for (int k = 0; k < 3; ++k)
         widenedLast_[k] = states[k]->PixelFormat() == TPixelFormat::pf32bit;
 
+    if (fontsMade.valid()) fontsMade.wait();
     for (int i = 0; i < count; ++i) {
         TBtn& element = document.Btns[i];
-        if (element.Name == kWindowElement) continue;
-        if (element.ShowCaption || (options.AllCaptions && HasOption(element.Options, "CAPTION")))
-            element.FontCharSet = DrawElementCaption(Fonts(), document, bitmaps, element);
+        if (showsCaption(element)) element.FontCharSet = DrawElementCaption(Fonts(), document, bitmaps, element);
     }
 
     for (int i = 0; i < count; ++i) {
@@ -221,6 +227,41 @@ void TComposer::Compose(TSkinDocument& document, const TDisplayOptions& options,
 TComposer::TComposer(std::shared_ptr<TImageCache> images) : images_(std::move(images)) {}
 
 TComposer::~TComposer() = default;
+
+std::future<void> TComposer::MakeFontsAside(const TSkinDocument& document,
+                                            const std::function<bool(const TBtn&)>& showsCaption)
+{
+#ifdef O2T_NO_THREADS
+    static_cast<void>(document);
+    static_cast<void>(showsCaption);
+    return {};
+#else
+    if (fonts_ || stateThreads_ < 2) return {};
+    std::vector<AnsiString> faces;
+    for (int i = 0; i < document.ElementCount(); ++i) {
+        const TBtn& element = document.Btns[i];
+        if (!showsCaption(element)) continue;
+        const AnsiString face = element.FontFace.empty() ? AnsiString("Arial") : element.FontFace;
+        if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+    }
+    if (faces.empty()) return {};
+    // Only what the captions would set up and look up anyway: whatever fails
+    // here fails again when its caption is drawn, in its place.
+    return std::async(std::launch::async, [this, faces = std::move(faces)] {
+        try {
+            TCaptionFonts& fonts = Fonts();
+            for (const AnsiString& face : faces) {
+                AnsiString charsetName;
+                try {
+                    fonts.GetFontCharset(face, charsetName);
+                } catch (...) {
+                }
+            }
+        } catch (...) {
+        }
+    });
+#endif
+}
 
 TCaptionFonts& TComposer::Fonts()
 {

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -85,6 +87,11 @@ class TComposer {
     // fails for a missing file.
     std::shared_ptr<const TDecodedImage> LookedAtImage(const std::filesystem::path& file,
                                                        const std::optional<TFileStamp>& stamp);
+    // With threads to spare and no fonts yet, the caption fonts set up and
+    // the faces of the captions to be drawn looked up on a thread of their
+    // own, beside the drawing of the states; else nothing to wait for.
+    std::future<void> MakeFontsAside(const TSkinDocument& document,
+                                     const std::function<bool(const TBtn&)>& showsCaption);
     // The window picture the text names, looked at once.
     std::shared_ptr<const TDecodedImage> WindowImage(const TSkinDocument& document, const AnsiString& text);
 

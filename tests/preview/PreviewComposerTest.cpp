@@ -318,9 +318,10 @@ TEST_F(PreviewComposer, AnElementTallerThanItsAlphaImageFailsAtTheFirstMissingRo
     }
 }
 
-// Each state drawn on a thread of its own comes out as drawn one after the
-// other: over a 24-bit window and over an alpha one, at the first
-// composition and at the next (whose states are widened ahead).
+// Each state drawn on a thread of its own (the caption fonts set up beside
+// them) comes out as drawn one after the other: over a 24-bit window and
+// over an alpha one, at the first composition and at the next (whose states
+// are widened ahead).
 TEST_F(PreviewComposer, StatesDrawnOnThreadsOfTheirOwnAreTheSame)
 {
     fx.SetCommandMap("1,w,window\n300,t,topmoston\n");
