@@ -62,16 +62,31 @@ void NoteIntegerKey(TConversionReport& report, const AnsiString& section, std::s
     Add(report, TReportKind::NotANumber, section, std::string(key), std::move(detail));
 }
 
+TFoundFile FindSkinFile(const TSkinDocument& document, const AnsiString& path)
+{
+    TFoundFile found;
+    found.File = document.NativePath(path, &found.Match);
+    found.Exists = FileExists(found.File);
+    return found;
+}
+
 void NoteNamedFile(TSkinDocument& document, const AnsiString& section, std::string_view key, const AnsiString& path,
                    TNamedFile kind)
 {
+    if (ValueOf(document, path).empty()) return;
+    NoteNamedFile(document, section, key, path, kind, FindSkinFile(document, path));
+}
+
+void NoteNamedFile(TSkinDocument& document, const AnsiString& section, std::string_view key, const AnsiString& path,
+                   TNamedFile kind, const TFoundFile& namedFile)
+{
     const AnsiString value = ValueOf(document, path);
     if (value.empty()) return;
-    TNameMatch match = TNameMatch::NotFound;
-    const fs::path file = document.NativePath(path, &match);
+    const TNameMatch match = namedFile.Match;
+    const fs::path& file = namedFile.File;
     const std::string shown = AnsiToUtf8(value);
     const std::string keyText(key);
-    if (match == TNameMatch::NotFound || !FileExists(file)) {
+    if (match == TNameMatch::NotFound || !namedFile.Exists) {
         Add(document.Report, TReportKind::MissingFile, section, shown,
             kind == TNamedFile::Image
                 ? keyText +

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
 #include "base/AnsiText.h"
+#include "skin/NativePath.h"
 
 namespace o2t {
 
@@ -23,11 +25,22 @@ void NoteIntegerKey(TConversionReport& report, const AnsiString& section, std::s
 
 enum class TNamedFile { Image, NextFace };
 
+// A file a skin text names, as the document finds it: the path, how its
+// name matched, and whether a file is there (TSkinDocument::SkinFileExists).
+struct TFoundFile {
+    std::filesystem::path File;
+    TNameMatch Match = TNameMatch::NotFound;
+    bool Exists = false;
+};
+TFoundFile FindSkinFile(const TSkinDocument& document, const AnsiString& path);
+
 // A file the skin names through key (SkinDir followed by the value): missing,
 // or found only by ignoring letter case or in its other encoding. An empty
-// value names nothing.
+// value names nothing. The second form takes the file as already found.
 void NoteNamedFile(TSkinDocument& document, const AnsiString& section, std::string_view key, const AnsiString& path,
                    TNamedFile kind);
+void NoteNamedFile(TSkinDocument& document, const AnsiString& section, std::string_view key, const AnsiString& path,
+                   TNamedFile kind, const TFoundFile& found);
 
 // An image whose width or state height differs from the element's Width or
 // Height as written (0: not written, so nothing to differ from).

@@ -63,8 +63,10 @@ class TElementReader {
         ApplyCommandMap(btn);
         if (btn.Name == kPreferenceElement) ReadPreference(section);
         if (LowerCase(btn.Category) == kPlaylistCategory) ReadPlaylist(section);
-        NoteNamedFile(s_, section, "Image", btn.ImagePath, TNamedFile::Image);
-        if (s_.SkinFileExists(btn.ImagePath)) ReadImage(section, btn);
+        // Found once for the note, the check and the read.
+        const TFoundFile image = FindSkinFile(s_, btn.ImagePath);
+        NoteNamedFile(s_, section, "Image", btn.ImagePath, TNamedFile::Image, image);
+        if (image.Exists) ReadImage(section, btn, image.File);
         if (HasOption(btn.Options, "CAPTION")) btn.ShowCaption = true;
         // The list's first line is not an entry.
         const TStringList& notShown = settings_.NotShowCaptions;
@@ -133,9 +135,8 @@ class TElementReader {
         font.FontSize = PixelsToPoints(Integer(section, "FontSize", 11));
     }
 
-    void ReadImage(const AnsiString& section, TBtn& btn)
+    void ReadImage(const AnsiString& section, TBtn& btn, const fs::path& file)
     {
-        const fs::path file = s_.NativePath(btn.ImagePath);
         const AnsiString ext = LowerCase(ExtractFileExt(btn.ImagePath));
         if (ext == ".bmp") btn.ImageType = 0;
         if (ext == ".png") btn.ImageType = 1;
