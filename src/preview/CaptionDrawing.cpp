@@ -7,9 +7,14 @@
 
 namespace o2t {
 
+AnsiString CaptionFace(const TBtn& element)
+{
+    return element.FontFace.empty() ? AnsiString("Arial") : element.FontFace;
+}
+
 AnsiString DrawCaption(TCaptionFonts& fonts, TSkinDocument& document, TBitmap& target, const TBtn& element)
 {
-    const AnsiString face = element.FontFace.empty() ? AnsiString("Arial") : element.FontFace;
+    const AnsiString face = CaptionFace(element);
     const int points = element.FontSize == 0 ? 10 : element.FontSize;
     // The colour is converted before the caption is looked at, so an element
     // with a bad colour fails also when its caption is empty.

@@ -241,7 +241,7 @@ std::future<void> TComposer::MakeFontsAside(const TSkinDocument& document,
     for (int i = 0; i < document.ElementCount(); ++i) {
         const TBtn& element = document.Btns[i];
         if (!showsCaption(element)) continue;
-        const AnsiString face = element.FontFace.empty() ? AnsiString("Arial") : element.FontFace;
+        const AnsiString face = CaptionFace(element);
         if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
     }
     if (faces.empty()) return {};

@@ -59,6 +59,10 @@ void DrawElement(TImageCache& images, TStateBitmaps& states, const TBtn& element
 void DrawImageSet(TStateBitmaps& states, TStateFlags shown, const TDrawSet& drawSet, const TDecodedImage& image,
                   TWidenedAhead& ahead);
 
+// The face an element's caption is drawn in: its own, or Arial when it
+// names none.
+AnsiString CaptionFace(const TBtn& element);
+
 // Draws the element's caption into the state bitmaps its states choose;
 // returns the caption font's character set name (empty when not drawn). A
 // face that is not installed is noted in the document's report.

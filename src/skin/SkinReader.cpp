@@ -3,7 +3,9 @@
 
 #include "skin/SkinReader.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Errors.h"
 #include "base/LineFile.h"
@@ -55,7 +57,8 @@ class TElementReader {
     {
     }
 
-    void Read(const AnsiString& section, TBtn& btn)
+    // imageAhead: the file of the element's image, when it was found before.
+    void Read(const AnsiString& section, TBtn& btn, const std::optional<TFoundFile>& imageAhead)
     {
         s_.Rows.push_back(section);
         btn.Name = LowerCase(section);
@@ -64,7 +67,7 @@ class TElementReader {
         if (btn.Name == kPreferenceElement) ReadPreference(section);
         if (LowerCase(btn.Category) == kPlaylistCategory) ReadPlaylist(section);
         // Found once for the note, the check and the read.
-        const TFoundFile image = FindSkinFile(s_, btn.ImagePath);
+        const TFoundFile image = imageAhead ? *imageAhead : FindSkinFile(s_, btn.ImagePath);
         NoteNamedFile(s_, section, "Image", btn.ImagePath, TNamedFile::Image, image);
         if (image.Exists) ReadImage(section, btn, image.File);
         if (HasOption(btn.Options, "CAPTION")) btn.ShowCaption = true;
@@ -191,25 +194,30 @@ class TElementReader {
 
 namespace {
 
-// Decodes the images the sections to be read name into the cache, side by
-// side, so that reading the sections one after the other finds them there.
-// It only fills the cache: a file that fails to decode fails again, with its
-// message and in its place, when its section is read.
-void DecodeImagesAhead(const TSkinDocument& d, const TIniFile& ini, const TReadSettings& settings)
+// Finds the image files the sections to be read name and decodes them into
+// the cache, side by side, so that reading the sections one after the other
+// finds both ready: the file of each slot (none where finding it failed, or
+// with one thread, where the reader finds it itself). It only fills the
+// cache: a file that fails to decode fails again, with its message and in
+// its place, when its section is read.
+std::vector<std::optional<TFoundFile>> FindImagesAhead(const TSkinDocument& d, const TIniFile& ini,
+                                                       const TReadSettings& settings)
 {
-    if (!settings.Images || settings.DecodeThreads < 2) return;
+    if (!settings.Images || settings.DecodeThreads < 2) return {};
     std::vector<AnsiString> texts;
     for (const AnsiString& section : d.SectionNames) {
         if (texts.size() >= d.Btns.size()) break;
         if (ini.SectionExists(section)) texts.push_back(d.SkinDir + ini.ReadString(section, "Image", ""));
     }
+    std::vector<std::optional<TFoundFile>> found(texts.size());
     RunSideBySide(texts.size(), settings.DecodeThreads, [&](std::size_t i) {
         try {
-            const fs::path file = d.NativePath(texts[i]);
-            if (FileExists(file)) DecodedImageFile(file, settings.Images);
+            found[i] = FindSkinFile(d, texts[i]);
+            if (found[i]->Exists) DecodedImageFile(found[i]->File, settings.Images);
         } catch (...) {
         }
     });
+    return found;
 }
 
 } // namespace
@@ -260,7 +268,7 @@ void ReadSkin(TSkinDocument& document, const fs::path& givenPath, const TReadSet
     const AnsiString separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
     if (d.SkinDir.empty() || LastChar(d.SkinDir) != separator) d.SkinDir += separator;
 
-    DecodeImagesAhead(d, ini, settings);
+    const std::vector<std::optional<TFoundFile>> imagesAhead = FindImagesAhead(d, ini, settings);
     TElementReader reader(d, settings, ini, commandMap);
     std::size_t slot = 0;
     for (const AnsiString& section : d.SectionNames) {
@@ -270,7 +278,7 @@ void ReadSkin(TSkinDocument& document, const fs::path& givenPath, const TReadSet
             NoteSectionsNotRead(d.Report, d.SectionNames, &section - d.SectionNames.data(), ini, d.Btns.size());
             break;
         }
-        reader.Read(section, d.Btns[slot]);
+        reader.Read(section, d.Btns[slot], slot < imagesAhead.size() ? imagesAhead[slot] : std::nullopt);
         ++slot;
     }
     NoteNothingDrawn(d);
